@@ -1,0 +1,325 @@
+#include "estimator.h"
+
+#include "ui/change_menu_target.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace tervox {
+
+namespace {
+const char* kDefaultInstance = "tervoxDefaultInstance";
+const QString kUseCasePoints = QStringLiteral("UseCasePoints");
+} // namespace
+
+Estimator::Estimator(AppContext context, WindowCatalog catalog, QWidget* parent)
+    : QMainWindow(parent), context_(std::move(context)), catalog_(std::move(catalog))
+{
+    setObjectName(QStringLiteral("Estimator"));
+    setWindowTitle(QStringLiteral("Tervox"));
+    context_.popupChangeMenu = [this](const QString& owner, const QPoint& pos) {
+        raiseChangeMenu(owner, pos);
+    };
+    endProcess = [] { QCoreApplication::exit(0); };
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MDIArea"));
+    mdi_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdi_);
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+}
+
+QAction* Estimator::addEntry(QMenu* menu, const QString& name, const QString& caption,
+                             std::function<void()> command, const QString& window)
+{
+    auto* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [command] { command(); });
+    if (!window.isEmpty()) action->setEnabled(catalog_.find(window) != nullptr);
+    return action;
+}
+
+void Estimator::buildMenus()
+{
+    auto addMenu = [this](const QString& name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto separator = [](QMenu* menu, const QString& name) {
+        menu->addSeparator()->setObjectName(name);
+    };
+
+    QMenu* file = addMenu(QStringLiteral("mnufile"), QStringLiteral("&File"));
+    const QString newProject = QStringLiteral("Frm_AddNew_Project");
+    addEntry(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New Project"),
+             [this, newProject] { openNewInstance(newProject, QStringLiteral("Add New Project ")); },
+             newProject);
+    addEntry(file, QStringLiteral("mnuFileOPen"), QStringLiteral("&Open Project"),
+             [this] { showWindow(QStringLiteral("Frm_Use_Case")); },
+             QStringLiteral("Frm_Use_Case"));
+    separator(file, QStringLiteral("mnubar"));
+    addEntry(file, QStringLiteral("cost_estimation"), QStringLiteral("Cost &Estimation"),
+             [this] { showWindow(QStringLiteral("frm_cost_estimation")); },
+             QStringLiteral("frm_cost_estimation"));
+    separator(file, QStringLiteral("mnuBar6"));
+    addEntry(file, QStringLiteral("Proj_schedule"), QStringLiteral("&Schedule a Project"),
+             [this] { showWindow(QStringLiteral("Schedule")); }, QStringLiteral("Schedule"));
+    separator(file, QStringLiteral("mnuFileBar4"));
+    addEntry(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"),
+             [this] { exit_application(); });
+
+    QMenu* view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
+    QAction* toolBarEntry = addEntry(view, QStringLiteral("mnuViewToolBar"),
+                                     QStringLiteral("ToolBar"), [] {});
+    toolBarEntry->setCheckable(true);
+    toolBarEntry->setChecked(true);
+    connect(toolBarEntry, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
+    QAction* statusEntry = addEntry(view, QStringLiteral("mnuViewStatusBar"),
+                                    QStringLiteral("StatusBar"), [] {});
+    statusEntry->setCheckable(true);
+    statusEntry->setChecked(true);
+    connect(statusEntry, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    QMenu* report = addMenu(QStringLiteral("mnuReport"), QStringLiteral("&Report"));
+    addEntry(report, QStringLiteral("mnuReportGenerate"), QStringLiteral("Generate &Report"),
+             [this] { openNewInstance(QStringLiteral("Frm_Report")); }, QStringLiteral("Frm_Report"));
+
+    QMenu* tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    addEntry(tools, QStringLiteral("mnubackup"), QStringLiteral("&Backup && Restore"),
+             [this] { showWindow(QStringLiteral("frm_backup")); }, QStringLiteral("frm_backup"));
+    separator(tools, QStringLiteral("mnubar9"));
+    addEntry(tools, QStringLiteral("mnuorgs"), QStringLiteral("Maintain &Organizational Details"),
+             [this] { showWindow(QStringLiteral("Frm_CompanyDetails")); },
+             QStringLiteral("Frm_CompanyDetails"));
+    separator(tools, QStringLiteral("mnubar10"));
+    addEntry(tools, QStringLiteral("mnuwts"), QStringLiteral("Maintain Complexity Factors"),
+             [this] { showWindow(QStringLiteral("frm_ucwts")); }, QStringLiteral("frm_ucwts"));
+    separator(tools, QStringLiteral("mnubar11"));
+    addEntry(tools, QStringLiteral("mnuhols"), QStringLiteral("Maintain Holidays"),
+             [this] { showWindow(QStringLiteral("holidays")); }, QStringLiteral("holidays"));
+    separator(tools, QStringLiteral("mnubar12"));
+    addEntry(tools, QStringLiteral("mnucost"), QStringLiteral("Maintain Cost Items"),
+             [this] { showWindow(QStringLiteral("matls")); }, QStringLiteral("matls"));
+
+    mnuWindow_ = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &Estimator::fillWindowMenu);
+
+    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    QAction* guide = addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&User Guide"),
+                              [this] { open_user_guide(); });
+    guide->setShortcut(QKeySequence(Qt::Key_F1));
+    guide->setShortcutContext(Qt::ApplicationShortcut);
+    separator(help, QStringLiteral("mnuHelpBar0"));
+    addEntry(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"),
+             [this] { showWindow(QStringLiteral("Frm_About")); });
+
+    // Not in the menu bar: popped up by a child window's list.
+    mnuChange_ = new QMenu(QStringLiteral("&Change"), this);
+    mnuChange_->setObjectName(QStringLiteral("mnuChange"));
+    addEntry(mnuChange_, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"),
+             [this] { change_menu_edit(); });
+    addEntry(mnuChange_, QStringLiteral("mnuDelete"), QStringLiteral("&Delete"),
+             [this] { change_menu_delete(); });
+}
+
+void Estimator::buildToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("tbToolBar"));
+    toolBar_->setObjectName(QStringLiteral("tbToolBar"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Button {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+        std::function<void()> command;
+        QString window;
+    };
+    const QList<Button> buttons = {
+        {"New", "Define New Project ", QStyle::SP_FileIcon, [this] { toolbarNew(); },
+         QStringLiteral("Frm_AddNew_Project")},
+        {"Open", "Open Existing Project/New Project", QStyle::SP_DialogOpenButton,
+         [this] { showWindow(QStringLiteral("Frm_Use_Case")); }, QStringLiteral("Frm_Use_Case")},
+        {"Report", "Reports", QStyle::SP_FileDialogDetailedView,
+         [this] { openNewInstance(QStringLiteral("Frm_Report")); }, QStringLiteral("Frm_Report")},
+        {"BackUp", "Data Base BackUp", QStyle::SP_DriveHDIcon,
+         [this] { showWindow(QStringLiteral("frm_backup")); }, QStringLiteral("frm_backup")},
+        {"Help", "Help", QStyle::SP_DialogHelpButton, [this] { open_user_guide(); }, QString()},
+        {"Stop", "Exit", QStyle::SP_BrowserStop, [this] { exit_application(); }, QString()},
+    };
+    for (const Button& b : buttons) {
+        QAction* action = toolBar_->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.key));
+        action->setObjectName(QStringLiteral("tb") + QString::fromLatin1(b.key));
+        action->setData(QString::fromLatin1(b.key));
+        action->setToolTip(QString::fromLatin1(b.tip));
+        if (!b.window.isEmpty()) action->setEnabled(catalog_.find(b.window) != nullptr);
+        const auto command = b.command;
+        connect(action, &QAction::triggered, this, [command] { command(); });
+    }
+}
+
+void Estimator::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    auto* status = new QLabel(QStringLiteral("Status"), bar);
+    status->setObjectName(QStringLiteral("sbStatus"));
+    dateLabel_ = new QLabel(bar);
+    dateLabel_->setObjectName(QStringLiteral("sbDate"));
+    timeLabel_ = new QLabel(bar);
+    timeLabel_->setObjectName(QStringLiteral("sbTime"));
+    bar->addWidget(status, 1);
+    bar->addPermanentWidget(dateLabel_);
+    bar->addPermanentWidget(timeLabel_);
+    auto refresh = [this] {
+        const QDateTime now = context_.clock ? context_.clock->now() : QDateTime::currentDateTime();
+        dateLabel_->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+        timeLabel_->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
+    };
+    refresh();
+    auto* timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, refresh);
+    timer->start();
+}
+
+void Estimator::fillWindowMenu()
+{
+    mnuWindow_->clear();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow* sub : windows) {
+        ++n;
+        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
+                                        : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+        QAction* action = mnuWindow_->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(sub == mdi_->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+    }
+}
+
+QMdiSubWindow* Estimator::findDefaultInstance(const QString& name) const
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        QWidget* w = sub->widget();
+        if (w && w->objectName() == name && w->property(kDefaultInstance).toBool()) return sub;
+    }
+    return nullptr;
+}
+
+QWidget* Estimator::create(const QString& name, bool defaultInstance, const QString& caption)
+{
+    const WindowSpec* spec = catalog_.find(name);
+    if (!spec) return nullptr;
+    QWidget* window = spec->create(context_);
+    if (!window) return nullptr;
+    window->setObjectName(name);
+    window->setProperty(kDefaultInstance, defaultInstance);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!caption.isEmpty()) window->setWindowTitle(caption);
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame with it.
+    connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+    if (spec->maximised)
+        sub->showMaximized();
+    else
+        sub->show();
+    mdi_->setActiveSubWindow(sub);
+    return window;
+}
+
+QWidget* Estimator::showWindow(const QString& name)
+{
+    if (QMdiSubWindow* sub = findDefaultInstance(name)) {
+        mdi_->setActiveSubWindow(sub);
+        sub->raise();
+        return sub->widget();
+    }
+    return create(name, true, QString());
+}
+
+QWidget* Estimator::openNewInstance(const QString& name, const QString& caption)
+{
+    return create(name, false, caption);
+}
+
+void Estimator::toolbarNew()
+{
+    QWidget* window = showWindow(QStringLiteral("Frm_AddNew_Project"));
+    if (!window) return;
+    if (auto* name = window->findChild<QLineEdit*>(QStringLiteral("Txt_prjname")))
+        name->setText(QStringLiteral("AddNew"));
+    if (auto* save = window->findChild<QPushButton*>(QStringLiteral("cmdok")))
+        save->setText(QStringLiteral("S&ave"));
+}
+
+void Estimator::raiseChangeMenu(const QString& owner, const QPoint& globalPos)
+{
+    changeMenuOwner_ = owner;
+    mnuChange_->popup(globalPos);
+}
+
+namespace {
+// The open window whose change-menu tag is `owner`, if any.
+ChangeMenuTarget* targetFor(QMdiArea* mdi, const QString& owner)
+{
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (auto* t = dynamic_cast<ChangeMenuTarget*>(sub->widget()))
+            if (t->changeMenuTag() == owner) return t;
+    return nullptr;
+}
+} // namespace
+
+void Estimator::change_menu_edit()
+{
+    if (changeMenuOwner_ != kUseCasePoints) return;
+    if (ChangeMenuTarget* t = targetFor(mdi_, changeMenuOwner_)) t->mnuEdit_Click();
+}
+
+void Estimator::change_menu_delete()
+{
+    if (changeMenuOwner_ != kUseCasePoints) return;
+    if (ChangeMenuTarget* t = targetFor(mdi_, changeMenuOwner_)) t->mnuDelete_Click();
+}
+
+void Estimator::open_user_guide()
+{
+    showWindow(QStringLiteral("Frm_Help"));
+}
+
+void Estimator::exit_application()
+{
+    // At once: no question, no closing handling of the task windows.
+    endProcess();
+}
+
+void Estimator::closeEvent(QCloseEvent* event)
+{
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+} // namespace tervox

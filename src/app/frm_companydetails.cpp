@@ -1,0 +1,93 @@
+#include "frm_companydetails.h"
+
+#include "store/organisation.h"
+#include "ui/widgets.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("CompanyDetails"));
+    QGroupBox* frame = makeFrame(QStringLiteral("Frame1"), QStringLiteral("Company Details"), this,
+                                 true);
+    txt_companyname = new QLineEdit(frame);
+    txt_companyname->setObjectName(QStringLiteral("txt_companyname"));
+    txt_companyname->setMaxLength(50);
+    QFont verdana(QStringLiteral("Verdana"), 9);
+    verdana.setBold(true);
+    txt_companyname->setFont(verdana);
+    RTB_Address = new QTextEdit(frame);
+    RTB_Address->setObjectName(QStringLiteral("RTB_Address"));
+    RTB_Address->setAcceptRichText(false);
+    RTB_Address->setTabChangesFocus(true);
+
+    auto* form = new QFormLayout(frame);
+    form->addRow(makeLabel(QStringLiteral("CompanyName"), frame, true), txt_companyname);
+    form->addRow(makeLabel(QStringLiteral("Address"), frame, true), RTB_Address);
+
+    cmd_csave = new QPushButton(QStringLiteral("&Save"), this);
+    cmd_csave->setObjectName(QStringLiteral("cmd_csave"));
+    cmd_csave->setDefault(true);
+    cmd_csave->setAutoDefault(true);
+    cmd_ccancel = new QPushButton(QStringLiteral("&Close"), this);
+    cmd_ccancel->setObjectName(QStringLiteral("cmd_ccancel"));
+    connect(cmd_csave, &QPushButton::clicked, this, &Frm_CompanyDetails::save_organisation);
+    connect(cmd_ccancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, cmd_ccancel, &QPushButton::click);
+    // Enter in the name box saves, as the default button does.
+    connect(txt_companyname, &QLineEdit::returnPressed, cmd_csave, &QPushButton::click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_csave);
+    buttons->addWidget(cmd_ccancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    flat_buttons(this);
+    resize(520, 320);
+
+    load_organisation();
+}
+
+void Frm_CompanyDetails::load_organisation()
+{
+    con_.conopen(context_.prompter);
+    QString error;
+    const Organisation org = loadOrganisation(con_.cn(), &error);
+    if (!error.isEmpty()) {
+        context_.prompter->plain(kAppTitle, error);
+        return;
+    }
+    txt_companyname->setText(org.name);
+    RTB_Address->setPlainText(org.address);
+}
+
+void Frm_CompanyDetails::save_organisation()
+{
+    if (txt_companyname->text().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Company Name Can not be blank"));
+        txt_companyname->setFocus();
+        return;
+    }
+    const QString error =
+        saveOrganisation(con_.cn(), txt_companyname->text(), RTB_Address->toPlainText());
+    if (!error.isEmpty())
+        context_.prompter->plain(kAppTitle,
+                                 QStringLiteral("The details could not be saved: ") + error);
+}
+
+} // namespace tervox

@@ -1,0 +1,74 @@
+// tervox-cli: the operations of Tervox without windows, for scripting.
+// Exit status 0 on success, 2 on bad input with one line on stderr.
+
+#include "cli_command.h"
+#include "store/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+
+using namespace tervox::cli;
+
+namespace {
+
+QString usage()
+{
+    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]\n"
+                                  "       tervox-cli --version | --help\n\ncommands:\n");
+    for (const Command& c : commands()) text += QStringLiteral("  ") + c.usage + u'\n';
+    return text;
+}
+
+int dispatch(QStringList args, QTextStream& out, QTextStream& err)
+{
+    if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
+    if (args.contains(QStringLiteral("--help")) || args.first() == QStringLiteral("help")) {
+        out << usage();
+        return 0;
+    }
+    if (args.first() == QStringLiteral("--version")) {
+        out << "tervox-cli " << TERVOX_VERSION_TEXT << "\n";
+        return 0;
+    }
+    const QString dataDir = tervox::resolveDataDir(args);
+    const int at = args.indexOf(QStringLiteral("--data-dir"));
+    if (at >= 0) {
+        if (at + 1 >= args.size()) throw UsageError(QStringLiteral("--data-dir needs a value"));
+        args.remove(at, 2);
+    }
+    args.erase(std::remove_if(args.begin(), args.end(),
+                              [](const QString& a) { return a.startsWith(QStringLiteral("--data-dir=")); }),
+               args.end());
+    const bool json = takeFlag(args, QStringLiteral("--json"));
+    if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
+    const QString name = args.takeFirst();
+    for (const Command& c : commands()) {
+        if (c.name != name) continue;
+        Context ctx{args, dataDir, QDir(dataDir).filePath(tervox::kDatabaseFileName), json, out, err};
+        return c.run(ctx);
+    }
+    throw UsageError(QStringLiteral("unknown command: ") + name);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tervox"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tervox"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    int status = 0;
+    try {
+        status = dispatch(QCoreApplication::arguments().mid(1), out, err);
+    } catch (const UsageError& e) {
+        out.flush();
+        err << "tervox-cli: " << QString::fromStdString(e.what()).simplified() << "\n";
+        status = 2;
+    }
+    out.flush();
+    err.flush();
+    return status;
+}

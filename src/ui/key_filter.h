@@ -1,0 +1,35 @@
+#pragma once
+// Typing filters: a key whose character is refused is dropped silently;
+// backspace and keys without a character (arrows, Tab, Delete) always pass.
+// Ctrl combinations and pasting are dropped too, so nothing reaches the field
+// that the filter would not have let through one key at a time.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tervox {
+
+// Decides on one typed character code, given the field's current text.
+using KeyRule = std::function<bool(char16_t code, const QString& currentText)>;
+
+// Installs `rule` on a QLineEdit or an editable QComboBox.
+void installKeyFilter(QWidget* field, KeyRule rule);
+
+// Common rules.
+KeyRule acceptCodes(std::initializer_list<std::pair<char16_t, char16_t>> ranges);
+// Digits, and "." only while the text holds none.
+KeyRule digitsAndOnePoint();
+
+// Selects the whole text whenever the field receives the focus, so typing
+// replaces it.
+void selectAllOnFocus(QWidget* field);
+
+// Runs `onFocus` whenever the field receives the focus.
+void onFocusIn(QWidget* field, std::function<void()> onFocus);
+// Runs `onFocus` whenever the field loses the focus.
+void onFocusOut(QWidget* field, std::function<void()> onFocus);
+
+} // namespace tervox

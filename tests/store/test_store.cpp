@@ -1,0 +1,228 @@
+// The connection class, the schema and the safety of the database file.
+
+#include "common/factor_defaults.h"
+#include "store/con_class.h"
+#include "store/database.h"
+#include "store/organisation.h"
+#include "support/test_env.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace tervox;
+using namespace tervox::test;
+
+class TestStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void conopenTwiceLeavesOneOpenConnection()
+    {
+        TestEnv env;
+        ConClass con(env.databasePath());
+        QVERIFY(con.conopen(&env.prompter).isEmpty());
+        const int before = QSqlDatabase::connectionNames().size();
+        QVERIFY(con.conopen(&env.prompter).isEmpty());
+        QCOMPARE(QSqlDatabase::connectionNames().size(), before);
+        QVERIFY(con.isOpen());
+        QVERIFY(env.prompter.prompts.isEmpty());
+    }
+
+    void conclosingAnUnopenedConnectionDoesNothing()
+    {
+        ConClass con(QStringLiteral("/nonexistent/Tervox.mdb"));
+        con.conclose();
+        QVERIFY(!con.isOpen());
+    }
+
+    void openingAMissingFileShowsTheEngineTextOnce()
+    {
+        RecordingPrompter prompter;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tervox.mdb"));
+        ConClass con(path);
+        QVERIFY(!con.conopen(&prompter).isEmpty());
+        QCOMPARE(prompter.prompts.size(), 1);
+        QCOMPARE(prompter.prompts.first().kind, Prompt::Plain);
+        QCOMPARE(prompter.prompts.first().title, QStringLiteral("Tervox"));
+        QVERIFY(!prompter.prompts.first().text.isEmpty());
+        QVERIFY(!con.isOpen());
+        QVERIFY(!QFileInfo::exists(path)); // never created by a window's connection
+    }
+
+    void unusableFilesAreRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("version");
+        QTest::newRow("a text file") << QByteArray("just some notes\n") << -1;
+        QTest::newRow("a newer schema") << QByteArray() << 99;
+        QTest::newRow("another program's database") << QByteArray() << 0;
+    }
+    void unusableFilesAreRefusedAndLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, version);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tervox.mdb"));
+        if (version < 0) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "maker");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE other (x)")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("maker");
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        QVERIFY(!createOrUpgradeDatabase(path).isEmpty());
+        RecordingPrompter prompter;
+        ConClass con(path);
+        QVERIFY(!con.conopen(&prompter).isEmpty());
+        QCOMPARE(prompter.prompts.size(), 1);
+        QVERIFY(!con.isOpen());
+        QVERIFY(!checkDatabaseFile(path).isEmpty());
+
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
+
+    void aRowAddedThroughOneConnectionIsSeenByAnother()
+    {
+        TestEnv env;
+        ConClass a(env.databasePath());
+        ConClass b(env.databasePath());
+        QVERIFY(a.conopen(nullptr).isEmpty());
+        QVERIFY(b.conopen(nullptr).isEmpty());
+        QSqlQuery readFirst(b.cn());
+        QVERIFY(readFirst.exec("SELECT count(*) FROM project"));
+        QVERIFY(readFirst.next());
+        QCOMPARE(readFirst.value(0).toInt(), 0);
+        readFirst.finish();
+
+        QSqlQuery add(a.cn());
+        QVERIFY(add.exec("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name) "
+                         "VALUES ('P1', 'Alpha')"));
+        QSqlQuery read(b.cn());
+        QVERIFY(read.exec("SELECT fmc_qv_project_name FROM project"));
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toString(), QStringLiteral("Alpha"));
+        QCOMPARE(read.next(), false);
+        QCOMPARE(readFirst.isActive(), false);
+    }
+
+    void theSchemaHasEveryTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("project") << "project"
+                                 << QStringList{"fmc_qv_project_id", "fmc_qv_estime",
+                                                "fmc_qv_pd_cost", "fmc_qv_cost10", "fmc_qv_qt10",
+                                                "fmc_qv_utrt10", "fmc_qv_productivity"};
+        QTest::newRow("organisation") << "Tmcqv_CompanyDetails"
+                                      << QStringList{"fmc_qv_companyname", "fmc_qv_address"};
+        QTest::newRow("use cases") << "tmcqv_usecase_list"
+                                   << QStringList{"fmc_qv_use_module", "fmc_qv_Usecase_Desc",
+                                                  "fmc_qv_Usecase_Type", "fmc_qv_productivity"};
+        QTest::newRow("technical ratings") << "tmcqv_tf"
+                                           << QStringList{"fmc_qv_secuirity", "fmc_qv_spl_training"};
+        QTest::newRow("environmental ratings") << "tmcqv_ef" << QStringList{"fmc_qv_rup", "fmc_qv_dpl"};
+        QTest::newRow("use case summary") << "Report_UseCase"
+                                          << QStringList{"Project_Id", "Effort_Req", "Product"};
+        QTest::newRow("weights") << "tmcqv_ucwts" << QStringList{"ucwts_tf13", "ucwts_ew8"};
+        QTest::newRow("schedule") << "schedule"
+                                  << QStringList{"fmc_qv_kickoff", "fmc_qv_anals", "fmc_qv_eff_pd"};
+        QTest::newRow("activity template") << "tmcqv_sched_master"
+                                           << QStringList{"fmc_qv_task", "fmc_qv_percentage"};
+        QTest::newRow("holidays") << "tmcqv_holidays" << QStringList{"fmc_qv_holiday"};
+        QTest::newRow("cost items") << "tmcqv_cost_items"
+                                    << QStringList{"fmc_qv_cst_itm_desc", "fmc_qv_cst_itm_utrt"};
+        QTest::newRow("cost report") << "Report_costing"
+                                     << QStringList{"fmc_qv_amt10", "fmc_qv_tot_cost"};
+        QTest::newRow("summary") << "Report_EstimationData"
+                                 << QStringList{"fmcqv_prjid", "fmcqv_size", "fmcqv_pd"};
+        QTest::newRow("FPA Mark II result") << "Report_fpa2"
+                                            << QStringList{"fmc_qv_etrs", "fmc_qv_fpi"};
+        QTest::newRow("function points") << "Report_FP" << QStringList{"T_AdjFP", "PerDays"};
+        QTest::newRow("object points") << "Report_ObjectPoints"
+                                       << QStringList{"TotalObjectPoints", "EffortPerMonth"};
+        QTest::newRow("task based") << "Report_TaskEstimator" << QStringList{"Project_ID", "effort"};
+        QTest::newRow("lines of code") << "Tmcqv_loc" << QStringList{"Projid", "fmc_qv_exp_loc"};
+        QTest::newRow("COCOMO-I") << "Tmcqv_cocomo1"
+                                  << QStringList{"fmc_qv_prjno", "fmc_qv_effort", "fmc_qv_loc"};
+        QTest::newRow("FPA Mark II input") << "tmcqv_fpamk2"
+                                           << QStringList{"fmc_qv_etr10", "fmc_qv_odets"};
+        QTest::newRow("FPA Mark II factors") << "tmcqv_tcaf"
+                                             << QStringList{"fmc_qv_data_comm", "fmc_qv_trg_needs"};
+    }
+    void theSchemaHasEveryTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        TestEnv env;
+        const QSqlRecord record = env.db().record(table);
+        QVERIFY2(!record.isEmpty(), qPrintable(table));
+        QCOMPARE(record.fieldName(0), QStringLiteral("rowkey"));
+        for (const QString& c : columns) QVERIFY2(record.contains(c), qPrintable(c));
+    }
+
+    void theWeightsRowIsSeededFromTheDefaults()
+    {
+        TestEnv env;
+        QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_ucwts").toInt(), 1);
+        QSqlQuery q = env.exec("SELECT * FROM tmcqv_ucwts");
+        QVERIFY(q.next());
+        QCOMPARE(q.value("ucwts_tf1").toString(), QStringLiteral("Distributed System"));
+        QCOMPARE(q.value("ucwts_tw6").toDouble(), 0.5);
+        QCOMPARE(q.value("ucwts_ef8").toString(), QStringLiteral("Difficult Programming Language"));
+        QCOMPARE(q.value("ucwts_ew7").toDouble(), -1.0);
+        for (int i = 0; i < kTechnicalFactors; ++i)
+            QCOMPARE(q.value(QStringLiteral("ucwts_tw%1").arg(i + 1)).toDouble(),
+                     kTechnicalDefaults[i].weight);
+    }
+
+    void upgradingTwiceChangesNothing()
+    {
+        TestEnv env;
+        QVERIFY(createOrUpgradeDatabase(env.databasePath()).isEmpty());
+        QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_ucwts").toInt(), 1);
+        QCOMPARE(env.scalar("PRAGMA user_version").toInt(), currentSchemaVersion());
+        QVERIFY(checkDatabaseFile(env.databasePath()).isEmpty());
+    }
+
+    void organisationSaveReplacesTheRow()
+    {
+        TestEnv env;
+        QVERIFY(saveOrganisation(env.db(), "First", "a").isEmpty());
+        QVERIFY(saveOrganisation(env.db(), "Second", "Line 1\nLine 2\nLine 3").isEmpty());
+        QCOMPARE(env.scalar("SELECT count(*) FROM Tmcqv_CompanyDetails").toInt(), 1);
+        QString error;
+        const Organisation org = loadOrganisation(env.db(), &error);
+        QCOMPARE(org.name, QStringLiteral("Second"));
+        QCOMPARE(org.address, QStringLiteral("Line 1\nLine 2\nLine 3"));
+    }
+
+    void aFailedOrganisationSaveKeepsTheOldRow()
+    {
+        TestEnv env;
+        QVERIFY(saveOrganisation(env.db(), "Kept", "").isEmpty());
+        // A trigger makes the add fail after the delete has run.
+        env.exec("CREATE TRIGGER refuse BEFORE INSERT ON Tmcqv_CompanyDetails "
+                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        QVERIFY(!saveOrganisation(env.db(), "Lost", "").isEmpty());
+        QCOMPARE(env.scalar("SELECT fmc_qv_companyname FROM Tmcqv_CompanyDetails").toString(),
+                 QStringLiteral("Kept"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "test_store.moc"

@@ -1,0 +1,68 @@
+#include "test_env.h"
+
+#include "store/database.h"
+
+#include <QSqlError>
+#include <QtTest>
+
+namespace tervox::test {
+
+TestEnv::TestEnv(QDate today) : clock(today)
+{
+    const QString error = createOrUpgradeDatabase(databasePath());
+    if (!error.isEmpty()) qFatal("test database: %s", qPrintable(error));
+    con_ = std::make_unique<ConClass>(databasePath());
+    const QString openError = con_->conopen(nullptr);
+    if (!openError.isEmpty()) qFatal("test connection: %s", qPrintable(openError));
+}
+
+TestEnv::~TestEnv()
+{
+    con_.reset();
+}
+
+QString TestEnv::databasePath() const
+{
+    return dir_.filePath(QStringLiteral("Tervox.mdb"));
+}
+
+AppContext TestEnv::context()
+{
+    AppContext ctx;
+    ctx.prompter = &prompter;
+    ctx.clock = &clock;
+    ctx.dataDir = dir_.path();
+    ctx.databasePath = databasePath();
+    return ctx;
+}
+
+QSqlDatabase TestEnv::db()
+{
+    return con_->cn();
+}
+
+QSqlQuery TestEnv::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(db());
+    if (!q.prepare(sql)) qFatal("prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.exec()) qFatal("exec %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q;
+}
+
+QVariant TestEnv::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void TestEnv::addProject(const QString& id, const QString& name, const QString& technique,
+                         const QString& type)
+{
+    exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, "
+                        "fmc_qv_project_type, fmc_qv_project_start_date, "
+                        "fmc_qv_project_end_date, fmc_et_est_tech) VALUES (?,?,?,?,?,?)"),
+         {id, name, type, QStringLiteral("2026-01-02"), QStringLiteral("2026-02-02"), technique});
+}
+
+} // namespace tervox::test

@@ -1,0 +1,45 @@
+#pragma once
+// A fresh database in a temporary folder, the seams a window needs, and a
+// connection for the test's own checks.
+
+#include "common/app_context.h"
+#include "recording_prompter.h"
+#include "store/con_class.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+namespace tervox::test {
+
+class TestEnv {
+public:
+    // Creates the database by the real migrations; "today" is fixed.
+    explicit TestEnv(QDate today = QDate(2026, 1, 2));
+    ~TestEnv();
+
+    AppContext context();
+    RecordingPrompter prompter;
+    FixedClock clock;
+
+    QString dataDir() const { return dir_.path(); }
+    QString databasePath() const;
+
+    // The test's own connection.
+    QSqlDatabase db();
+    // Runs SQL with positional parameters; fails the test on an error.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Adds a project row with the given identifier, name and technique.
+    void addProject(const QString& id, const QString& name,
+                    const QString& technique = QStringLiteral("Use Case Points"),
+                    const QString& type = QStringLiteral("Development"));
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ConClass> con_;
+};
+
+} // namespace tervox::test
