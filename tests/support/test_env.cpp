@@ -9,6 +9,8 @@ namespace tervox::test {
 
 TestEnv::TestEnv(QDate today) : clock(today)
 {
+    // Shown dates follow the locale; tests expect the US short form (1/2/26).
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString error = createOrUpgradeDatabase(databasePath());
     if (!error.isEmpty()) qFatal("test database: %s", qPrintable(error));
     con_ = std::make_unique<ConClass>(databasePath());
