@@ -8,13 +8,36 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
 
 using namespace tervox;
 
+namespace {
+
+// Peak resident memory of this process in kilobytes (Linux), or -1.
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
+    // --startup-check: start as usual, then print how long it took to show the
+    // estimation sheet (the splash's two seconds left out) and the peak
+    // memory, and quit. Used by the benchmarks and as a smoke test.
+    const bool startupCheck = QApplication::arguments().contains(QStringLiteral("--startup-check"));
     QApplication::setApplicationName(QStringLiteral("Tervox"));
     QApplication::setOrganizationName(QStringLiteral("Tervox"));
     QApplication::setApplicationVersion(QStringLiteral(TERVOX_VERSION_TEXT));
@@ -36,9 +59,18 @@ int main(int argc, char** argv)
     Estimator estimator(context, taskWindows());
     auto* splash = new frmSplash(context);
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(splash, &frmSplash::handOver, &estimator, [&estimator] {
+    const qint64 splashTimerStarted = sinceStart.elapsed();
+    QObject::connect(splash, &frmSplash::handOver, &estimator, [&] {
+        const qint64 splashWait = sinceStart.elapsed() - splashTimerStarted;
         estimator.showMaximized();
-        estimator.showWindow(QStringLiteral("Frm_Use_Case"));
+        QWidget* sheet = estimator.showWindow(QStringLiteral("Frm_Use_Case"));
+        if (!startupCheck) return;
+        QTimer::singleShot(0, &estimator, [&, sheet, splashWait] {
+            QTextStream(stdout) << "sheet_shown_ms " << (sinceStart.elapsed() - splashWait)
+                                << "\npeak_memory_kb " << peakMemoryKb() << "\nsheet "
+                                << (sheet && sheet->isVisible() ? "visible" : "missing") << "\n";
+            QCoreApplication::exit(sheet && sheet->isVisible() ? 0 : 1);
+        });
     });
     splash->show();
     return QApplication::exec();
