@@ -21,8 +21,13 @@ using namespace tervox;
 
 namespace {
 
-const QStringList kTechniques = {"Use Case Points", "Function Points", "Object Points",
-                                 "Task Based Estimation", "LOC", "COCOMO-I", "FPAII"};
+const QStringList kTechniques = {"Use Case Points",
+                                 "Function Points",
+                                 "Object Points",
+                                 "Task Based Estimation",
+                                 "LOC",
+                                 "COCOMO-I",
+                                 "FPAII"};
 const QStringList kClasses = {"Simple", "Average", "Complex"};
 
 [[noreturn]] void fail(const QString& what)
@@ -40,7 +45,8 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql)
 
 void exec(QSqlQuery& q, QVariantList values)
 {
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
     QString error;
     if (!run(q, &error)) fail(error);
 }
@@ -76,11 +82,11 @@ int main(int argc, char** argv)
             "fmc_qv_cost9, fmc_qv_qt9, fmc_qv_utrt9, fmc_qv_cost10, fmc_qv_qt10, fmc_qv_utrt10) "
             "VALUES (?,?,?,?,?,?,?,?" +
                 QString(",?,?,?").repeated(10) + ")");
-    QSqlQuery usecase = prepared(
-        db, "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
-            "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
-            "fmc_qv_actors_average, fmc_qv_actors_complex, fmc_qv_productivity) "
-            "VALUES (?,?,?,?,?,?,?,?)");
+    QSqlQuery usecase =
+        prepared(db, "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+                     "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
+                     "fmc_qv_actors_average, fmc_qv_actors_complex, fmc_qv_productivity) "
+                     "VALUES (?,?,?,?,?,?,?,?)");
     QSqlQuery tf = prepared(db, "INSERT INTO tmcqv_tf (fmc_qv_project_id, fmc_qv_distri_sys, "
                                 "fmc_qv_resp_adj, fmc_qv_eue, fmc_qv_compl_proc, "
                                 "fmc_qv_reuse_code, fmc_qv_easy_install, fmc_qv_easy_use, "
@@ -96,10 +102,12 @@ int main(int argc, char** argv)
             "UseCase_Simple, UseCase_Avg, UseCase_Complex, Actors_UAW, UseCase_UAW, Total_UUCP, "
             "Tech_Factors, Envi_Factors, AUCP, Product, Effort_Req) "
             "VALUES (?,?,?,?,?,?,?,?,?,?,1.02,0.995,?,3,?)");
-    QSqlQuery fp = prepared(db, "INSERT INTO Report_FP (ProjectId, T_AdjFP, PerDays) VALUES (?,?,?)");
+    QSqlQuery fp =
+        prepared(db, "INSERT INTO Report_FP (ProjectId, T_AdjFP, PerDays) VALUES (?,?,?)");
     QSqlQuery op = prepared(db, "INSERT INTO Report_ObjectPoints (projectid, TotalObjectPoints, "
                                 "EffortPerMonth) VALUES (?,?,?)");
-    QSqlQuery task = prepared(db, "INSERT INTO Report_TaskEstimator (Project_ID, effort) VALUES (?,?)");
+    QSqlQuery task =
+        prepared(db, "INSERT INTO Report_TaskEstimator (Project_ID, effort) VALUES (?,?)");
     QSqlQuery loc = prepared(db, "INSERT INTO Tmcqv_loc (Projid, fmc_qv_exp_loc) VALUES (?,?)");
     QSqlQuery cocomo = prepared(db, "INSERT INTO Tmcqv_cocomo1 (fmc_qv_prjno, fmc_qv_effort, "
                                     "fmc_qv_loc) VALUES (?,?,?)");
@@ -118,7 +126,8 @@ int main(int argc, char** argv)
                                   "fmc_qv_cst_itm_utrt) VALUES (?,?)");
     QSqlQuery holiday = prepared(db, "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)");
 
-    for (int k = 1; k <= 10; ++k) exec(item, {QString("Item %1").arg(k), QString::number(50 * k)});
+    for (int k = 1; k <= 10; ++k)
+        exec(item, {QString("Item %1").arg(k), QString::number(50 * k)});
 
     auto addUseCases = [&](const QString& id, int count) {
         int actors[3] = {0, 0, 0};
@@ -146,10 +155,16 @@ int main(int argc, char** argv)
     for (int i = 1; i <= n; ++i) {
         const QString id = QString("P%1").arg(i, 6, 10, QChar('0'));
         const QString tech = kTechniques.at(i % kTechniques.size());
-        QVariantList row{id, QString("Project %1").arg(i), "Development",
-                         start.toString(Qt::ISODate), start.addDays(30).toString(Qt::ISODate),
-                         tech, 250.0, 2500.0};
-        for (int k = 1; k <= 10; ++k) row << QString("Item %1").arg(k) << double(k) << 50.0 * k;
+        QVariantList row{id,
+                         QString("Project %1").arg(i),
+                         "Development",
+                         start.toString(Qt::ISODate),
+                         start.addDays(30).toString(Qt::ISODate),
+                         tech,
+                         250.0,
+                         2500.0};
+        for (int k = 1; k <= 10; ++k)
+            row << QString("Item %1").arg(k) << double(k) << 50.0 * k;
         exec(project, row);
         const double effort = 10 + rng.bounded(5000) / 8.0;
         if (tech == "Use Case Points")
@@ -172,14 +187,22 @@ int main(int argc, char** argv)
     }
 
     // The big project the sheet benchmarks work on.
-    QVariantList big{"BIG", "Big Project", "Development", start.toString(Qt::ISODate),
-                     start.addDays(365).toString(Qt::ISODate), "Use Case Points", QVariant(), 2500.0};
-    for (int k = 1; k <= 10; ++k) big << QString("Item %1").arg(k) << double(k) << 50.0 * k;
+    QVariantList big{"BIG",
+                     "Big Project",
+                     "Development",
+                     start.toString(Qt::ISODate),
+                     start.addDays(365).toString(Qt::ISODate),
+                     "Use Case Points",
+                     QVariant(),
+                     2500.0};
+    for (int k = 1; k <= 10; ++k)
+        big << QString("Item %1").arg(k) << double(k) << 50.0 * k;
     exec(project, big);
     addUseCases("BIG", 10000);
 
     QDate day(2020, 1, 1);
-    for (int h = 0; h < 1000; ++h, day = day.addDays(3)) exec(holiday, {day.toString(Qt::ISODate)});
+    for (int h = 0; h < 1000; ++h, day = day.addDays(3))
+        exec(holiday, {day.toString(Qt::ISODate)});
 
     if (!tx.commit(&error)) fail(error);
     QTextStream(stdout) << path << "\n";

@@ -67,62 +67,71 @@ void Estimator::buildMenus()
 
     QMenu* file = addMenu(QStringLiteral("mnufile"), QStringLiteral("&File"));
     const QString newProject = QStringLiteral("Frm_AddNew_Project");
-    addEntry(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New Project"),
-             [this, newProject] { openNewInstance(newProject, QStringLiteral("Add New Project ")); },
-             newProject);
-    addEntry(file, QStringLiteral("mnuFileOPen"), QStringLiteral("&Open Project"),
-             [this] { showWindow(QStringLiteral("Frm_Use_Case")); },
-             QStringLiteral("Frm_Use_Case"));
+    addEntry(
+        file, QStringLiteral("mnuFileNew"), QStringLiteral("&New Project"),
+        [this, newProject] { openNewInstance(newProject, QStringLiteral("Add New Project ")); },
+        newProject);
+    addEntry(
+        file, QStringLiteral("mnuFileOPen"), QStringLiteral("&Open Project"),
+        [this] { showWindow(QStringLiteral("Frm_Use_Case")); }, QStringLiteral("Frm_Use_Case"));
     separator(file, QStringLiteral("mnubar"));
-    addEntry(file, QStringLiteral("cost_estimation"), QStringLiteral("Cost &Estimation"),
-             [this] { showWindow(QStringLiteral("frm_cost_estimation")); },
-             QStringLiteral("frm_cost_estimation"));
+    addEntry(
+        file, QStringLiteral("cost_estimation"), QStringLiteral("Cost &Estimation"),
+        [this] { showWindow(QStringLiteral("frm_cost_estimation")); },
+        QStringLiteral("frm_cost_estimation"));
     separator(file, QStringLiteral("mnuBar6"));
-    addEntry(file, QStringLiteral("Proj_schedule"), QStringLiteral("&Schedule a Project"),
-             [this] { showWindow(QStringLiteral("Schedule")); }, QStringLiteral("Schedule"));
+    addEntry(
+        file, QStringLiteral("Proj_schedule"), QStringLiteral("&Schedule a Project"),
+        [this] { showWindow(QStringLiteral("Schedule")); }, QStringLiteral("Schedule"));
     separator(file, QStringLiteral("mnuFileBar4"));
     addEntry(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"),
              [this] { exit_application(); });
 
     QMenu* view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
-    QAction* toolBarEntry = addEntry(view, QStringLiteral("mnuViewToolBar"),
-                                     QStringLiteral("ToolBar"), [] {});
+    QAction* toolBarEntry =
+        addEntry(view, QStringLiteral("mnuViewToolBar"), QStringLiteral("ToolBar"), [] {});
     toolBarEntry->setCheckable(true);
     toolBarEntry->setChecked(true);
     connect(toolBarEntry, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
-    QAction* statusEntry = addEntry(view, QStringLiteral("mnuViewStatusBar"),
-                                    QStringLiteral("StatusBar"), [] {});
+    QAction* statusEntry =
+        addEntry(view, QStringLiteral("mnuViewStatusBar"), QStringLiteral("StatusBar"), [] {});
     statusEntry->setCheckable(true);
     statusEntry->setChecked(true);
     connect(statusEntry, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
     QMenu* report = addMenu(QStringLiteral("mnuReport"), QStringLiteral("&Report"));
-    addEntry(report, QStringLiteral("mnuReportGenerate"), QStringLiteral("Generate &Report"),
-             [this] { openNewInstance(QStringLiteral("Frm_Report")); }, QStringLiteral("Frm_Report"));
+    addEntry(
+        report, QStringLiteral("mnuReportGenerate"), QStringLiteral("Generate &Report"),
+        [this] { openNewInstance(QStringLiteral("Frm_Report")); }, QStringLiteral("Frm_Report"));
 
     QMenu* tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    addEntry(tools, QStringLiteral("mnubackup"), QStringLiteral("&Backup && Restore"),
-             [this] { showWindow(QStringLiteral("frm_backup")); }, QStringLiteral("frm_backup"));
+    addEntry(
+        tools, QStringLiteral("mnubackup"), QStringLiteral("&Backup && Restore"),
+        [this] { showWindow(QStringLiteral("frm_backup")); }, QStringLiteral("frm_backup"));
     separator(tools, QStringLiteral("mnubar9"));
-    addEntry(tools, QStringLiteral("mnuorgs"), QStringLiteral("Maintain &Organizational Details"),
-             [this] { showWindow(QStringLiteral("Frm_CompanyDetails")); },
-             QStringLiteral("Frm_CompanyDetails"));
+    addEntry(
+        tools, QStringLiteral("mnuorgs"), QStringLiteral("Maintain &Organizational Details"),
+        [this] { showWindow(QStringLiteral("Frm_CompanyDetails")); },
+        QStringLiteral("Frm_CompanyDetails"));
     separator(tools, QStringLiteral("mnubar10"));
-    addEntry(tools, QStringLiteral("mnuwts"), QStringLiteral("Maintain Complexity Factors"),
-             [this] { showWindow(QStringLiteral("frm_ucwts")); }, QStringLiteral("frm_ucwts"));
+    addEntry(
+        tools, QStringLiteral("mnuwts"), QStringLiteral("Maintain Complexity Factors"),
+        [this] { showWindow(QStringLiteral("frm_ucwts")); }, QStringLiteral("frm_ucwts"));
     separator(tools, QStringLiteral("mnubar11"));
-    addEntry(tools, QStringLiteral("mnuhols"), QStringLiteral("Maintain Holidays"),
-             [this] { showWindow(QStringLiteral("holidays")); }, QStringLiteral("holidays"));
+    addEntry(
+        tools, QStringLiteral("mnuhols"), QStringLiteral("Maintain Holidays"),
+        [this] { showWindow(QStringLiteral("holidays")); }, QStringLiteral("holidays"));
     separator(tools, QStringLiteral("mnubar12"));
-    addEntry(tools, QStringLiteral("mnucost"), QStringLiteral("Maintain Cost Items"),
-             [this] { showWindow(QStringLiteral("matls")); }, QStringLiteral("matls"));
+    addEntry(
+        tools, QStringLiteral("mnucost"), QStringLiteral("Maintain Cost Items"),
+        [this] { showWindow(QStringLiteral("matls")); }, QStringLiteral("matls"));
 
     mnuWindow_ = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     connect(mnuWindow_, &QMenu::aboutToShow, this, &Estimator::fillWindowMenu);
 
     QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    QAction* guide = addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&User Guide"),
-                              [this] { open_user_guide(); });
+    QAction* guide = addEntry(help, QStringLiteral("mnuHelpContents"),
+                              QStringLiteral("&User Guide"), [this] { open_user_guide(); });
     guide->setShortcut(QKeySequence(Qt::Key_F1));
     guide->setShortcutContext(Qt::ApplicationShortcut);
     separator(help, QStringLiteral("mnuHelpBar0"));
@@ -164,7 +173,8 @@ void Estimator::buildToolBar()
         {"Stop", "Exit", QStyle::SP_BrowserStop, [this] { exit_application(); }, QString()},
     };
     for (const Button& b : buttons) {
-        QAction* action = toolBar_->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.key));
+        QAction* action =
+            toolBar_->addAction(style()->standardIcon(b.icon), QString::fromLatin1(b.key));
         action->setObjectName(QStringLiteral("tb") + QString::fromLatin1(b.key));
         action->setData(QString::fromLatin1(b.key));
         action->setToolTip(QString::fromLatin1(b.tip));
@@ -207,7 +217,7 @@ void Estimator::fillWindowMenu()
     for (QMdiSubWindow* sub : windows) {
         ++n;
         const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
-                                        : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+                                       : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
         QAction* action = mnuWindow_->addAction(caption);
         action->setCheckable(true);
         action->setChecked(sub == mdi_->activeSubWindow());

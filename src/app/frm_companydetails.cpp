@@ -5,8 +5,8 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -19,8 +19,8 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
     : QWidget(parent), context_(context), con_(context.databasePath)
 {
     setWindowTitle(QStringLiteral("CompanyDetails"));
-    QGroupBox* frame = makeFrame(QStringLiteral("Frame1"), QStringLiteral("Company Details"), this,
-                                 true);
+    QGroupBox* frame =
+        makeFrame(QStringLiteral("Frame1"), QStringLiteral("Company Details"), this, true);
     txt_companyname = new QLineEdit(frame);
     txt_companyname->setObjectName(QStringLiteral("txt_companyname"));
     txt_companyname->setMaxLength(50);

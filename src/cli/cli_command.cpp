@@ -74,9 +74,11 @@ void ensureDatabase(const Context& ctx)
 QString aligned(const QList<QPair<QString, QString>>& rows)
 {
     qsizetype width = 0;
-    for (const auto& r : rows) width = std::max(width, r.first.size());
+    for (const auto& r : rows)
+        width = std::max(width, r.first.size());
     QString text;
-    for (const auto& r : rows) text += r.first.leftJustified(width + 2) + r.second + u'\n';
+    for (const auto& r : rows)
+        text += r.first.leftJustified(width + 2) + r.second + u'\n';
     return text;
 }
 

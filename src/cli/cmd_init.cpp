@@ -23,6 +23,9 @@ int runInit(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("init"), QStringLiteral("init                      create or upgrade the database and print its path"), runInit);
+TERVOX_CLI_COMMAND(
+    QStringLiteral("init"),
+    QStringLiteral("init                      create or upgrade the database and print its path"),
+    runInit);
 
 } // namespace tervox::cli

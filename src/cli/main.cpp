@@ -16,7 +16,8 @@ QString usage()
 {
     QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]\n"
                                   "       tervox-cli --version | --help\n\ncommands:\n");
-    for (const Command& c : commands()) text += QStringLiteral("  ") + c.usage + u'\n';
+    for (const Command& c : commands())
+        text += QStringLiteral("  ") + c.usage + u'\n';
     return text;
 }
 
@@ -37,15 +38,17 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
         if (at + 1 >= args.size()) throw UsageError(QStringLiteral("--data-dir needs a value"));
         args.remove(at, 2);
     }
-    args.erase(std::remove_if(args.begin(), args.end(),
-                              [](const QString& a) { return a.startsWith(QStringLiteral("--data-dir=")); }),
+    args.erase(std::remove_if(
+                   args.begin(), args.end(),
+                   [](const QString& a) { return a.startsWith(QStringLiteral("--data-dir=")); }),
                args.end());
     const bool json = takeFlag(args, QStringLiteral("--json"));
     if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
     const QString name = args.takeFirst();
     for (const Command& c : commands()) {
         if (c.name != name) continue;
-        Context ctx{args, dataDir, QDir(dataDir).filePath(tervox::kDatabaseFileName), json, out, err};
+        Context ctx{args, dataDir, QDir(dataDir).filePath(tervox::kDatabaseFileName),
+                    json, out,     err};
         return c.run(ctx);
     }
     throw UsageError(QStringLiteral("unknown command: ") + name);

@@ -32,7 +32,8 @@ double valueOf(const QString& text)
     int i = 0;
     const int n = text.size();
     auto skipBlanks = [&] {
-        while (i < n && isBlank(text.at(i))) ++i;
+        while (i < n && isBlank(text.at(i)))
+            ++i;
     };
     skipBlanks();
     if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {

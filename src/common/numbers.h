@@ -23,7 +23,10 @@ QString textOf(float value);
 
 // Digits of a whole number, "-" for negatives.
 QString textOf(qint64 value);
-inline QString textOf(int value) { return textOf(static_cast<qint64>(value)); }
+inline QString textOf(int value)
+{
+    return textOf(static_cast<qint64>(value));
+}
 
 // Trimmed text is an optional sign, at least one digit and at most one ".".
 bool isNumeric(const QString& text);

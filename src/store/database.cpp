@@ -19,14 +19,15 @@ namespace {
 // transaction that also records the new version.
 QStringList migrationFiles()
 {
-    QStringList files = QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.sql")},
-                                                                   QDir::Files, QDir::Name);
+    QStringList files = QDir(QStringLiteral(":/schema"))
+                            .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     return files;
 }
 
 QString uriFor(const QString& path, bool create)
 {
-    QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    QString uri =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
     uri += create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw");
     return uri;
 }
@@ -63,7 +64,8 @@ QString seedFactorWeights(QSqlDatabase db)
         columns << QStringLiteral("ucwts_tf%1").arg(i) << QStringLiteral("ucwts_tw%1").arg(i);
     for (int i = 1; i <= kEnvironmentalFactors; ++i)
         columns << QStringLiteral("ucwts_ef%1").arg(i) << QStringLiteral("ucwts_ew%1").arg(i);
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO tmcqv_ucwts (%1) VALUES (%2)")
                   .arg(columns.join(u','), marks.join(u',')));
@@ -240,9 +242,9 @@ QString checkDatabaseFile(const QString& path)
     QString reason;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                               .toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?mode=ro"));
+        db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?mode=ro"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             reason = errorText(db.lastError());

@@ -10,9 +10,9 @@ namespace tervox {
 namespace {
 const QString kSelectFirst = QStringLiteral(
     "SELECT fmc_qv_companyname, fmc_qv_address FROM Tmcqv_CompanyDetails ORDER BY rowkey LIMIT 1");
-const QString kDeleteFirst = QStringLiteral(
-    "DELETE FROM Tmcqv_CompanyDetails WHERE rowkey = (SELECT min(rowkey) FROM "
-    "Tmcqv_CompanyDetails)");
+const QString kDeleteFirst =
+    QStringLiteral("DELETE FROM Tmcqv_CompanyDetails WHERE rowkey = (SELECT min(rowkey) FROM "
+                   "Tmcqv_CompanyDetails)");
 const QString kInsert = QStringLiteral(
     "INSERT INTO Tmcqv_CompanyDetails (fmc_qv_companyname, fmc_qv_address) VALUES (?, ?)");
 } // namespace

@@ -76,7 +76,8 @@ void installKeyFilter(QWidget* field, KeyRule rule)
     QWidget* target = editOf(field);
     if (!target) target = field;
     target->installEventFilter(new KeyFilter(target, std::move(rule)));
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->setContextMenuPolicy(Qt::NoContextMenu);
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 KeyRule acceptCodes(std::initializer_list<std::pair<char16_t, char16_t>> ranges)

@@ -33,15 +33,14 @@ void flat_buttons(QWidget* window)
 QPushButton* makeSymbolButton(Symbol symbol, const QString& name, const QString& toolTip,
                               QWidget* parent)
 {
-    auto* button = new QPushButton(symbol == Symbol::SaveAdd ? QStringLiteral("\u25BC")
-                                                             : QStringLiteral("\u25B2"),
-                                   parent);
+    auto* button = new QPushButton(
+        symbol == Symbol::SaveAdd ? QStringLiteral("\u25BC") : QStringLiteral("\u25B2"), parent);
     button->setObjectName(name);
     button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip.isEmpty()
-                                  ? (symbol == Symbol::SaveAdd ? QStringLiteral("Save")
-                                                               : QStringLiteral("Delete"))
-                                  : toolTip);
+    button->setAccessibleName(
+        toolTip.isEmpty()
+            ? (symbol == Symbol::SaveAdd ? QStringLiteral("Save") : QStringLiteral("Delete"))
+            : toolTip);
     QFont f = button->font();
     f.setBold(true);
     button->setFont(f);

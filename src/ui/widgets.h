@@ -30,7 +30,6 @@ QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QW
 inline const char* kOrange = "color: rgb(255,128,0);";
 QGroupBox* makeFrame(const QString& name, const QString& caption, QWidget* parent,
                      bool orange = false);
-QLabel* makeLabel(const QString& caption, QWidget* parent, bool bold = false,
-                  bool orange = false);
+QLabel* makeLabel(const QString& caption, QWidget* parent, bool bold = false, bool orange = false);
 
 } // namespace tervox

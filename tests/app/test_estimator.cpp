@@ -52,8 +52,7 @@ WindowCatalog testCatalog()
     };
     c.add(QStringLiteral("Frm_AddNew_Project"), plain(QStringLiteral("Add New Project")));
     c.add(QStringLiteral("Frm_Report"), plain(QStringLiteral("Report Generation")));
-    c.add(QStringLiteral("Frm_Use_Case"),
-          {[](const AppContext&) { return new Recorder; }, true});
+    c.add(QStringLiteral("Frm_Use_Case"), {[](const AppContext&) { return new Recorder; }, true});
     c.add(QStringLiteral("Frm_About"), {[](const AppContext&) { return new Frm_About; }, false});
     return c;
 }
@@ -61,7 +60,8 @@ WindowCatalog testCatalog()
 QStringList entries(QMenu* menu)
 {
     QStringList list;
-    for (QAction* a : menu->actions()) list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : menu->actions())
+        list << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return list;
 }
 
@@ -83,20 +83,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("File") << "mnufile" << "&File"
-                              << QStringList{"&New Project", "&Open Project", "-",
-                                             "Cost &Estimation", "-", "&Schedule a Project", "-",
-                                             "E&xit"};
-        QTest::newRow("View") << "mnuView" << "&View" << QStringList{"ToolBar", "StatusBar"};
-        QTest::newRow("Report") << "mnuReport" << "&Report" << QStringList{"Generate &Report"};
-        QTest::newRow("Tools") << "mnuTools" << "&Tools"
-                               << QStringList{"&Backup && Restore", "-",
-                                              "Maintain &Organizational Details", "-",
-                                              "Maintain Complexity Factors", "-",
-                                              "Maintain Holidays", "-", "Maintain Cost Items"};
-        QTest::newRow("Help") << "mnuHelp" << "&Help"
-                              << QStringList{"&User Guide", "-", "&About"};
-        QTest::newRow("Change") << "mnuChange" << "&Change" << QStringList{"&Edit", "&Delete"};
+        QTest::newRow("File") << "mnufile"
+                              << "&File" << QStringList{"&New Project",
+                                                        "&Open Project",
+                                                        "-",
+                                                        "Cost &Estimation",
+                                                        "-",
+                                                        "&Schedule a Project",
+                                                        "-",
+                                                        "E&xit"};
+        QTest::newRow("View") << "mnuView"
+                              << "&View" << QStringList{"ToolBar", "StatusBar"};
+        QTest::newRow("Report") << "mnuReport"
+                                << "&Report" << QStringList{"Generate &Report"};
+        QTest::newRow("Tools") << "mnuTools"
+                               << "&Tools"
+                               << QStringList{"&Backup && Restore",
+                                              "-",
+                                              "Maintain &Organizational Details",
+                                              "-",
+                                              "Maintain Complexity Factors",
+                                              "-",
+                                              "Maintain Holidays",
+                                              "-",
+                                              "Maintain Cost Items"};
+        QTest::newRow("Help") << "mnuHelp"
+                              << "&Help" << QStringList{"&User Guide", "-", "&About"};
+        QTest::newRow("Change") << "mnuChange"
+                                << "&Change" << QStringList{"&Edit", "&Delete"};
     }
     void theMenuBarHoldsEveryEntryInOrder()
     {
@@ -119,7 +133,8 @@ private Q_SLOTS:
         Estimator e(env.context(), testCatalog());
         QCOMPARE(e.windowTitle(), QStringLiteral("Tervox"));
         QStringList bar;
-        for (QAction* a : e.menuBar()->actions()) bar << a->text();
+        for (QAction* a : e.menuBar()->actions())
+            bar << a->text();
         QCOMPARE(bar, (QStringList{"&File", "&View", "&Report", "&Tools", "&Window", "&Help"}));
         QCOMPARE(e.findChild<QAction*>("mnuHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
         auto* tools = e.findChild<QToolBar*>("tbToolBar");
@@ -179,8 +194,8 @@ private Q_SLOTS:
         QAction* tbNew = e.findChild<QAction*>("tbNew");
         tbNew->trigger();
         QCOMPARE(instancesOf(e, "Frm_AddNew_Project"), 1);
-        auto* name = e.mdiArea()->subWindowList().first()->widget()->findChild<QLineEdit*>(
-            "Txt_prjname");
+        auto* name =
+            e.mdiArea()->subWindowList().first()->widget()->findChild<QLineEdit*>("Txt_prjname");
         QCOMPARE(name->text(), QStringLiteral("AddNew"));
         name->setText(QStringLiteral("typed"));
         e.findChild<QAction*>("mnuFileNew")->trigger(); // a menu instance is another window

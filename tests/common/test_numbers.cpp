@@ -141,11 +141,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("hashDot00");
         QTest::addColumn<QString>("zeroDot00");
-        QTest::newRow("zero") << 0.0 << ".00" << "0.00";
-        QTest::newRow("a half") << 0.5 << ".50" << "0.50";
-        QTest::newRow("a whole value") << 150.0 << "150.00" << "150.00";
-        QTest::newRow("one decimal") << 12.5 << "12.50" << "12.50";
-        QTest::newRow("negative fraction") << -0.25 << "-.25" << "-0.25";
+        QTest::newRow("zero") << 0.0 << ".00"
+                              << "0.00";
+        QTest::newRow("a half") << 0.5 << ".50"
+                                << "0.50";
+        QTest::newRow("a whole value") << 150.0 << "150.00"
+                                       << "150.00";
+        QTest::newRow("one decimal") << 12.5 << "12.50"
+                                     << "12.50";
+        QTest::newRow("negative fraction") << -0.25 << "-.25"
+                                           << "-0.25";
     }
     void fixedFormats()
     {

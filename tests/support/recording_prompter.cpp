@@ -5,7 +5,8 @@ namespace tervox::test {
 QStringList RecordingPrompter::texts() const
 {
     QStringList list;
-    for (const Prompt& p : prompts) list << p.text;
+    for (const Prompt& p : prompts)
+        list << p.text;
     return list;
 }
 

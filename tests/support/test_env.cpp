@@ -46,8 +46,10 @@ QSqlDatabase TestEnv::db()
 QSqlQuery TestEnv::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(db());
-    if (!q.prepare(sql)) qFatal("prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    for (const QVariant& p : params) q.addBindValue(p);
+    if (!q.prepare(sql))
+        qFatal("prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
     if (!q.exec()) qFatal("exec %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return q;
 }
