@@ -1,0 +1,93 @@
+// tervox-cli ucp: the use case points arithmetic of the estimation sheet for
+// use cases and ratings given on the command line, with the default weights.
+
+#include "cli_command.h"
+#include "common/factor_defaults.h"
+#include "common/numbers.h"
+#include "estimation/figures_output.h"
+#include "estimation/ucp.h"
+
+#include <QRegularExpression>
+
+namespace tervox::cli {
+namespace {
+
+bool isWhole(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+ucp::UseCase parseUseCase(const QString& value)
+{
+    const QStringList parts = value.split(u',');
+    if (parts.size() != 4)
+        throw UsageError(QStringLiteral("--use-case needs CLASS,SIMPLE,AVERAGE,COMPLEX: ") + value);
+    for (int i = 1; i < 4; ++i)
+        if (!isWhole(parts.at(i).trimmed()))
+            throw UsageError(QStringLiteral("actor counts must be whole numbers: ") + value);
+    return {parts.at(0), valueOf(parts.at(1)), valueOf(parts.at(2)), valueOf(parts.at(3))};
+}
+
+// The ratings given with `option`, or all "0" when it is absent.
+QStringList parseRatings(QStringList& args, const QString& option, int count)
+{
+    bool present = false;
+    const QString value = takeValue(args, option, &present);
+    if (!present) return QStringList(count, QStringLiteral("0"));
+    QStringList ratings = value.split(u',');
+    if (ratings.size() != count)
+        throw UsageError(option + QStringLiteral(" needs %1 ratings: ").arg(count) + value);
+    for (QString& r : ratings) {
+        r = r.trimmed();
+        if (!isWhole(r) || valueOf(r) > 5)
+            throw UsageError(option + QStringLiteral(" ratings must be 0 to 5: ") + value);
+    }
+    return ratings;
+}
+
+template <typename Defaults> QStringList defaultWeights(const Defaults& defaults)
+{
+    QStringList weights;
+    for (const auto& f : defaults)
+        weights << textOf(f.weight);
+    return weights;
+}
+
+int runUcp(Context& ctx)
+{
+    QList<ucp::UseCase> useCases;
+    for (const QString& v : takeValues(ctx.args, QStringLiteral("--use-case")))
+        useCases << parseUseCase(v);
+    const QStringList tf = parseRatings(ctx.args, QStringLiteral("--tf"), kTechnicalFactors);
+    const QStringList ef = parseRatings(ctx.args, QStringLiteral("--ef"), kEnvironmentalFactors);
+    bool given = false;
+    const QString productivity = takeValue(ctx.args, QStringLiteral("--productivity"), &given);
+    if (given && !productivity.isEmpty() &&
+        (!isNumeric(productivity) || productivity.trimmed().startsWith(u'-') ||
+         productivity.trimmed().startsWith(u'+')))
+        throw UsageError(QStringLiteral("--productivity must be a number: ") + productivity);
+    requireNoMore(ctx.args);
+
+    const ucp::Totals totals = ucp::projectTotals(useCases);
+    const QString tcf = ucp::technicalComplexityFactor(
+        ucp::calculatedFactors(defaultWeights(kTechnicalDefaults), tf));
+    const QString efText = ucp::environmentalFactor(
+        ucp::calculatedFactors(defaultWeights(kEnvironmentalDefaults), ef));
+    const ucp::Figures figures =
+        ucp::recompute(totals, valueOf(tcf), ucp::efValueOf(efText), productivity);
+    ctx.out << (ctx.json ? ucp::figuresAsJson(totals, figures)
+                         : ucp::figuresAsText(totals, figures));
+    return 0;
+}
+
+} // namespace
+
+TERVOX_CLI_COMMAND(
+    QStringLiteral("ucp"),
+    QStringLiteral("ucp [--use-case CLASS,SIMPLE,AVERAGE,COMPLEX]... "
+                   "[--tf R1,...,R13] [--ef R1,...,R8] [--productivity P]  use case points "
+                   "figures with the default weights"),
+    runUcp);
+
+} // namespace tervox::cli
