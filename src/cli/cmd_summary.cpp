@@ -1,0 +1,89 @@
+// tervox-cli summary: rebuilds the estimation summary of all projects and
+// prints it in the order its rows were written.
+
+#include "cli_command.h"
+#include "common/numbers.h"
+#include "reports/estimation_summary.h"
+#include "store/con_class.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tervox::cli {
+namespace {
+
+QJsonValue jsonText(const QVariant& v)
+{
+    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
+}
+
+QJsonValue jsonNumber(const QVariant& v)
+{
+    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toDouble());
+}
+
+QString plainNumber(const QVariant& v)
+{
+    return v.isNull() ? QString() : textOf(v.toDouble());
+}
+
+void printPlain(QTextStream& out, const QList<EstimateRow>& rows)
+{
+    QList<QStringList> lines{{QStringLiteral("prjid"), QStringLiteral("prjname"),
+                              QStringLiteral("tech"), QStringLiteral("size"),
+                              QStringLiteral("pd")}};
+    for (const EstimateRow& r : rows)
+        lines.append({r.prjid.toString(), r.prjname.toString(), r.tech.toString(),
+                      plainNumber(r.size), plainNumber(r.pd)});
+    QList<qsizetype> widths(lines.first().size(), 0);
+    for (const QStringList& line : lines)
+        for (qsizetype i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], line.at(i).size());
+    for (const QStringList& line : lines) {
+        QString text;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            // Figures line up on the right, texts on the left.
+            const bool figure = i >= 3;
+            text +=
+                figure ? line.at(i).rightJustified(widths[i]) : line.at(i).leftJustified(widths[i]);
+            if (i + 1 < line.size()) text += QStringLiteral("  ");
+        }
+        out << text << "\n";
+    }
+}
+
+int runSummary(Context& ctx)
+{
+    requireNoMore(ctx.args);
+    ensureDatabase(ctx);
+    ConClass con(ctx.databasePath);
+    QString error = con.conopen(nullptr);
+    if (error.isEmpty()) error = estimationdata(con.cn());
+    QList<EstimateRow> rows;
+    if (error.isEmpty()) rows = estimationRows(con.cn(), &error);
+    if (!error.isEmpty()) throw UsageError(error);
+
+    if (ctx.json) {
+        QJsonArray array;
+        for (const EstimateRow& r : rows)
+            array.append(QJsonObject{{QStringLiteral("prjid"), jsonText(r.prjid)},
+                                     {QStringLiteral("prjname"), jsonText(r.prjname)},
+                                     {QStringLiteral("tech"), jsonText(r.tech)},
+                                     {QStringLiteral("size"), jsonNumber(r.size)},
+                                     {QStringLiteral("pd"), jsonNumber(r.pd)}});
+        ctx.out << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";
+    } else {
+        printPlain(ctx.out, rows);
+    }
+    return 0;
+}
+
+} // namespace
+
+TERVOX_CLI_COMMAND(QStringLiteral("summary"),
+                   QStringLiteral("summary                   rebuild and print the estimation "
+                                  "summary of all projects"),
+                   runSummary);
+
+} // namespace tervox::cli

@@ -1,0 +1,221 @@
+#include "fpa2.h"
+
+#include "common/numbers.h"
+#include "store/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace tervox {
+
+namespace {
+
+// The twenty ratings in the order they are added, and where each of the four
+// groups ends (the running sum is held in single precision there).
+const char* const kRatingColumns[kFpa2Ratings] = {"fmc_qv_data_comm",    "fmc_qv_distri_data_proc",
+                                                  "fmc_qv_performance",  "fmc_qv_trans_rate",
+                                                  "fmc_qv_config",       "fmc_qv_old",
+                                                  "fmc_qv_eue",          "fmc_qv_ou",
+                                                  "fmc_qv_complex_proc", "fmc_qv_reuse",
+                                                  "fmc_qv_inst_ease",    "fmc_qv_ops_ease",
+                                                  "fmc_qv_multi_sites",  "fmc_qv_facil_chng",
+                                                  "fmc_qv_security",     "fmc_qv_docs",
+                                                  "fmc_qv_third",        "fmc_qv_usr_defs",
+                                                  "fmc_qv_other_apps",   "fmc_qv_trg_needs"};
+const int kRatingGroupEnds[] = {14, 16, 18, 20};
+
+constexpr float kDefaultFactor = 0.65f;
+
+QString entityColumns()
+{
+    QStringList names;
+    for (int i = 1; i <= kFpa2EntityColumns; ++i)
+        names << QStringLiteral("fmc_qv_etr%1").arg(i);
+    return names.join(u',');
+}
+
+QString ratingColumns()
+{
+    return fpa2RatingColumnNames().join(u',');
+}
+
+const QString kSelectTransactions = QStringLiteral(
+    "SELECT fmc_qv_proj_id, %1, fmc_qv_idets, fmc_qv_odets FROM tmcqv_fpamk2 ORDER BY rowkey");
+const QString kSelectRatings =
+    QStringLiteral("SELECT fmc_qv_projectid, %1 FROM tmcqv_tcaf ORDER BY rowkey");
+const QString kSelectProductivity =
+    QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_productivity FROM project ORDER BY rowkey");
+const QString kDeleteResult = QStringLiteral("DELETE FROM Report_fpa2");
+const QString kInsertResult = QStringLiteral(
+    "INSERT INTO Report_fpa2 (fmc_qv_projid, fmc_qv_etrs, fmc_qv_idets, fmc_qv_odets, "
+    "fmc_qv_prod, fmc_qv_tcaf, fmc_qv_fpi, fmc_qv_pd) VALUES (?,?,?,?,?,?,?,?)");
+
+// Leading number of a cell's text; Null reads as 0.
+double cellValue(const QVariant& cell)
+{
+    if (cell.isNull()) return 0.0;
+    if (cell.typeId() == QMetaType::QString) return valueOf(cell.toString());
+    return cell.toDouble();
+}
+
+} // namespace
+
+QStringList fpa2RatingColumnNames()
+{
+    QStringList names;
+    for (const char* name : kRatingColumns)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
+QString textKey(const QVariant& id)
+{
+    if (id.isNull()) return {};
+    const QString key = id.toString().toUpper();
+    // An empty identifier is still a key (it matches empty identifiers).
+    return key.isNull() ? QStringLiteral("") : key;
+}
+
+bool fpa2CellHoldsValue(const QVariant& cell)
+{
+    if (cell.isNull()) return false;
+    if (cell.typeId() == QMetaType::QString) {
+        const QString text = cell.toString();
+        if (text.isEmpty()) return false;
+        return !(isNumeric(text) && valueOf(text) == 0.0);
+    }
+    return cell.toDouble() != 0.0;
+}
+
+void fpa2AddTransaction(Fpa2Counts& counts, const QVariantList& entities, const QVariant& idets,
+                        const QVariant& odets)
+{
+    for (const QVariant& cell : entities)
+        if (fpa2CellHoldsValue(cell)) ++counts.etrs;
+    counts.idets += roundWhole(cellValue(idets));
+    counts.odets += roundWhole(cellValue(odets));
+}
+
+float fpa2Tcaf(const std::optional<QVariantList>& ratings)
+{
+    if (!ratings) return kDefaultFactor;
+    float sum = 0.0f;
+    int next = 0;
+    for (int end : kRatingGroupEnds) {
+        double group = sum;
+        for (; next < end && next < ratings->size(); ++next)
+            group += cellValue(ratings->at(next));
+        sum = static_cast<float>(group);
+    }
+    const float factor = static_cast<float>(0.65 + 0.005 * static_cast<double>(sum));
+    return static_cast<float>(roundHalfEven(static_cast<double>(factor), 3));
+}
+
+float fpa2Productivity(const QVariant& productivity)
+{
+    const float p = static_cast<float>(cellValue(productivity));
+    return p == 0.0f ? kDefaultFactor : p;
+}
+
+Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
+                       const QVariant& productivity, const std::optional<QVariantList>& ratings)
+{
+    Fpa2Result r;
+    r.projid = projid;
+    r.counts = counts;
+    r.prod = productivity;
+    r.tcaf = fpa2Tcaf(ratings);
+    const double unadjusted = 1.66 * static_cast<double>(counts.etrs) +
+                              0.58 * static_cast<double>(counts.idets) +
+                              0.26 * static_cast<double>(counts.odets);
+    r.fpi = static_cast<float>(static_cast<double>(r.tcaf) * unadjusted);
+    const float quotient = static_cast<float>(static_cast<double>(r.fpi) /
+                                              static_cast<double>(fpa2Productivity(productivity)));
+    r.pd = roundHalfEven(static_cast<double>(quotient), 2);
+    return r;
+}
+
+QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey)
+{
+    QString error;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(kSelectTransactions.arg(entityColumns())) || !run(q, &error))
+        return error.isEmpty() ? q.lastError().text() : error;
+    QVariantList entities;
+    while (q.next()) {
+        const QString key = textKey(q.value(0));
+        if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
+        entities.clear();
+        for (int i = 1; i <= kFpa2EntityColumns; ++i)
+            entities << q.value(i);
+        fpa2AddTransaction(inputs->counts[key], entities, q.value(kFpa2EntityColumns + 1),
+                           q.value(kFpa2EntityColumns + 2));
+    }
+    if (!q.prepare(kSelectRatings.arg(ratingColumns())) || !run(q, &error))
+        return error.isEmpty() ? q.lastError().text() : error;
+    while (q.next()) {
+        const QString key = textKey(q.value(0));
+        if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
+        if (inputs->ratings.contains(key)) continue; // the first row counts
+        QVariantList ratings;
+        for (int i = 1; i <= kFpa2Ratings; ++i)
+            ratings << q.value(i);
+        inputs->ratings.insert(key, ratings);
+    }
+    return {};
+}
+
+QString fpa2Write(QSqlDatabase db, const Fpa2Result& result)
+{
+    QString error;
+    if (!run(db, kDeleteResult, &error)) return error;
+    QSqlQuery q(db);
+    if (!q.prepare(kInsertResult)) return q.lastError().text();
+    q.addBindValue(result.projid);
+    q.addBindValue(result.counts.etrs);
+    q.addBindValue(result.counts.idets);
+    q.addBindValue(result.counts.odets);
+    q.addBindValue(result.prod);
+    q.addBindValue(static_cast<double>(result.tcaf));
+    q.addBindValue(static_cast<double>(result.fpi));
+    q.addBindValue(result.pd);
+    run(q, &error);
+    return error;
+}
+
+QString fpa2data(QSqlDatabase db, const QString& id, Fpa2Result* result)
+{
+    const QString key = textKey(id);
+    Fpa2Inputs inputs;
+    QString error = fpa2Load(db, &inputs, key);
+    if (!error.isEmpty()) return error;
+
+    // The productivity of the first project row with this identifier.
+    QVariant productivity;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(kSelectProductivity) || !run(q, &error))
+        return error.isEmpty() ? q.lastError().text() : error;
+    while (q.next()) {
+        if (textKey(q.value(0)) == key) {
+            productivity = q.value(1);
+            break;
+        }
+    }
+    q.finish();
+
+    const auto rated = inputs.ratings.constFind(key);
+    const Fpa2Result row = fpa2Compute(
+        id, inputs.counts.value(key), productivity,
+        rated == inputs.ratings.constEnd() ? std::nullopt : std::optional<QVariantList>(*rated));
+    ScopedTransaction transaction(db);
+    if (!transaction.begin(&error)) return error;
+    error = fpa2Write(db, row);
+    if (error.isEmpty()) transaction.commit(&error);
+    if (error.isEmpty() && result) *result = row;
+    return error;
+}
+
+} // namespace tervox
