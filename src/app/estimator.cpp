@@ -1,5 +1,6 @@
 #include "estimator.h"
 
+#include "store/database_events.h"
 #include "ui/change_menu_target.h"
 
 #include <QAction>
@@ -33,6 +34,8 @@ Estimator::Estimator(AppContext context, WindowCatalog catalog, QWidget* parent)
         raiseChangeMenu(owner, pos);
     };
     endProcess = [] { QCoreApplication::exit(0); };
+    // Windows may refill their project lists when a restore replaced the file.
+    if (!context_.databaseEvents) context_.databaseEvents = new DatabaseEvents(this);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIArea"));

@@ -12,6 +12,8 @@
 
 namespace tervox {
 
+class DatabaseEvents; // src/store/database_events.h
+
 struct AppContext {
     Prompter* prompter = nullptr;
     const Clock* clock = nullptr;
@@ -20,6 +22,10 @@ struct AppContext {
     // Sets the main window's change-menu owner to `owner` and pops its hidden
     // "&Change" menu up at `globalPos`. Empty outside the main window.
     std::function<void(const QString& owner, const QPoint& globalPos)> popupChangeMenu;
+    // News about the database file as a whole (it was replaced by a restore);
+    // owned by the main window, null outside it. Windows that list projects
+    // may connect to it to refill their lists.
+    DatabaseEvents* databaseEvents = nullptr;
 };
 
 } // namespace tervox

@@ -6,6 +6,7 @@
 
 #include "common/prompter.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,6 +33,28 @@ public:
 private:
     QString path_;
     QString name_;
+};
+
+// Closes every open ConClass connection of the process to one database file
+// and reopens them afterwards, so the file can be replaced underneath (a
+// restore) without any window taking part: each window keeps its ConClass
+// and finds it open again. Every ConClass is known to a process-wide list for
+// this; all of it runs on the user-interface thread.
+class ConnectionPause {
+public:
+    explicit ConnectionPause(const QString& databasePath);
+    // Reopens whatever is still paused.
+    ~ConnectionPause();
+    ConnectionPause(const ConnectionPause&) = delete;
+    ConnectionPause& operator=(const ConnectionPause&) = delete;
+
+    // Reopens the paused connections now: empty text, else the engine's text
+    // of each that failed. A ConClass destroyed meanwhile is skipped.
+    QString resume();
+    int pausedCount() const { return int(paused_.size()); }
+
+private:
+    QList<ConClass*> paused_;
 };
 
 } // namespace tervox

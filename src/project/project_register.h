@@ -1,0 +1,91 @@
+#pragma once
+// Registering a project, and registering one as a copy of an existing
+// project's use cases and factor ratings. The checks run in a fixed order and
+// the first that fails ends the command with one message; the windows only
+// show what these functions return.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace tervox {
+
+// Title of every message of the new-project window.
+inline const QString kInformation = QStringLiteral("Information");
+// Placeholder of an empty project name box; never accepted as a name.
+inline const QString kAddNew = QStringLiteral("AddNew");
+// Technique of a project registered here.
+inline const QString kUseCasePoints = QStringLiteral("Use Case Points");
+
+// The project types offered for a new project, in their order.
+const QStringList& projectTypes();
+
+// Typing filter of project names and identifiers: returns the code when it is
+// accepted (backspace, blank, "-" "." "/" and digits, letters, "_"), else 0.
+// Quotes, commas and accented letters never reach a name or identifier.
+char16_t filter_project_key(char16_t code);
+
+// The field a failed check sends the user back to.
+enum class ProjectField { None, Name, Id, Type, EndDate, Source };
+
+struct SaveOutcome {
+    bool saved = false;
+    // Shown with the information icon and the title "Information": the
+    // failed check's message, a database failure, or "Project saved".
+    QString message;
+    ProjectField focus = ProjectField::None;
+    bool clearField = false; // the field in `focus` is emptied
+};
+
+struct NewProject {
+    QString name;
+    QString id;
+    QString type;
+    QString technique;
+    QDate start;
+    QDate end;
+};
+
+// Checks the entry and adds its `project` row (values without surrounding
+// blanks).
+SaveOutcome create_project(QSqlDatabase db, const NewProject& entry);
+
+struct ProjectCopy {
+    QString name;
+    QString id;
+    QDate start;
+    QDate end;
+    // As shown for the chosen source project.
+    QString sourceId;
+    QString sourceType;
+    QString sourceTechnique;
+};
+
+// Checks the entry and adds the new `project` row with the source's type and
+// technique plus copies of the source's use case and factor rows, all in one
+// transaction: either the whole copy is there or nothing is.
+SaveOutcome copy_project(QSqlDatabase db, const ProjectCopy& entry);
+
+// Copies the use case, technical factor and environmental factor rows of
+// project `sourceId` to `newId`, in that order and in each table's row order.
+// Runs inside the caller's transaction; returns the engine's text on failure.
+QString copy_project_rows(QSqlDatabase db, const QString& sourceId, const QString& newId);
+
+// Distinct names of all registered projects, sorted alphabetically without
+// regard to case.
+QStringList list_source_projects(QSqlDatabase db, QString* error);
+
+struct SourceProject {
+    bool found = false;
+    QString id;
+    QString type;
+    QString technique;
+    QDate start;
+    QDate end;
+};
+
+// The first project row of that name.
+SourceProject show_source_project(QSqlDatabase db, const QString& name, QString* error);
+
+} // namespace tervox
