@@ -1,0 +1,201 @@
+#include "frm_report.h"
+
+#include "estimation_summary.h"
+#include "report_data.h"
+#include "report_preview.h"
+#include "store/organisation.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+namespace {
+
+const QString kAllProjects = QStringLiteral("Summery Of All Projects");
+const QString kUseCasePoints = QStringLiteral("Use Case Points");
+const QString kSummaryReport = QStringLiteral("Summary Report");
+const QString kDetailedReport = QStringLiteral("Detailed Report");
+const QString kInformation = QStringLiteral("Information");
+
+QLabel* captionLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("Verdana"), 9);
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QString::fromLatin1(kOrange));
+    return label;
+}
+
+QComboBox* dropDown(const QString& name, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    return list;
+}
+
+QPushButton* button(const QString& name, const QString& text, double points, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    b->setFont(font);
+    return b;
+}
+
+} // namespace
+
+Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("Report Generation"));
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Label3 = captionLabel(QStringLiteral("Label3"), QStringLiteral("Technique"), frame);
+    cmb_projTech = dropDown(QStringLiteral("cmb_projTech"), frame);
+    Label4 = captionLabel(QStringLiteral("Label4"), QStringLiteral("Project Name Details"), frame);
+    cmb_projName = dropDown(QStringLiteral("cmb_projName"), frame);
+    Label5 = captionLabel(QStringLiteral("Label5"), QStringLiteral("Report Type"), frame);
+    cmb_ProjIndividualName = dropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
+    cmdOk = button(QStringLiteral("cmdOk"), QStringLiteral("&Generate"), 9.75, frame);
+    cmdOk->setDefault(true);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Close"), 8.25, frame);
+
+    auto* fields = new QVBoxLayout(frame);
+    for (QWidget* w :
+         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(cmb_projTech),
+          static_cast<QWidget*>(Label4), static_cast<QWidget*>(cmb_projName),
+          static_cast<QWidget*>(Label5), static_cast<QWidget*>(cmb_ProjIndividualName)})
+        fields->addWidget(w);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(Command1);
+    buttons->addStretch();
+    fields->addSpacing(12);
+    fields->addLayout(buttons);
+    frame->setFixedWidth(420);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(frame);
+    row->addStretch();
+    outer->addLayout(row);
+    outer->addStretch(2);
+    flat_buttons(this);
+
+    connect(cmdOk, &QPushButton::clicked, this, &Frm_Report::report_generate);
+    connect(Command1, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+
+    // Open: the connection, the techniques, the organisation's name.
+    con_.conopen(context_.prompter);
+    cmb_projTech->addItems({kAllProjects, kUseCasePoints});
+    cmb_projTech->setCurrentIndex(0);
+    connect(cmb_projTech, &QComboBox::currentIndexChanged, this, &Frm_Report::technique_chosen);
+    technique_chosen();
+    if (con_.isOpen()) {
+        QString error;
+        org_name = loadOrganisation(con_.cn(), &error).name;
+        failed(error);
+    }
+}
+
+void Frm_Report::technique_chosen()
+{
+    const bool oneProject = cmb_projTech->currentIndex() != 0;
+    cmb_projName->setEnabled(oneProject);
+    cmb_ProjIndividualName->setEnabled(oneProject);
+    if (!oneProject) {
+        cmb_projName->clear();
+        cmb_ProjIndividualName->clear();
+    } else {
+        projectlist_fill();
+    }
+    if (!cmb_projName->currentText().isEmpty()) {
+        cmb_ProjIndividualName->clear();
+        cmb_ProjIndividualName->addItems({kSummaryReport, kDetailedReport});
+        cmb_ProjIndividualName->setCurrentIndex(0);
+    }
+    cmdOk->setEnabled(true);
+}
+
+void Frm_Report::projectlist_fill()
+{
+    cmb_projName->clear();
+    QString error;
+    const QStringList names =
+        report::projectNamesOfTechnique(con_.cn(), cmb_projTech->currentText(), &error);
+    if (failed(error)) return;
+    cmb_projName->addItems(names);
+    if (!names.isEmpty()) cmb_projName->setCurrentIndex(0);
+}
+
+void Frm_Report::report_generate()
+{
+    const int technique = cmb_projTech->currentIndex();
+    if (technique != 0) {
+        if (cmb_projTech->currentText().isEmpty() && !cmb_projTech->isHidden()) {
+            information(QStringLiteral("Select Project Technique "));
+            cmb_projTech->setFocus();
+            return;
+        }
+        if (cmb_projName->currentText().isEmpty() && !cmb_projName->isHidden()) {
+            information(QStringLiteral("Select Project Name from the list"));
+            cmb_projName->setFocus();
+            return;
+        }
+        if (!con_.isOpen() && !con_.conopen(context_.prompter).isEmpty()) return;
+    }
+
+    QString error;
+    QString id;
+    QString name;
+    if (report::findProjectByName(con_.cn(), cmb_projName->currentText(), &id, &name, &error)) {
+        chosenId_ = id;
+        chosenName_ = name;
+    }
+    if (failed(error)) return;
+
+    report::ReportJob job;
+    if (technique == 0) {
+        if (failed(estimationdata(con_.cn()))) return;
+        // The report reads through a fresh connection.
+        if (!con_.conopen(context_.prompter).isEmpty()) return;
+        job = report::allProjectsReport(con_.cn(), org_name, &error);
+    } else if (cmb_ProjIndividualName->currentText() == kDetailedReport) {
+        job =
+            report::projectDetailReport(con_.cn(), cmb_projTech->currentText(), chosenId_, &error);
+    } else {
+        job =
+            report::projectSummaryReport(con_.cn(), cmb_projTech->currentText(), chosenId_, &error);
+    }
+    if (failed(error)) return;
+    showReportPreview(context_, std::move(job), this);
+}
+
+void Frm_Report::information(const QString& text)
+{
+    context_.prompter->information(kInformation, text);
+}
+
+bool Frm_Report::failed(const QString& error)
+{
+    if (error.isEmpty()) return false;
+    context_.prompter->plain(kAppTitle, error);
+    return true;
+}
+
+} // namespace tervox

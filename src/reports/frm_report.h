@@ -1,0 +1,49 @@
+#pragma once
+// "Report Generation": the summary of all project estimates, or the summary
+// or detailed report of one use case points project, shown in a preview.
+
+#include "common/app_context.h"
+#include "store/con_class.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tervox {
+
+class Frm_Report : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frm_Report(const AppContext& context, QWidget* parent = nullptr);
+
+    // The technique list's choice: enables and fills, or empties, the
+    // project and report type lists.
+    void technique_chosen();
+    void projectlist_fill();
+    // "&Generate": checks the choices, then shows the chosen report.
+    void report_generate();
+
+    QLabel* Label3 = nullptr;
+    QComboBox* cmb_projTech = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* cmb_projName = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* cmb_ProjIndividualName = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* Command1 = nullptr;
+
+private:
+    void information(const QString& text);
+    bool failed(const QString& error);
+
+    AppContext context_;
+    ConClass con_;
+    QString org_name;
+    // The project of the last successful lookup, kept between generations.
+    QString chosenId_;
+    QString chosenName_;
+};
+
+} // namespace tervox

@@ -1,0 +1,95 @@
+#pragma once
+// The banded renderer: lays a report layout out over its record tree, page by
+// page, and paints the pages onto any paint device. Layout is done first for
+// the whole report, so the total number of pages ("%P") is known before the
+// first page is painted.
+
+#include "report_model.h"
+
+#include <QDate>
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+class QPaintDevice;
+class QPagedPaintDevice;
+class QPainter;
+
+namespace tervox::report {
+
+struct RenderOptions {
+    QDate today; // printed for "%d"; today's date when not set
+};
+
+// One thing drawn on a page, in twips from the page's top left corner.
+struct PlacedItem {
+    enum Kind { Text, Line };
+    Kind kind = Text;
+    QString name;              // the control it comes from
+    QRectF rect;               // text box, or the line from top left to bottom right
+    QString text;              // field value, or label caption with its placeholders
+    bool placeholders = false; // "%d", "%p", "%P" are replaced when painted
+    FontSpec font;
+    QColor colour;
+    Align align = Align::Left;
+    bool wrap = false; // breaks into lines within its box; else one line
+};
+
+struct PageContent {
+    QList<PlacedItem> items;
+};
+
+// Lays `job` out on pages of `pageTwips`, measuring text as it will be drawn
+// on `device`. Always gives at least one page.
+QList<PageContent> paginate(const ReportJob& job, const QSizeF& pageTwips,
+                            const QPaintDevice* device);
+
+// Paints one laid-out page; `page` counts from 1.
+void paintPage(QPainter& painter, const PageContent& content, int page, int pages,
+               const RenderOptions& options);
+
+// Where the pages of a report go: the device painted on and how to start the
+// next page. The painter stays active across pages.
+class PageTarget {
+public:
+    virtual ~PageTarget() = default;
+    virtual QPaintDevice* device() = 0;
+    virtual bool newPage() = 0;
+};
+
+class PagedDeviceTarget : public PageTarget {
+public:
+    explicit PagedDeviceTarget(QPagedPaintDevice* device) : device_(device) {}
+    QPaintDevice* device() override;
+    bool newPage() override;
+
+private:
+    QPagedPaintDevice* device_;
+};
+
+// Renders the whole report; the number of pages, or 0 with `error` set. The
+// device's whole area is the page: the layout's own margins are applied here.
+int renderReport(const ReportJob& job, PageTarget& target, const RenderOptions& options,
+                 QString* error);
+int renderReport(const ReportJob& job, QPagedPaintDevice* device, const RenderOptions& options,
+                 QString* error);
+
+// Renders the report into a PDF file of A4 pages; the number of pages, or 0
+// with `error` set.
+int writePdf(const ReportJob& job, const QString& path, const RenderOptions& options,
+             QString* error);
+
+// The installed family that stands for a layout's font family: "Arial" and
+// "Verdana" resolve to their metric-compatible stand-ins when missing.
+QString resolvedFamily(const QString& family);
+QFont fontOf(const FontSpec& spec);
+
+// The printed text of a field value: nothing for Null; with "0.00" or "0" a
+// number with that many decimals; otherwise the value in its general form.
+QString fieldText(const QVariant& value, const QString& format);
+
+// A label caption with "%d" (short date), "%p" (page) and "%P" (pages) filled in.
+QString expandPlaceholders(QString text, int page, int pages, const QDate& today);
+
+} // namespace tervox::report
