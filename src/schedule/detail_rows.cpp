@@ -1,0 +1,108 @@
+#include "detail_rows.h"
+
+#include "common/numbers.h"
+
+#include <algorithm>
+
+namespace tervox {
+
+namespace {
+
+constexpr int kLastAnalystRow = 28;
+constexpr int kLastProgrammerRow = 50;
+constexpr int kLastSideBySideRow = 53;
+
+// Start off a weekend (not off a holiday: a holiday on a weekday stays the
+// start), end over weekends and then holidays.
+PhaseSpan placeActivity(SerialDay candidate, float duration, const HolidaySet& holidays)
+{
+    PhaseSpan span;
+    span.start = skip_weekend(candidate);
+    span.end = span.start + static_cast<double>(duration) - 1;
+    span.end = add_weekend_days(span.start, span.end);
+    span.end = add_holiday_days(span.start, span.end, holidays);
+    return span;
+}
+
+} // namespace
+
+QList<DetailRow> build_detail_rows(const QList<TemplateRow>& templateRows, const DetailInputs& in,
+                                   QString* error)
+{
+    if (templateRows.size() < kDetailRowCount) {
+        if (error)
+            *error = QStringLiteral("The activity template holds %1 rows; the detailed schedule "
+                                    "needs %2.")
+                         .arg(templateRows.size())
+                         .arg(kDetailRowCount);
+        return {};
+    }
+    if (error) error->clear();
+
+    const PhaseRow& kickOff = in.plan[KickOff];
+    const double requirementsDays = in.plan[Requirements].duration;
+    const QString analysts = QStringLiteral("Analysts -") + in.analysts.trimmed();
+    const QString programmers = QStringLiteral("Programmers -") + in.programmers.trimmed();
+
+    QList<DetailRow> rows(kDetailRowCount);
+    for (int i = 0; i < kDetailRowCount; ++i) {
+        rows[i].slNo = i + 1;
+        rows[i].activity = templateRows.at(i).task;
+    }
+    // Share of the requirements-analysis duration, rounded to whole days.
+    auto shareOfRequirements = [&](int slNo) {
+        const double pct = valueOf(templateRows.at(slNo - 1).percentage);
+        return static_cast<float>(roundWhole(requirementsDays * pct / 100));
+    };
+
+    DetailRow& first = rows[0];
+    first.duration = kickOff.duration;
+    first.start = kickOff.start;
+    first.end = kickOff.end;
+
+    auto chain = [&](int from, int to, SerialDay running, const QString& resources) {
+        for (int slNo = from; slNo <= to; ++slNo) {
+            DetailRow& r = rows[slNo - 1];
+            r.duration = shareOfRequirements(slNo);
+            const PhaseSpan span = placeActivity(running, r.duration, in.holidays);
+            r.start = span.start;
+            r.end = span.end;
+            r.predecessor = textOf(slNo - 1);
+            r.resources = resources;
+            running = span.end + 1;
+        }
+    };
+    chain(2, kLastAnalystRow, in.plan[Requirements].start, analysts);
+    chain(kLastAnalystRow + 1, kLastProgrammerRow, in.plan[Design].start, programmers);
+
+    const SerialDay sideBySide = skip_weekend(rows[kLastProgrammerRow - 1].end + 1);
+    for (int slNo = kLastProgrammerRow + 1; slNo <= kLastSideBySideRow; ++slNo) {
+        DetailRow& r = rows[slNo - 1];
+        r.duration = shareOfRequirements(slNo);
+        const PhaseSpan span = placeActivity(sideBySide, r.duration, in.holidays);
+        r.start = span.start;
+        r.end = span.end;
+        r.predecessor = textOf(slNo - 5);
+        r.resources = analysts;
+    }
+
+    // The close-out follows both the programmers' chain and the side-by-side
+    // activities, and lasts as long as the close-out phase.
+    DetailRow& last = rows[kDetailRowCount - 1];
+    last.duration = in.plan[CloseOut].duration;
+    const SerialDay after =
+        std::max(rows[kLastProgrammerRow - 1].end, rows[kLastSideBySideRow - 1].end) + 1;
+    const PhaseSpan closing = placeActivity(after, last.duration, in.holidays);
+    last.start = closing.start;
+    last.end = closing.end;
+    last.predecessor = QStringLiteral("%1, %2").arg(kLastProgrammerRow).arg(kLastSideBySideRow);
+    return rows;
+}
+
+QStringList detailRowTexts(const DetailRow& row)
+{
+    return {textOf(row.slNo),       row.activity,    textOf(row.duration), shortDateText(row.start),
+            shortDateText(row.end), row.predecessor, row.resources};
+}
+
+} // namespace tervox

@@ -1,0 +1,469 @@
+#include "schedule.h"
+
+#include "common/numbers.h"
+#include "gantt_chart.h"
+#include "schedule_export.h"
+#include "schedule_store.h"
+#include "ui/key_filter.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStorageInfo>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+namespace {
+
+const QString kRescheduleWarning =
+    QStringLiteral("Warning! - This will remove the existing schedule and makes schedule afresh "
+                   "- Do you wish to continue?");
+
+QLineEdit* makeEdit(const QString& name, QWidget* parent, int maxLength = 0)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
+                        bool bold = false)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    if (bold) {
+        QFont f = button->font();
+        f.setBold(true);
+        button->setFont(f);
+    }
+    return button;
+}
+
+} // namespace
+
+Schedule::Schedule(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("Schedule a Project"));
+    QGroupBox* frame =
+        makeFrame(QStringLiteral("Frame1"), QStringLiteral("Project Schedule"), this);
+    tabs_ = new QTabWidget(frame);
+    tabs_->setObjectName(QStringLiteral("Schedule"));
+    auto* highLevel = new QWidget(tabs_);
+    auto* detailed = new QWidget(tabs_);
+    tabs_->addTab(highLevel, QStringLiteral("High Level Schedule"));
+    tabs_->addTab(detailed, QStringLiteral("Detailed Schedule"));
+    buildHighLevelTab(highLevel);
+    buildDetailTab(detailed);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(tabs_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    flat_buttons(this);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, &Schedule::tab_changed);
+    open_schedule_window();
+}
+
+void Schedule::buildHighLevelTab(QWidget* tab)
+{
+    QGroupBox* select = makeFrame(QStringLiteral("Frame2"), QStringLiteral("Select Project"), tab);
+    cmb_proj_name = new QComboBox(select);
+    cmb_proj_name->setObjectName(QStringLiteral("cmb_proj_name"));
+    cmb_proj_name->setEditable(false);
+    cmb_proj_name->setMinimumContentsLength(24);
+    txt_pd = makeEdit(QStringLiteral("txt_pd"), select);
+    txt_pd->setEnabled(false);
+    auto* selectGrid = new QGridLayout(select);
+    selectGrid->addWidget(makeLabel(QStringLiteral("Project Name"), select), 0, 0);
+    selectGrid->addWidget(cmb_proj_name, 0, 1);
+    selectGrid->addWidget(makeLabel(QStringLiteral("Estimated Effort in Person Days"), select), 1,
+                          0);
+    selectGrid->addWidget(txt_pd, 1, 1);
+
+    QGroupBox* resources =
+        makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
+    txt_analysts = makeEdit(QStringLiteral("txt_analysts"), resources, 2);
+    txt_pgmrs = makeEdit(QStringLiteral("txt_pgmrs"), resources, 2);
+    dt_prj_stdt =
+        new QDateEdit(context_.clock ? context_.clock->today() : QDate::currentDate(), resources);
+    dt_prj_stdt->setObjectName(QStringLiteral("dt_prj_stdt"));
+    dt_prj_stdt->setCalendarPopup(true);
+    auto* resourceGrid = new QGridLayout(resources);
+    resourceGrid->addWidget(makeLabel(QStringLiteral("Analysts"), resources), 0, 0);
+    resourceGrid->addWidget(txt_analysts, 0, 1);
+    resourceGrid->addWidget(makeLabel(QStringLiteral("Programmers"), resources), 0, 2);
+    resourceGrid->addWidget(txt_pgmrs, 0, 3);
+    resourceGrid->addWidget(makeLabel(QStringLiteral("Project Start Date"), resources), 1, 0);
+    resourceGrid->addWidget(dt_prj_stdt, 1, 1, 1, 3);
+
+    QGroupBox* plan = makeFrame(QStringLiteral("Frame4"), QStringLiteral("Schedule"), tab);
+    txt_phase = makeEdit(QStringLiteral("txt_phase"), plan);
+    txt_ph_pd = makeEdit(QStringLiteral("txt_ph_pd"), plan, 5);
+    cmd_sch_edt = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_sch_edt"), QString(), plan);
+    txt_tot_sch_pd = makeEdit(QStringLiteral("txt_tot_sch_pd"), plan);
+    cmd_resch = makeButton(QStringLiteral("cmd_resch"), QStringLiteral("Re-Schedule"), plan);
+    lvw_sched = makeReportList(QStringLiteral("lvw_sched"),
+                               {QStringLiteral("Sl. NO"), QStringLiteral("Phase"),
+                                QStringLiteral("Effort in PD"), QStringLiteral("Duration in Days"),
+                                QStringLiteral("Start Date"), QStringLiteral("End Date")},
+                               plan);
+    lvw_sched->header()->resizeSection(1, 230);
+    gantt = new GanttChart(plan);
+    gantt->setObjectName(QStringLiteral("gantt"));
+    auto* split = new QSplitter(Qt::Vertical, plan);
+    split->addWidget(lvw_sched);
+    split->addWidget(gantt);
+    split->setChildrenCollapsible(false);
+
+    auto* editRow = new QHBoxLayout;
+    editRow->addWidget(makeLabel(QStringLiteral("Software DevelopmentPhase"), plan));
+    editRow->addWidget(txt_phase, 2);
+    editRow->addWidget(makeLabel(QStringLiteral("Effort in Person Days"), plan));
+    editRow->addWidget(txt_ph_pd);
+    editRow->addWidget(cmd_sch_edt);
+    editRow->addSpacing(20);
+    editRow->addWidget(makeLabel(QStringLiteral("Total Scheduled PD "), plan));
+    editRow->addWidget(txt_tot_sch_pd);
+    editRow->addWidget(cmd_resch);
+    auto* planLayout = new QVBoxLayout(plan);
+    planLayout->addLayout(editRow);
+    planLayout->addWidget(split, 1);
+
+    cmd_save_sch = makeButton(QStringLiteral("cmd_save_sch"), QStringLiteral("Save Schedule"), tab);
+    auto* top = new QHBoxLayout;
+    top->addWidget(select, 1);
+    top->addWidget(resources, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmd_save_sch);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
+    layout->addWidget(plan, 1);
+    layout->addLayout(bottom);
+
+    connect(cmb_proj_name, &QComboBox::activated, this, &Schedule::select_project);
+    for (QLineEdit* field : {txt_analysts, txt_pgmrs}) {
+        installKeyFilter(field,
+                         [](char16_t code, const QString&) { return accept_resource_key(code); });
+        selectAllOnFocus(field);
+        onFocusOut(field, [this] { recompute(); });
+    }
+    onFocusOut(dt_prj_stdt, [this] { recompute(); });
+    selectAllOnFocus(txt_ph_pd);
+    connect(cmd_sch_edt, &QPushButton::clicked, this, &Schedule::edit_phase_effort);
+    connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
+    connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
+    connect(lvw_sched, &QTreeWidget::itemDoubleClicked, this, &Schedule::pick_phase);
+}
+
+void Schedule::buildDetailTab(QWidget* tab)
+{
+    txt_prjname = makeEdit(QStringLiteral("txt_prjname"), tab);
+    txt_prjname->setEnabled(false);
+    cmd_exp_sch =
+        makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("Export Schedule"), tab, true);
+    Drive1 = new QComboBox(tab);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders_->setReadOnly(true);
+    Dir1 = new QTreeView(tab);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setModel(folders_);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        Dir1->hideColumn(column);
+    Dir1->setHeaderHidden(true);
+    Dir1->setMinimumHeight(160);
+    cmd_exp_go =
+        makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab, true);
+    lvw_det_sch = makeReportList(QStringLiteral("lvw_det_sch"),
+                                 {QStringLiteral("Sl. NO"), QStringLiteral("Activity"),
+                                  QStringLiteral("Duration"), QStringLiteral("Start Date"),
+                                  QStringLiteral("End Date"), QStringLiteral("Predecessor"),
+                                  QStringLiteral("Resources")},
+                                 tab);
+    lvw_det_sch->header()->resizeSection(1, 300);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(makeLabel(QStringLiteral("Name of Project"), tab, true));
+    head->addWidget(txt_prjname, 1);
+    head->addWidget(cmd_exp_sch);
+    auto* exportBox = new QVBoxLayout;
+    exportBox->addWidget(Drive1);
+    exportBox->addWidget(Dir1);
+    exportBox->addWidget(cmd_exp_go);
+    auto* body = new QHBoxLayout;
+    body->addWidget(lvw_det_sch, 3);
+    body->addLayout(exportBox, 1);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(head);
+    layout->addLayout(body, 1);
+
+    fillDrives();
+    Drive1->hide();
+    Dir1->hide();
+    cmd_exp_go->hide();
+
+    connect(cmd_exp_sch, &QPushButton::clicked, this, &Schedule::show_export_controls);
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &Schedule::drive_changed);
+    connect(cmd_exp_go, &QPushButton::clicked, this, &Schedule::export_schedule);
+}
+
+void Schedule::fillDrives()
+{
+    changingDrive_ = true;
+    const QString home = QStorageInfo(QDir::homePath()).rootPath();
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid()) continue;
+        Drive1->addItem(QDir::toNativeSeparators(volume.rootPath()), volume.rootPath());
+        if (volume.rootPath() == home) Drive1->setCurrentIndex(Drive1->count() - 1);
+    }
+    changingDrive_ = false;
+    showFolders(Drive1->currentData().toString());
+    const QModelIndex start = folders_->index(QDir::homePath());
+    Dir1->setCurrentIndex(start);
+    Dir1->scrollTo(start);
+}
+
+void Schedule::showError(const QString& error)
+{
+    context_.prompter->plain(kAppTitle, error);
+}
+
+// ---- High Level Schedule ----
+
+void Schedule::open_schedule_window()
+{
+    con_.conopen(context_.prompter);
+    cmb_proj_name->clear();
+    QString error;
+    cmb_proj_name->addItems(projectNames(con_.cn(), &error));
+    if (!error.isEmpty()) return showError(error);
+    tabs_->setCurrentIndex(0);
+    if (cmb_proj_name->count() == 0) return; // no project: an empty window
+    cmb_proj_name->setCurrentIndex(0);
+    select_project();
+}
+
+void Schedule::select_project()
+{
+    QString error;
+    const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
+    if (!error.isEmpty()) return showError(error);
+    if (!project) return;
+    projectId_ = project->id;
+    hasProject_ = true;
+    txt_pd->setText(estimatedEffortText(project->estimatedEffort));
+
+    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
+    if (!error.isEmpty()) return showError(error);
+    if (!stored) {
+        // The resources and start date stay as the last project left them.
+        reset_schedule();
+    } else {
+        txt_analysts->setText(textOf(stored->analysts));
+        txt_pgmrs->setText(textOf(stored->programmers));
+        efforts_ = stored->efforts;
+        dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate
+                                                         : context_.clock->today());
+    }
+    recompute();
+}
+
+void Schedule::reset_schedule()
+{
+    efforts_ = default_efforts(valueOf(txt_pd->text()));
+    store_efforts();
+    recompute();
+}
+
+void Schedule::store_efforts()
+{
+    if (!hasProject_) return;
+    const QString error = storeEfforts(con_.cn(), projectId_, efforts_);
+    if (!error.isEmpty()) showError(error);
+}
+
+void Schedule::recompute()
+{
+    if (!hasProject_) return;
+    QString error;
+    const HolidaySet holidays = loadHolidays(con_.cn(), &error);
+    if (!error.isEmpty()) return showError(error);
+    plan_ = schedule_phases(efforts_, valueOf(txt_analysts->text()), valueOf(txt_pgmrs->text()),
+                            dt_prj_stdt->date(), holidays);
+    computed_ = true;
+    // The effort column shows what is stored; durations and dates are computed.
+    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
+    if (!error.isEmpty()) return showError(error);
+    lvw_sched->clear();
+    for (int i = 0; i < kPhaseCount; ++i) {
+        const PhaseRow& row = plan_[i];
+        const float effort = stored ? stored->efforts[i] : row.effort;
+        new QTreeWidgetItem(lvw_sched,
+                            {textOf(i + 1), row.name, textOf(effort), textOf(row.duration),
+                             shortDateText(row.start), shortDateText(row.end)});
+    }
+    txt_tot_sch_pd->setText(textOf(total_scheduled_pd(efforts_)));
+    gantt->setData({plan_, holidays, context_.clock->today(), false});
+}
+
+void Schedule::pick_phase()
+{
+    QTreeWidgetItem* item = lvw_sched->currentItem();
+    if (!item) return;
+    txt_phase->setText(item->text(1));
+    txt_ph_pd->setText(item->text(2));
+}
+
+void Schedule::edit_phase_effort()
+{
+    const QString phase = txt_phase->text().trimmed();
+    if (phase.isEmpty()) return;
+    if (txt_ph_pd->text().trimmed().isEmpty()) {
+        context_.prompter->information(kAppTitle,
+                                       QStringLiteral("Effort in Person Days box is empty!!"));
+        return;
+    }
+    for (int i = 0; i < kPhaseCount; ++i)
+        if (kPhaseNames[i] == phase) efforts_[i] = static_cast<float>(valueOf(txt_ph_pd->text()));
+    store_efforts();
+    recompute();
+    txt_phase->clear();
+    txt_ph_pd->clear();
+}
+
+void Schedule::save_schedule()
+{
+    if (!hasProject_) return;
+    ScheduleToSave s;
+    s.startDate = dt_prj_stdt->date();
+    s.efforts = efforts_;
+    s.analysts = valueOf(txt_analysts->text());
+    s.programmers = valueOf(txt_pgmrs->text());
+    s.totalText = txt_tot_sch_pd->text();
+    QString error;
+    if (!saveSchedule(con_.cn(), projectId_, s, &error) && !error.isEmpty()) showError(error);
+}
+
+void Schedule::reschedule()
+{
+    if (!context_.prompter->okCancel(kAppTitle, kRescheduleWarning)) return;
+    reset_schedule();
+    recompute();
+}
+
+bool Schedule::accept_resource_key(char16_t code)
+{
+    return code == 8 || (code >= u'0' && code <= u'9');
+}
+
+// ---- Detailed Schedule ----
+
+void Schedule::tab_changed()
+{
+    if (tabs_->currentIndex() == 1) txt_prjname->setText(cmb_proj_name->currentText());
+    build_detail_rows();
+    show_detail_rows();
+}
+
+void Schedule::build_detail_rows()
+{
+    detailRows_.clear();
+    if (!computed_) return;
+    QString error;
+    const QList<TemplateRow> activities = loadActivityTemplate(con_.cn(), &error);
+    if (!error.isEmpty()) return showError(error);
+    DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(),
+                        loadHolidays(con_.cn(), &error)};
+    if (!error.isEmpty()) return showError(error);
+    detailRows_ = tervox::build_detail_rows(activities, inputs, &error);
+    if (!error.isEmpty()) context_.prompter->information(kAppTitle, error);
+}
+
+void Schedule::show_detail_rows()
+{
+    lvw_det_sch->clear();
+    for (const DetailRow& row : detailRows_)
+        new QTreeWidgetItem(lvw_det_sch, detailRowTexts(row));
+}
+
+void Schedule::show_export_controls()
+{
+    Drive1->show();
+    Dir1->show();
+    cmd_exp_go->show();
+    cmd_exp_sch->hide();
+}
+
+void Schedule::drive_changed()
+{
+    if (changingDrive_) return;
+    const QString root = Drive1->currentData().toString();
+    const QStorageInfo volume(root);
+    const bool available = volume.isValid() && volume.isReady() && QDir(root).isReadable();
+    if (!available) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
+        changingDrive_ = true;
+        Drive1->setCurrentIndex(0);
+        changingDrive_ = false;
+    }
+    showFolders(Drive1->currentData().toString());
+    cmd_exp_go->setEnabled(available);
+}
+
+void Schedule::showFolders(const QString& root)
+{
+    folders_->setRootPath(root);
+    Dir1->setRootIndex(folders_->index(root));
+    Dir1->setCurrentIndex(folders_->index(root));
+}
+
+QString Schedule::chosenFolder() const
+{
+    const QModelIndex current = Dir1->currentIndex();
+    return current.isValid() ? folders_->filePath(current) : Drive1->currentData().toString();
+}
+
+void Schedule::export_schedule()
+{
+    if (detailRows_.isEmpty()) {
+        context_.prompter->information(kAppTitle,
+                                       QStringLiteral("There is no schedule to export."));
+        return;
+    }
+    const ExportResult result = tervox::export_schedule(
+        chosenFolder(), txt_prjname->text(), detailRows_, scheduleTemplatePath(context_.dataDir));
+    if (result.driveUnavailable) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));
+        return;
+    }
+    if (!result.error.isEmpty()) {
+        context_.prompter->information(kAppTitle, result.error);
+        return;
+    }
+    context_.prompter->information(kAppTitle,
+                                   QStringLiteral("Excel file is created at - ") + result.path);
+    Drive1->hide();
+    Dir1->hide();
+    cmd_exp_go->hide();
+    cmd_exp_sch->show();
+}
+
+} // namespace tervox

@@ -1,0 +1,95 @@
+#pragma once
+// "Schedule a Project": a project's estimated effort laid out over the eight
+// phases, with the analysts, programmers, start date and single-phase efforts
+// the estimator adjusts; the second tab breaks the plan down into the
+// detailed schedule and exports it.
+
+#include "common/app_context.h"
+#include "detail_rows.h"
+#include "phases.h"
+#include "store/con_class.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeView;
+class QTreeWidget;
+
+namespace tervox {
+
+class GanttChart;
+
+class Schedule : public QWidget {
+    Q_OBJECT
+public:
+    explicit Schedule(const AppContext& context, QWidget* parent = nullptr);
+
+    // High Level Schedule
+    void open_schedule_window();
+    void select_project();
+    void reset_schedule();
+    void store_efforts();
+    void recompute();
+    void pick_phase();
+    void edit_phase_effort();
+    void save_schedule();
+    void reschedule();
+    static bool accept_resource_key(char16_t code);
+
+    // Detailed Schedule
+    void tab_changed();
+    void build_detail_rows();
+    void show_detail_rows();
+    void show_export_controls();
+    void drive_changed();
+    void export_schedule();
+
+private:
+    void buildHighLevelTab(QWidget* tab);
+    void buildDetailTab(QWidget* tab);
+    void fillDrives();
+    void showFolders(const QString& root);
+    void showError(const QString& error);
+    QString chosenFolder() const;
+
+    AppContext context_;
+    ConClass con_;
+    QString projectId_;
+    bool hasProject_ = false;
+    PhaseEfforts efforts_{};
+    PhasePlan plan_{};
+    bool computed_ = false;
+    QList<DetailRow> detailRows_;
+    bool changingDrive_ = false;
+
+    QTabWidget* tabs_;
+    // High Level Schedule
+    QComboBox* cmb_proj_name;
+    QLineEdit* txt_pd;
+    QLineEdit* txt_analysts;
+    QLineEdit* txt_pgmrs;
+    QDateEdit* dt_prj_stdt;
+    QLineEdit* txt_phase;
+    QLineEdit* txt_ph_pd;
+    QPushButton* cmd_sch_edt;
+    QLineEdit* txt_tot_sch_pd;
+    QPushButton* cmd_resch;
+    QTreeWidget* lvw_sched;
+    GanttChart* gantt;
+    QPushButton* cmd_save_sch;
+    // Detailed Schedule
+    QLineEdit* txt_prjname;
+    QPushButton* cmd_exp_sch;
+    QComboBox* Drive1;
+    QTreeView* Dir1;
+    QFileSystemModel* folders_;
+    QPushButton* cmd_exp_go;
+    QTreeWidget* lvw_det_sch;
+};
+
+} // namespace tervox

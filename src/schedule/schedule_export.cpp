@@ -1,0 +1,108 @@
+#include "schedule_export.h"
+
+#include "common/numbers.h"
+#include "xlsx_sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+namespace tervox {
+
+namespace {
+
+// Characters no file name may hold on any system the file may travel to.
+bool refusedInFileName(QChar c)
+{
+    return c.unicode() < 32 || c.unicode() == 127 || QStringView(u"/\\:*?\"<>|").contains(c);
+}
+
+QVariant textOrEmpty(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// A predecessor that is a row number goes in as a number.
+QVariant predecessorCell(const QString& text)
+{
+    bool whole = false;
+    const int number = text.toInt(&whole);
+    return whole ? QVariant(double(number)) : textOrEmpty(text);
+}
+
+QList<SheetRow> sheetRows(const QList<DetailRow>& rows)
+{
+    QList<SheetRow> sheet;
+    for (const DetailRow& r : rows)
+        sheet.append({r.activity, static_cast<double>(r.duration), shortDateText(r.start),
+                      shortDateText(r.end), predecessorCell(r.predecessor),
+                      textOrEmpty(r.resources)});
+    return sheet;
+}
+
+} // namespace
+
+QString scheduleTemplatePath(const QString& dataDir)
+{
+    const QString user = QDir(dataDir).filePath(kUserTemplateName);
+    return !dataDir.isEmpty() && QFileInfo(user).isFile() ? user : kDefaultScheduleTemplate;
+}
+
+QString sanitisedFileName(const QString& name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (QChar c : name)
+        safe += refusedInFileName(c) ? QChar(u'_') : c;
+    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
+    if (safe.isEmpty() || safe == QStringLiteral(".")) safe = QStringLiteral("_");
+    return safe;
+}
+
+ExportResult export_schedule(const QString& folder, const QString& projectName,
+                             const QList<DetailRow>& rows, const QString& templatePath)
+{
+    ExportResult result;
+    const QString dir = folder.trimmed();
+    const QStorageInfo volume(dir);
+    if (volume.isValid() && !volume.isReady()) {
+        result.driveUnavailable = true;
+        result.error = QStringLiteral("The drive of %1 is not available.").arg(dir);
+        return result;
+    }
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+        result.error = QStringLiteral("The folder %1 does not exist.").arg(dir);
+        return result;
+    }
+    const QString target =
+        QDir(dir).filePath(sanitisedFileName(projectName.trimmed()) + QStringLiteral(".xlsx"));
+
+    QFile templateFile(templatePath);
+    if (!templateFile.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("The spreadsheet template %1 cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(templatePath), templateFile.errorString());
+        return result;
+    }
+    QString why;
+    const QByteArray workbook =
+        appendRowsToFirstSheet(templateFile.readAll(), sheetRows(rows), &why);
+    if (workbook.isEmpty()) {
+        result.error = QStringLiteral("The spreadsheet template %1 cannot be used: %2.")
+                           .arg(QDir::toNativeSeparators(templatePath), why);
+        return result;
+    }
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(workbook) != workbook.size() ||
+        !out.commit()) {
+        result.error = QStringLiteral("The file %1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(target), out.errorString());
+        return result;
+    }
+    result.path = target;
+    return result;
+}
+
+} // namespace tervox
