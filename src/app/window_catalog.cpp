@@ -3,8 +3,9 @@
 #include "frm_about.h"
 #include "frm_companydetails.h"
 #include "frm_help.h"
+#include "estimation/frm_ucwts.h"
+#include "estimation/frm_use_case.h"
 #include "project/frm_addnew_project.h"
-#include "sheet_placeholder.h"
 
 namespace tervox {
 
@@ -18,7 +19,9 @@ WindowCatalog taskWindows()
     c.add(QStringLiteral("Frm_AddNew_Project"),
           {[](const AppContext& ctx) { return new Frm_AddNew_Project(ctx); }, true});
     c.add(QStringLiteral("Frm_Use_Case"),
-          {[](const AppContext&) { return makeSheetPlaceholder(); }, true});
+          {[](const AppContext& ctx) { return new Frm_Use_Case(ctx); }, true});
+    c.add(QStringLiteral("frm_ucwts"),
+          {[](const AppContext& ctx) { return new frm_ucwts(ctx); }, true});
     return c;
 }
 

@@ -1,0 +1,130 @@
+#include "frm_ucwts.h"
+
+#include "common/numbers.h"
+#include "estimation/factor_store.h"
+#include "ui/key_filter.h"
+#include "ui/widgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+namespace {
+enum Column { SlNo, FactorId, Description, Weight };
+} // namespace
+
+frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), con_(ctx.databasePath)
+{
+    setWindowTitle(QStringLiteral("Maintain TCF & ECF for Use Case Points "));
+
+    QGroupBox* frame = makeFrame(QStringLiteral("Frame1"), QString(), this);
+    txt_factor = new QLineEdit(frame);
+    txt_factor->setObjectName(QStringLiteral("txt_factor"));
+    txt_factor->setMaxLength(35);
+    txt_wt = new QLineEdit(frame);
+    txt_wt->setObjectName(QStringLiteral("txt_wt"));
+    txt_wt->setMaxLength(5);
+    cmd_save = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_save"), QString(), frame);
+    factlist =
+        makeReportList(QStringLiteral("factlist"),
+                       {QStringLiteral("Sl. NO"), QStringLiteral("Factor Id"),
+                        QStringLiteral("Factor Description"), QStringLiteral("Factor Weight")},
+                       frame);
+    factlist->setToolTip(QStringLiteral("Double Click on Row to edit values"));
+    factlist->setColumnWidth(SlNo, 60);
+    factlist->setColumnWidth(FactorId, 80);
+    factlist->setColumnWidth(Description, 300);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(makeLabel(QStringLiteral("Factor Description"), frame, true), 0, 0);
+    grid->addWidget(txt_factor, 0, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Factor Weight"), frame, true), 1, 0);
+    grid->addWidget(txt_wt, 1, 1);
+    grid->addWidget(cmd_save, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 2);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addLayout(grid);
+    inner->addWidget(factlist, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+
+    // Selects the weight's text without the blanks after it, so typing replaces it.
+    onFocusIn(txt_wt, [this] {
+        auto select = [this] { txt_wt->setSelection(0, int(txt_wt->text().trimmed().size())); };
+        select();
+        QTimer::singleShot(0, txt_wt, select);
+    });
+    connect(cmd_save, &QPushButton::clicked, this, [this] { save_factor(); });
+    connect(factlist, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { pick_factor(item); });
+    flat_buttons(this);
+
+    if (!con_.isOpen()) con_.conopen(ctx_.prompter);
+    list_factors();
+}
+
+void frm_ucwts::list_factors()
+{
+    factlist->clear();
+    QList<estimation::FactorRow> rows;
+    QString error;
+    if (!estimation::listFactorRows(con_.cn(), &rows, &error)) {
+        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+        return;
+    }
+    int n = 0;
+    for (const estimation::FactorRow& r : rows)
+        factlist->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QString::number(++n), r.id, r.description, r.weight}));
+}
+
+void frm_ucwts::pick_factor(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    txt_factor->setText(item->text(Description).trimmed());
+    txt_wt->setText(item->text(Weight));
+    factorId_ = item->text(FactorId);
+}
+
+QTreeWidgetItem* frm_ucwts::listedFactor() const
+{
+    for (int i = 0; i < factlist->topLevelItemCount(); ++i)
+        if (factlist->topLevelItem(i)->text(FactorId) == factorId_)
+            return factlist->topLevelItem(i);
+    return nullptr;
+}
+
+void frm_ucwts::save_factor()
+{
+    QTreeWidgetItem* listed = listedFactor();
+    if (txt_factor->text().trimmed().isEmpty() && listed)
+        txt_factor->setText(listed->text(Description));
+    if (txt_wt->text().trimmed().isEmpty() && listed) txt_wt->setText(listed->text(Weight));
+    if (valueOf(txt_wt->text()) == 0) {
+        if (ctx_.prompter)
+            ctx_.prompter->information(
+                kAppTitle, QStringLiteral("Factor Weight contains invalid characters "));
+        txt_wt->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QString error;
+    if (!estimation::updateFactor(con_.cn(), factorId_, txt_factor->text(), valueOf(txt_wt->text()),
+                                  &error)) {
+        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+        return;
+    }
+    txt_factor->clear();
+    txt_wt->clear();
+    list_factors();
+}
+
+} // namespace tervox

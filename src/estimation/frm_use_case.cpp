@@ -1,0 +1,1047 @@
+#include "frm_use_case.h"
+
+#include "common/factor_defaults.h"
+#include "common/numbers.h"
+#include "estimation/estimate.h"
+#include "ui/key_filter.h"
+#include "ui/widgets.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+using estimation::FactorKind;
+
+namespace {
+
+const QString kInformation = QStringLiteral("Information");
+const QString kSave = QStringLiteral("Save");
+const QString kUpdate = QStringLiteral("Update");
+
+// The weight boxes' texts before the weights table has been read.
+const QStringList kTechnicalWeightTexts = {
+    QStringLiteral("    2"), QStringLiteral("    1"), QStringLiteral("    1"),
+    QStringLiteral("    1"), QStringLiteral("    1"), QStringLiteral("  0.5"),
+    QStringLiteral("  0.5"), QStringLiteral("   2"),  QStringLiteral("   1"),
+    QStringLiteral("   1"),  QStringLiteral("   1"),  QStringLiteral("   1"),
+    QStringLiteral("   1  ")};
+const QStringList kEnvironmentalWeightTexts = {
+    QStringLiteral(" 1.5"), QStringLiteral(" 0.5"), QStringLiteral(" 1"),  QStringLiteral(" 0.5"),
+    QStringLiteral(" 1"),   QStringLiteral(" 2"),   QStringLiteral(" -1"), QStringLiteral(" -1")};
+
+// Runs a check when a field loses the focus to another control: not when the
+// whole window loses it (another window, a message box, a popup menu).
+class LostFocusHook : public QObject {
+public:
+    LostFocusHook(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::MenuBarFocusReason)
+            return false;
+        action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// Watches a widget for one kind of event and runs an action; the event goes on.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* parent, std::function<bool(QEvent*)> action)
+        : QObject(parent), action_(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return action_(event); }
+
+private:
+    std::function<bool(QEvent*)> action_;
+};
+
+QLineEdit* makeBox(const QString& name, QWidget* parent, bool displayOnly, int maxLength = 0)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (displayOnly) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+    }
+    return box;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
+                        const QString& toolTip = QString())
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    if (!toolTip.isEmpty()) button->setToolTip(toolTip);
+    return button;
+}
+
+// Weight, rating and calculated factor boxes are narrow; the description takes the room.
+void narrow(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes)
+        box->setMaximumWidth(110);
+}
+
+QLabel* heading(const QString& caption, QWidget* parent, bool orange = false)
+{
+    QLabel* label = makeLabel(caption, parent, true, orange);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), con_(ctx.databasePath)
+{
+    setWindowTitle(QStringLiteral("Use Case Points Estimation Sheet"));
+    focusHooks_ = new QObject(this);
+
+    auto* title = new QLabel(QStringLiteral("Effort Estimation Use Case Points"), this);
+    title->setObjectName(QStringLiteral("lblHeading"));
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+
+    UseTab = new QTabWidget(this);
+    UseTab->setObjectName(QStringLiteral("UseTab"));
+    UseTab->addTab(buildSummaryTab(), QStringLiteral("Summary"));
+    UseTab->addTab(buildListTab(), QStringLiteral("Use Case List"));
+    UseTab->addTab(buildTechnicalTab(), QStringLiteral(" Adjustment Factors (TF)    "));
+    UseTab->addTab(buildEnvironmentalTab(), QStringLiteral("Adjustment Factors   (EF)"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(UseTab, 1);
+
+    flat_buttons(this);
+    bindBehaviour();
+    open_sheet();
+}
+
+Frm_Use_Case::~Frm_Use_Case()
+{
+    // The focus checks must not run while the boxes are being destroyed.
+    closing_ = true;
+    delete focusHooks_;
+    focusHooks_ = nullptr;
+}
+
+// ---------------------------------------------------------------- layout
+
+QWidget* Frm_Use_Case::buildSummaryTab()
+{
+    auto* page = new QWidget;
+    Label74 = makeLabel(QStringLiteral("Project Name"), page, true);
+    Label74->setObjectName(QStringLiteral("Label74"));
+    Cbo_prj_Name = new QComboBox(page);
+    Cbo_prj_Name->setObjectName(QStringLiteral("Cbo_prj_Name"));
+    Cbo_prj_Name->setMinimumWidth(260);
+
+    auto* project = new QHBoxLayout;
+    project->addWidget(Label74);
+    project->addWidget(Cbo_prj_Name);
+    project->addStretch();
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(buildSummaryFrame(page), 3);
+    frames->addWidget(buildEntryFrame(page), 2);
+
+    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Save project"), page,
+                          QStringLiteral("saving the project details"));
+    Cmd_Ucancel = makeButton(QStringLiteral("Cmd_Ucancel"), QStringLiteral("Close Project"), page,
+                             QStringLiteral("closing this project"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Cmd_Ucancel);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(project);
+    layout->addLayout(frames);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+QGroupBox* Frm_Use_Case::buildSummaryFrame(QWidget* parent)
+{
+    Fr_summary = makeFrame(QStringLiteral("Fr_summary"), QString(), parent);
+    auto* grid = new QGridLayout(Fr_summary);
+    const QStringList columns = {QStringLiteral("Description"), QStringLiteral("Simple"),
+                                 QStringLiteral("Average"), QStringLiteral("Complex"),
+                                 QStringLiteral("UAW/UUCW")};
+    for (int c = 0; c < columns.size(); ++c)
+        grid->addWidget(heading(columns[c], Fr_summary), 0, c);
+
+    auto box = [this](const QString& name) { return makeBox(name, Fr_summary, true); };
+    Txt_Simple = box(QStringLiteral("Txt_Simple"));
+    Txt_Avg = box(QStringLiteral("Txt_Avg"));
+    Txt_Compl = box(QStringLiteral("Txt_Compl"));
+    Txt_Simple1 = box(QStringLiteral("Txt_Simple1"));
+    Txt_Avg1 = box(QStringLiteral("Txt_Avg1"));
+    Txt_Compl1 = box(QStringLiteral("Txt_Compl1"));
+    for (int i = 0; i < 8; ++i)
+        Txt_UAW[i] = box(QStringLiteral("Txt_UAW%1").arg(i + 1));
+    Txt_UAW[6]->setReadOnly(false);
+    Txt_UAW[6]->setFocusPolicy(Qt::StrongFocus);
+    Txt_UAW[6]->setStyleSheet(QString());
+    Txt_UAW[6]->setMaxLength(5);
+
+    const QStringList rows = {QStringLiteral("Actors"),
+                              QStringLiteral("Use Cases"),
+                              QStringLiteral("Unadjusted Use Case Points"),
+                              QStringLiteral("Technical Factors"),
+                              QStringLiteral("Environmental Factor"),
+                              QStringLiteral("Adjusted Use Case Points"),
+                              QStringLiteral("Productivity AUCP/PD"),
+                              QStringLiteral("Effort Required in Person Days")};
+    for (int r = 0; r < rows.size(); ++r)
+        grid->addWidget(makeLabel(rows[r], Fr_summary, false, r == 6), r + 1, 0);
+    grid->addWidget(Txt_Simple, 1, 1);
+    grid->addWidget(Txt_Avg, 1, 2);
+    grid->addWidget(Txt_Compl, 1, 3);
+    grid->addWidget(Txt_Simple1, 2, 1);
+    grid->addWidget(Txt_Avg1, 2, 2);
+    grid->addWidget(Txt_Compl1, 2, 3);
+    grid->addWidget(Txt_UAW[0], 1, 4);
+    grid->addWidget(Txt_UAW[1], 2, 4);
+    for (int i = 2; i < 8; ++i)
+        grid->addWidget(Txt_UAW[i], i + 1, 4);
+    grid->setColumnStretch(0, 3);
+    for (int c = 1; c < 5; ++c)
+        grid->setColumnStretch(c, 1);
+    return Fr_summary;
+}
+
+QGroupBox* Frm_Use_Case::buildEntryFrame(QWidget* parent)
+{
+    Fr_Data_Entry =
+        makeFrame(QStringLiteral("Fr_Data_Entry"), QStringLiteral("Estimate Entry"), parent);
+    cmb_module = new QComboBox(Fr_Data_Entry);
+    cmb_module->setObjectName(QStringLiteral("cmb_module"));
+    cmb_module->setEditable(true);
+    cmb_module->setInsertPolicy(QComboBox::NoInsert);
+    cmb_module->setCompleter(nullptr);
+    Txt_Usename_Desc = makeBox(QStringLiteral("Txt_Usename_Desc"), Fr_Data_Entry, false, 25);
+    Cbo_Complexity = new QComboBox(Fr_Data_Entry);
+    Cbo_Complexity->setObjectName(QStringLiteral("Cbo_Complexity"));
+    Txt_simp = makeBox(QStringLiteral("Txt_simp"), Fr_Data_Entry, false, 3);
+    Txt_Aver = makeBox(QStringLiteral("Txt_Aver"), Fr_Data_Entry, false, 3);
+    Txt_Complex = makeBox(QStringLiteral("Txt_Complex"), Fr_Data_Entry, false, 3);
+    Cmd_Usave = makeButton(QStringLiteral("Cmd_Usave"), kSave, Fr_Data_Entry,
+                           QStringLiteral("Saving the dataentry feilds"));
+    Cmd_clear = makeButton(QStringLiteral("Cmd_clear"), QStringLiteral("Clear"), Fr_Data_Entry,
+                           QStringLiteral("Clearing the dataentry feilds"));
+
+    auto* grid = new QGridLayout(Fr_Data_Entry);
+    auto label = [this](const QString& text) {
+        return makeLabel(text, Fr_Data_Entry, false, true);
+    };
+    grid->addWidget(label(QStringLiteral("Module Name")), 0, 0);
+    grid->addWidget(cmb_module, 0, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Use Case Name")), 1, 0);
+    grid->addWidget(Txt_Usename_Desc, 1, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Complexity")), 2, 0);
+    grid->addWidget(Cbo_Complexity, 2, 1, 1, 3);
+    QLabel* actors = label(QStringLiteral("<-------Actors--------->"));
+    actors->setAlignment(Qt::AlignCenter);
+    grid->addWidget(actors, 3, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Simple")), 4, 1);
+    grid->addWidget(label(QStringLiteral("Average")), 4, 2);
+    grid->addWidget(label(QStringLiteral("Complex")), 4, 3);
+    grid->addWidget(Txt_simp, 5, 1);
+    grid->addWidget(Txt_Aver, 5, 2);
+    grid->addWidget(Txt_Complex, 5, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Cmd_Usave);
+    buttons->addWidget(Cmd_clear);
+    grid->addLayout(buttons, 6, 0, 1, 4);
+    grid->setRowStretch(7, 1);
+    return Fr_Data_Entry;
+}
+
+QWidget* Frm_Use_Case::buildListTab()
+{
+    auto* page = new QWidget;
+    Fr_UseCase = makeFrame(QStringLiteral("Fr_UseCase"), QStringLiteral("UseCase List"), page);
+    Lvw_UseCase = makeReportList(
+        QStringLiteral("Lvw_UseCase"),
+        {QStringLiteral("S.No"), QStringLiteral("Module"), QStringLiteral("Description"),
+         QStringLiteral("Complexity"), QStringLiteral("Actors(Simple)"),
+         QStringLiteral("Actors(Average)"), QStringLiteral("Actors(Complex)")},
+        Fr_UseCase);
+    const int widths[] = {60, 220, 220, 100, 110, 110, 110};
+    for (int c = 0; c < 7; ++c)
+        Lvw_UseCase->setColumnWidth(c, widths[c]);
+    auto* frame = new QVBoxLayout(Fr_UseCase);
+    frame->addWidget(Lvw_UseCase);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Fr_UseCase);
+    return page;
+}
+
+QWidget* Frm_Use_Case::buildTechnicalTab()
+{
+    auto* page = new QWidget;
+    Fr_Tech_Fact =
+        makeFrame(QStringLiteral("Fr_Tech_Fact"), QStringLiteral("Technical Factors"), page);
+    auto* grid = new QGridLayout(Fr_Tech_Fact);
+    grid->addWidget(heading(QStringLiteral("Factor"), Fr_Tech_Fact), 0, 0);
+    grid->addWidget(heading(QStringLiteral("    Description"), Fr_Tech_Fact), 0, 1);
+    grid->addWidget(heading(QStringLiteral("Weight"), Fr_Tech_Fact), 0, 2);
+    grid->addWidget(heading(QStringLiteral("  Assigned           Values"), Fr_Tech_Fact, true), 0,
+                    3);
+    grid->addWidget(heading(QStringLiteral("  Calculated            Factor"), Fr_Tech_Fact), 0, 4);
+    for (int i = 0; i < kTechnicalFactors; ++i) {
+        const int n = i + 1;
+        grid->addWidget(new QLabel(QStringLiteral(" T%1").arg(n), Fr_Tech_Fact), n, 0);
+        techLabels[i] =
+            new QLabel(QString::fromUtf8(kTechnicalDefaults[i].description), Fr_Tech_Fact);
+        techLabels[i]->setObjectName(QStringLiteral("Label%1").arg(32 + i));
+        Txt_Wt[i] = makeBox(QStringLiteral("Txt_Wt%1").arg(n), Fr_Tech_Fact, true);
+        Txt_Wt[i]->setText(kTechnicalWeightTexts[i]);
+        Txt_Av[i] =
+            makeBox(n == 12 ? QStringLiteral("Txt_AV12") : QStringLiteral("Txt_Av%1").arg(n),
+                    Fr_Tech_Fact, false, 1);
+        Txt_CF[i] = makeBox(QStringLiteral("Txt_CF%1").arg(n), Fr_Tech_Fact, true);
+        narrow({Txt_Wt[i], Txt_Av[i], Txt_CF[i]});
+        grid->addWidget(techLabels[i], n, 1);
+        grid->addWidget(Txt_Wt[i], n, 2);
+        grid->addWidget(Txt_Av[i], n, 3);
+        grid->addWidget(Txt_CF[i], n, 4);
+    }
+    Txt_TCF = makeBox(QStringLiteral("Txt_TCF"), Fr_Tech_Fact, false);
+    narrow({Txt_TCF});
+    grid->addWidget(
+        makeLabel(QStringLiteral("Tecnical Complexity Factor"), Fr_Tech_Fact, true, true),
+        kTechnicalFactors + 1, 1, 1, 3, Qt::AlignRight);
+    grid->addWidget(Txt_TCF, kTechnicalFactors + 1, 4);
+    grid->setColumnStretch(1, 4);
+    for (int c : {0, 2, 3, 4})
+        grid->setColumnStretch(c, 1);
+
+    Cmd_TSvae = makeButton(QStringLiteral("Cmd_TSvae"), kSave, page);
+    Cmd_CancelAF = makeButton(QStringLiteral("Cmd_CancelAF"), QStringLiteral("Cancel"), page);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Cmd_TSvae);
+    buttons->addWidget(Cmd_CancelAF);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Fr_Tech_Fact);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* Frm_Use_Case::buildEnvironmentalTab()
+{
+    auto* page = new QWidget;
+    Fr_EF = makeFrame(QStringLiteral("Fr_EF"), QStringLiteral("Environmental Factors"), page);
+    auto* grid = new QGridLayout(Fr_EF);
+    grid->addWidget(heading(QStringLiteral("Factor"), Fr_EF), 0, 0);
+    grid->addWidget(heading(QStringLiteral("Description"), Fr_EF), 0, 1);
+    grid->addWidget(heading(QStringLiteral("Weight"), Fr_EF), 0, 2);
+    grid->addWidget(heading(QStringLiteral("Assigned     Values"), Fr_EF, true), 0, 3);
+    grid->addWidget(heading(QStringLiteral("Calculated      Factor"), Fr_EF), 0, 4);
+    for (int i = 0; i < kEnvironmentalFactors; ++i) {
+        const int n = i + 1;
+        grid->addWidget(new QLabel(QStringLiteral("   E%1").arg(n), Fr_EF), n, 0);
+        envLabels[i] = new QLabel(QString::fromUtf8(kEnvironmentalDefaults[i].description), Fr_EF);
+        envLabels[i]->setObjectName(QStringLiteral("Label%1").arg(58 + i));
+        Txt_Ewt[i] = makeBox(QStringLiteral("Txt_Ewt%1").arg(n), Fr_EF, true);
+        Txt_Ewt[i]->setText(kEnvironmentalWeightTexts[i]);
+        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, false, 1);
+        Txt_Ecf[i] = makeBox(QStringLiteral("Txt_Ecf%1").arg(n), Fr_EF, true);
+        narrow({Txt_Ewt[i], Txt_Eav[i], Txt_Ecf[i]});
+        grid->addWidget(envLabels[i], n, 1);
+        grid->addWidget(Txt_Ewt[i], n, 2);
+        grid->addWidget(Txt_Eav[i], n, 3);
+        grid->addWidget(Txt_Ecf[i], n, 4);
+    }
+    Txt_EF = makeBox(QStringLiteral("Txt_EF"), Fr_EF, false);
+    narrow({Txt_EF});
+    grid->addWidget(Txt_EF, kEnvironmentalFactors + 1, 4);
+    Cmd_Esave = makeButton(QStringLiteral("Cmd_Esave"), kSave, Fr_EF);
+    Cmd_CancelEF = makeButton(QStringLiteral("Cmd_CancelEF"), QStringLiteral("Cancel"), Fr_EF);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Cmd_Esave);
+    buttons->addWidget(Cmd_CancelEF);
+    grid->addLayout(buttons, kEnvironmentalFactors + 2, 0, 1, 5);
+    grid->setColumnStretch(1, 4);
+    for (int c : {0, 2, 3, 4})
+        grid->setColumnStretch(c, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Fr_EF);
+    layout->addStretch();
+    return page;
+}
+
+void Frm_Use_Case::onLostFocus(QWidget* field, std::function<void()> check)
+{
+    QWidget* page = nullptr;
+    for (int i = 0; i < UseTab->count(); ++i)
+        if (UseTab->widget(i)->isAncestorOf(field)) page = UseTab->widget(i);
+    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check] {
+        // Leaving the tab, closing the sheet, or a check already under way:
+        // no check (its message would send the focus back to a hidden box).
+        if (closing_ || checkingFocus_ || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
+            return;
+        checkingFocus_ = true;
+        check();
+        checkingFocus_ = false;
+    }));
+}
+
+void Frm_Use_Case::bindBehaviour()
+{
+    const KeyRule ratingKeys = acceptCodes({{u'0', u'5'}});
+    const KeyRule countKeys = acceptCodes({{u'0', u'9'}, {u'.', u'.'}});
+    for (int i = 0; i < kTechnicalFactors; ++i) {
+        installKeyFilter(Txt_Av[i], ratingKeys);
+        selectAllOnFocus(Txt_Av[i]);
+        onLostFocus(Txt_Av[i], [this, i] { rate_factor(true, i); });
+    }
+    for (int i = 0; i < kEnvironmentalFactors; ++i) {
+        installKeyFilter(Txt_Eav[i], ratingKeys);
+        selectAllOnFocus(Txt_Eav[i]);
+        onLostFocus(Txt_Eav[i], [this, i] { rate_factor(false, i); });
+    }
+    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6]})
+        installKeyFilter(box, countKeys);
+    for (QLineEdit* box :
+         {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6], Txt_TCF, Txt_EF})
+        selectAllOnFocus(box);
+    onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
+
+    // Enter presses the tab's default button.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            if (defaultButton_ && defaultButton_->isEnabled()) defaultButton_->click();
+        });
+    cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
+        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
+            module_length_check();
+        return false;
+    }));
+    Lvw_UseCase->viewport()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (mouse->button() == Qt::RightButton && ctx_.popupChangeMenu)
+            ctx_.popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
+        return false;
+    }));
+
+    connect(UseTab, &QTabWidget::currentChanged, this, [this](int index) { show_tab(index); });
+    connect(Cbo_prj_Name, &QComboBox::activated, this, [this] { choose_project(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { save_estimate(); });
+    connect(Cmd_Ucancel, &QPushButton::clicked, this, [this] { close_sheet(); });
+    connect(Cmd_Usave, &QPushButton::clicked, this, [this] { store_entry(); });
+    connect(Cmd_clear, &QPushButton::clicked, this, [this] { clear_entry(); });
+    connect(Cmd_TSvae, &QPushButton::clicked, this, [this] { fmcqv_TF_Save(); });
+    // Cancel shows the stored ratings again, on both factor tabs alike.
+    connect(Cmd_CancelAF, &QPushButton::clicked, this, [this] { fmcqv_TF_Cf_Disp(); });
+    connect(Cmd_Esave, &QPushButton::clicked, this, [this] { fmcqv_EF_Save(); });
+    connect(Cmd_CancelEF, &QPushButton::clicked, this, [this] { fmcqv_EF_Cf_Disp(); });
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool Frm_Use_Case::storeOk(bool ok, const QString& error)
+{
+    if (!ok && ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+    return ok;
+}
+
+void Frm_Use_Case::inform(const QString& text, QWidget* focus)
+{
+    if (ctx_.prompter) ctx_.prompter->information(kInformation, text);
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+}
+
+QStringList Frm_Use_Case::texts(const QLineEdit* const* boxes, int count) const
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << boxes[i]->text();
+    return list;
+}
+
+ucp::Totals Frm_Use_Case::shownTotals() const
+{
+    return {Txt_Simple->text(),  Txt_Avg->text(),  Txt_Compl->text(),
+            Txt_Simple1->text(), Txt_Avg1->text(), Txt_Compl1->text()};
+}
+
+void Frm_Use_Case::showTotals(const ucp::Totals& t)
+{
+    Txt_Simple->setText(t.actorsSimple);
+    Txt_Avg->setText(t.actorsAverage);
+    Txt_Compl->setText(t.actorsComplex);
+    Txt_Simple1->setText(t.useCasesSimple);
+    Txt_Avg1->setText(t.useCasesAverage);
+    Txt_Compl1->setText(t.useCasesComplex);
+}
+
+ucp::Entry Frm_Use_Case::shownEntry() const
+{
+    return {Cbo_Complexity->currentText(), Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()};
+}
+
+// ---------------------------------------------------------------- the shell
+
+void Frm_Use_Case::open_sheet()
+{
+    if (!con_.isOpen()) con_.conopen(ctx_.prompter);
+    show_tab(0);
+    fmcqv_Summ_Clear();
+    fmcqv_TF_Clear();
+    fmcqv_Prj_Fill();
+    Cbo_Complexity->clear();
+    Cbo_Complexity->addItems(ucp::kClasses);
+    Cbo_Complexity->setCurrentIndex(-1);
+    fill_module_list(true);
+}
+
+void Frm_Use_Case::fmcqv_Prj_Fill()
+{
+    Cbo_prj_Name->clear();
+    QStringList names;
+    QString error;
+    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error)) return;
+    Cbo_prj_Name->addItems(names);
+    if (Cbo_prj_Name->count() > 0) {
+        Cbo_prj_Name->setCurrentIndex(0);
+        choose_project();
+    }
+}
+
+void Frm_Use_Case::choose_project()
+{
+    std::optional<QString> id;
+    QString error;
+    if (!storeOk(estimation::projectIdOf(con_.cn(), Cbo_prj_Name->currentText(), &id, &error),
+                 error))
+        return;
+    if (id) current_project_id = *id;
+    // A change begun on the project shown before must not be stored into a
+    // row of this one.
+    Cmd_Usave->setText(kSave);
+    fmcqv_EF_Cf_Disp();
+    fmcqv_TF_Cf_Disp();
+    fmcqv_Summ_Disp();
+}
+
+void Frm_Use_Case::showTab(int index)
+{
+    if (UseTab->currentIndex() == index)
+        show_tab(index);
+    else
+        UseTab->setCurrentIndex(index); // runs show_tab
+}
+
+void Frm_Use_Case::show_tab(int index)
+{
+    Cmd_Usave->setText(kSave);
+    Txt_UAW[3]->setText(ucp::tcfText(tcf_value));
+    Txt_UAW[4]->setText(textOf(ef_value));
+    QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
+    if (index >= 0 && index < 4 && byTab[index]) {
+        if (defaultButton_) defaultButton_->setDefault(false);
+        defaultButton_ = byTab[index];
+        defaultButton_->setDefault(true);
+    }
+    if (index == 1) fill_usecase_list();
+    if (index == 2) {
+        readWeights(true);
+        Txt_Av[0]->setFocus(Qt::OtherFocusReason);
+    }
+    if (index == 3) {
+        readWeights(false);
+        Txt_Eav[0]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Frm_Use_Case::readWeights(bool technical)
+{
+    const FactorKind kind = technical ? FactorKind::Technical : FactorKind::Environmental;
+    std::optional<estimation::FactorWeights> weights;
+    QString error;
+    if (!storeOk(estimation::readFactorWeights(con_.cn(), kind, &weights, &error), error)) return;
+    if (!weights) return; // no row: the shown descriptions and weights stay
+    for (qsizetype i = 0; i < weights->weights.size(); ++i) {
+        QLabel* label = technical ? techLabels[i] : envLabels[i];
+        QLineEdit* box = technical ? Txt_Wt[i] : Txt_Ewt[i];
+        label->setText(weights->descriptions.at(i).trimmed());
+        box->setText(weights->weights.at(i));
+    }
+}
+
+void Frm_Use_Case::close_sheet()
+{
+    closing_ = true;
+    closeHostWindow(this);
+}
+
+void Frm_Use_Case::closeEvent(QCloseEvent* event)
+{
+    closing_ = true;
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- factor sheets
+
+void Frm_Use_Case::fmcqv_TF_Clear()
+{
+    for (QLineEdit* box : Txt_Av)
+        box->setText(QStringLiteral("0"));
+    for (QLineEdit* box : Txt_Eav)
+        box->setText(QStringLiteral("0"));
+}
+
+void Frm_Use_Case::fmcqv_TF_Cf_Disp()
+{
+    std::optional<QStringList> ratings;
+    QString error;
+    if (!storeOk(estimation::readRatings(con_.cn(), FactorKind::Technical, current_project_id,
+                                         &ratings, &error),
+                 error))
+        return;
+    if (ratings)
+        for (int i = 0; i < kTechnicalFactors; ++i)
+            Txt_Av[i]->setText(ratings->at(i));
+    const estimation::FactorFigures f =
+        estimation::factorFigures(FactorKind::Technical, texts(Txt_Wt.data(), kTechnicalFactors),
+                                  texts(Txt_Av.data(), kTechnicalFactors));
+    for (int i = 0; i < kTechnicalFactors; ++i)
+        Txt_CF[i]->setText(f.calculated.at(i));
+    Txt_TCF->setText(f.factor);
+    tcf_value = valueOf(Txt_TCF->text());
+}
+
+void Frm_Use_Case::fmcqv_EF_Cf_Disp()
+{
+    std::optional<QStringList> ratings;
+    QString error;
+    if (!storeOk(estimation::readRatings(con_.cn(), FactorKind::Environmental, current_project_id,
+                                         &ratings, &error),
+                 error))
+        return;
+    if (ratings)
+        for (int i = 0; i < kEnvironmentalFactors; ++i)
+            Txt_Eav[i]->setText(ratings->at(i));
+    const estimation::FactorFigures f = estimation::factorFigures(
+        FactorKind::Environmental, texts(Txt_Ewt.data(), kEnvironmentalFactors),
+        texts(Txt_Eav.data(), kEnvironmentalFactors));
+    for (int i = 0; i < kEnvironmentalFactors; ++i)
+        Txt_Ecf[i]->setText(f.calculated.at(i));
+    Txt_EF->setText(f.factor);
+    ef_value = ucp::efValueOf(Txt_EF->text());
+}
+
+void Frm_Use_Case::rate_factor(bool technical, int row)
+{
+    QLineEdit* rating = technical ? Txt_Av[row] : Txt_Eav[row];
+    const QString id =
+        (technical ? QStringLiteral("T") : QStringLiteral("E")) + QString::number(row + 1);
+    const QString problem = ucp::ratingProblem(id, rating->text());
+    if (!problem.isEmpty()) {
+        inform(problem, rating);
+        return;
+    }
+    QLineEdit* weight = technical ? Txt_Wt[row] : Txt_Ewt[row];
+    QLineEdit* factor = technical ? Txt_CF[row] : Txt_Ecf[row];
+    factor->setText(ucp::calculatedFactor(weight->text(), rating->text()));
+}
+
+void Frm_Use_Case::fmcqv_TF_Save()
+{
+    for (QLineEdit* box : Txt_Av) {
+        if (ucp::ratingTooHigh(box->text())) {
+            inform(ucp::kLessThanFive, Txt_Av[0]); // the first box, whichever row failed
+            return;
+        }
+    }
+    if (!current_project_id.isEmpty()) {
+        QString error;
+        if (!storeOk(estimation::saveRatings(con_.cn(), FactorKind::Technical, current_project_id,
+                                             texts(Txt_Av.data(), kTechnicalFactors), &error),
+                     error))
+            return;
+    }
+    const estimation::FactorFigures f =
+        estimation::factorFigures(FactorKind::Technical, texts(Txt_Wt.data(), kTechnicalFactors),
+                                  texts(Txt_Av.data(), kTechnicalFactors));
+    for (int i = 0; i < kTechnicalFactors; ++i)
+        Txt_CF[i]->setText(f.calculated.at(i));
+    Txt_TCF->setText(f.factor);
+    tcf_value = valueOf(Txt_TCF->text());
+}
+
+void Frm_Use_Case::fmcqv_EF_Save()
+{
+    for (QLineEdit* box : Txt_Eav) {
+        if (ucp::ratingTooHigh(box->text())) {
+            inform(ucp::kLessThanFive, box);
+            return;
+        }
+    }
+    if (!current_project_id.isEmpty()) {
+        QString error;
+        if (!storeOk(estimation::saveRatings(con_.cn(), FactorKind::Environmental,
+                                             current_project_id,
+                                             texts(Txt_Eav.data(), kEnvironmentalFactors), &error),
+                     error))
+            return;
+    }
+    const estimation::FactorFigures f = estimation::factorFigures(
+        FactorKind::Environmental, texts(Txt_Ewt.data(), kEnvironmentalFactors),
+        texts(Txt_Eav.data(), kEnvironmentalFactors));
+    for (int i = 0; i < kEnvironmentalFactors; ++i)
+        Txt_Ecf[i]->setText(f.calculated.at(i));
+    Txt_EF->setText(f.factor);
+    ef_value = ucp::efValueOf(Txt_EF->text());
+}
+
+// ---------------------------------------------------------------- summary
+
+void Frm_Use_Case::fmcqv_Summ_Clear()
+{
+    for (QLineEdit* box : {Txt_Simple, Txt_Avg, Txt_Compl, Txt_Simple1, Txt_Avg1, Txt_Compl1,
+                           Txt_simp, Txt_Aver, Txt_Complex})
+        box->setText(QStringLiteral("0"));
+    for (QLineEdit* box : Txt_UAW)
+        box->setText(QStringLiteral("0"));
+}
+
+void Frm_Use_Case::fmcqv_Summ_Disp()
+{
+    if (current_project_id.isEmpty()) return; // no project, no summary row
+    estimation::Recount recount;
+    QString error;
+    if (!storeOk(estimation::recountSummary(con_.cn(), current_project_id, tcf_value, ef_value,
+                                            Txt_UAW[6]->text(), &recount, &error),
+                 error))
+        return;
+    Txt_UAW[6]->setText(recount.productivity);
+    showTotals(recount.totals);
+    fmcqv_Usumm_UAW(recount.figures);
+}
+
+void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
+{
+    Txt_UAW[0]->setText(figures.uaw);
+    Txt_UAW[1]->setText(figures.uucw);
+    Txt_UAW[2]->setText(figures.uucp);
+    Txt_UAW[3]->setText(figures.tcf);
+    Txt_UAW[4]->setText(figures.ef);
+    Txt_UAW[5]->setText(figures.aucp);
+    if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
+}
+
+void Frm_Use_Case::productivity_check()
+{
+    QLineEdit* box = Txt_UAW[6];
+    const QString text = box->text();
+    if (!text.trimmed().isEmpty() && !isNumeric(text)) {
+        inform(ucp::kEnterIntegers, box);
+        return;
+    }
+    if (valueOf(text) == 0) {
+        inform(QStringLiteral("Productivity can not be zero!!"), box);
+        return;
+    }
+    QString error;
+    if (!storeOk(
+            estimation::setSummaryProduct(con_.cn(), current_project_id, valueOf(text), &error),
+            error))
+        return;
+    if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
+}
+
+void Frm_Use_Case::save_estimate()
+{
+    QLineEdit* productivity = Txt_UAW[6];
+    if (valueOf(productivity->text()) == 0) {
+        inform(QStringLiteral("Productivity can not be zero!!"), productivity);
+        return;
+    }
+    // The EF is stored as the text it shows (7 significant digits).
+    QString error;
+    storeOk(estimation::saveSummaryEstimate(
+                con_.cn(), current_project_id, valueOf(productivity->text()),
+                roundHalfEven(valueOf(Txt_UAW[7]->text()), 2), tcf_value.value_or(0),
+                valueOf(textOf(ef_value)), &error),
+            error);
+}
+
+// ---------------------------------------------------------------- use cases
+
+void Frm_Use_Case::fill_module_list(bool selectFirst)
+{
+    cmb_module->clear();
+    cmb_module->setEditText(QString());
+    QStringList modules;
+    QString error;
+    if (!storeOk(estimation::moduleNames(con_.cn(), current_project_id, &modules, &error), error))
+        return;
+    cmb_module->addItems(modules);
+    cmb_module->setCurrentIndex(selectFirst && !modules.isEmpty() ? 0 : -1);
+    if (!selectFirst) cmb_module->setEditText(QString());
+}
+
+void Frm_Use_Case::module_length_check()
+{
+    if (cmb_module->currentText().trimmed().size() > 50) {
+        inform(QStringLiteral("max 50 characters only!"), nullptr);
+        cmb_module->lineEdit()->selectAll();
+    }
+}
+
+void Frm_Use_Case::store_entry()
+{
+    const QString module = cmb_module->currentText();
+    if (module.trimmed().size() > 50) {
+        inform(QStringLiteral("max 50 characters only!"), cmb_module);
+        cmb_module->lineEdit()->selectAll();
+        return;
+    }
+    if (module.trimmed().isEmpty()) {
+        inform(QStringLiteral("Module Name Should not be blank"), cmb_module);
+        return;
+    }
+    if (Txt_Usename_Desc->text().trimmed().isEmpty()) {
+        inform(QStringLiteral("Use Case Name Should not be blank"), Txt_Usename_Desc);
+        return;
+    }
+    const std::array<QLineEdit*, 3> counts = {Txt_simp, Txt_Aver, Txt_Complex};
+    for (QLineEdit* count : counts) {
+        if (!isNumeric(count->text())) {
+            inform(ucp::kEnterIntegers, count);
+            return;
+        }
+    }
+    if (valueOf(Txt_simp->text()) <= 0 && valueOf(Txt_Aver->text()) <= 0 &&
+        valueOf(Txt_Complex->text()) <= 0) {
+        inform(QStringLiteral("All actors can not be zero"), Txt_simp);
+        return;
+    }
+    for (QLineEdit* count : counts) {
+        if (count->text().contains(u'.')) {
+            inform(QStringLiteral("Only Integers allowed for Actors"), count);
+            return;
+        }
+    }
+    if (Cmd_Usave->text() != kUpdate) {
+        bool taken = false;
+        QString error;
+        if (!storeOk(estimation::useCaseNameTaken(con_.cn(), current_project_id,
+                                                  Txt_Usename_Desc->text().trimmed(), &taken,
+                                                  &error),
+                     error))
+            return;
+        if (taken) {
+            Txt_Usename_Desc->clear();
+            inform(QStringLiteral("Use Case Name Already exists"), Txt_Usename_Desc);
+            return;
+        }
+        if (!fmcqv_Usum_Save()) return;
+    } else if (!fmcqv_Usum_Update()) {
+        return;
+    }
+    // The entry is ready for the next use case.
+    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
+    Txt_Usename_Desc->clear();
+    Cbo_Complexity->setCurrentIndex(0);
+    for (QLineEdit* count : counts)
+        count->setText(QStringLiteral("0"));
+    fmcqv_EF_Cf_Disp();
+    fmcqv_TF_Cf_Disp();
+    fmcqv_Summ_Disp();
+    fill_module_list(false);
+}
+
+bool Frm_Use_Case::fmcqv_Usum_Save()
+{
+    std::optional<QString> id;
+    QString error;
+    if (!storeOk(estimation::projectIdOf(con_.cn(), Cbo_prj_Name->currentText(), &id, &error),
+                 error))
+        return false;
+    if (id) current_project_id = *id;
+    // A use case needs a project to belong to.
+    if (current_project_id.isEmpty()) return false;
+
+    const ucp::Entry entry = shownEntry();
+    const estimation::UseCaseFields fields{cmb_module->currentText().toUpper(),
+                                           Txt_Usename_Desc->text(),
+                                           entry.complexity,
+                                           valueOf(entry.actorsSimple),
+                                           valueOf(entry.actorsAverage),
+                                           valueOf(entry.actorsComplex)};
+    const QString productivity = Txt_UAW[6]->text();
+    const ucp::Totals raised = ucp::afterAdded(shownTotals(), entry);
+    const ucp::Figures figures = ucp::recompute(raised, tcf_value, ef_value, productivity);
+    if (!storeOk(estimation::addUseCase(con_.cn(), current_project_id, fields, productivity,
+                                        estimation::summaryValuesOf(raised, figures, productivity),
+                                        &error),
+                 error))
+        return false;
+    showTotals(raised);
+    fmcqv_Usumm_UAW(figures);
+    return true;
+}
+
+bool Frm_Use_Case::fmcqv_Usum_Update()
+{
+    std::optional<estimation::StoredUseCase> row;
+    QString error;
+    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
+                 error))
+        return false;
+    const ucp::Entry entry = shownEntry();
+    if (row) {
+        const estimation::UseCaseFields fields{cmb_module->currentText().toUpper(),
+                                               Txt_Usename_Desc->text(),
+                                               entry.complexity,
+                                               valueOf(entry.actorsSimple),
+                                               valueOf(entry.actorsAverage),
+                                               valueOf(entry.actorsComplex)};
+        if (!storeOk(estimation::changeUseCase(con_.cn(), current_project_id, row->rowkey, fields,
+                                               Txt_UAW[6]->text(), &error),
+                     error))
+            return false;
+        // fmcqv_Summ_UC
+        showTotals(ucp::afterChanged(
+            shownTotals(),
+            {old_complexity, old_actors_simple, old_actors_average, old_actors_complex}, entry));
+    }
+    showTab(1); // ends update mode and fills the list again
+    return true;
+}
+
+void Frm_Use_Case::clear_entry()
+{
+    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
+    Txt_Usename_Desc->clear();
+    Cbo_Complexity->setCurrentIndex(0);
+    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
+        count->setText(QStringLiteral("0"));
+}
+
+void Frm_Use_Case::fill_usecase_list()
+{
+    Lvw_UseCase->clear();
+    QList<estimation::StoredUseCase> rows;
+    QString error;
+    if (!storeOk(estimation::useCases(con_.cn(), current_project_id, &rows, &error), error)) return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    qint64 n = 0;
+    for (const estimation::StoredUseCase& u : rows) {
+        items << new QTreeWidgetItem(QStringList{QString::number(++n), u.module, u.description,
+                                                 u.complexity, textOf(u.actorsSimple),
+                                                 textOf(u.actorsAverage), textOf(u.actorsComplex)});
+    }
+    Lvw_UseCase->addTopLevelItems(items);
+    if (!items.isEmpty()) Lvw_UseCase->setCurrentItem(items.first());
+}
+
+qint64 Frm_Use_Case::selectedRowNo() const
+{
+    QTreeWidgetItem* item = Lvw_UseCase->currentItem();
+    const QList<QTreeWidgetItem*> selected = Lvw_UseCase->selectedItems();
+    if (!selected.isEmpty()) item = selected.first();
+    return item ? item->text(0).toLongLong() : 0;
+}
+
+void Frm_Use_Case::mnuEdit_Click()
+{
+    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return;
+    edit_row_no = selectedRowNo();
+    std::optional<estimation::StoredUseCase> row;
+    QString error;
+    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
+                 error) ||
+        !row)
+        return;
+    showTab(0);
+    Txt_Usename_Desc->setText(row->description);
+    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row->complexity));
+    cmb_module->setEditText(row->module);
+    old_complexity = Cbo_Complexity->currentText();
+    Txt_simp->setText(textOf(row->actorsSimple));
+    Txt_Aver->setText(textOf(row->actorsAverage));
+    Txt_Complex->setText(textOf(row->actorsComplex));
+    old_actors_simple = row->actorsSimple;
+    old_actors_average = row->actorsAverage;
+    old_actors_complex = row->actorsComplex;
+    Txt_UAW[6]->setText(row->productivity);
+    Cmd_Usave->setText(kUpdate);
+    cmb_module->setFocus(Qt::OtherFocusReason);
+}
+
+void Frm_Use_Case::mnuDelete_Click()
+{
+    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return;
+    edit_row_no = selectedRowNo();
+    std::optional<estimation::StoredUseCase> row;
+    QString error;
+    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
+                 error) ||
+        !row)
+        return;
+    if (!ctx_.prompter ||
+        !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
+        return;
+    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row->complexity));
+    Txt_simp->setText(textOf(row->actorsSimple));
+    Txt_Aver->setText(textOf(row->actorsAverage));
+    Txt_Complex->setText(textOf(row->actorsComplex));
+    if (!storeOk(estimation::deleteUseCase(con_.cn(), row->rowkey, &error), error)) return;
+    // fmcqv_Summ_Del_UC: the counts on screen drop now, the figures at the next recount.
+    showTotals(ucp::afterDeleted(
+        shownTotals(), {row->complexity, Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()}));
+    showTab(1);
+    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
+        count->setText(QStringLiteral("0"));
+}
+
+} // namespace tervox

@@ -1,0 +1,158 @@
+#pragma once
+// The estimation sheet: a project's use cases, its technical and environmental
+// factor ratings and its summary down to the effort in person days. The
+// arithmetic comes from ucp.h and the SQL from the stores; this window binds
+// them to its boxes, which hold every figure as the text the user sees.
+
+#include "common/app_context.h"
+#include "estimation/ucp.h"
+#include "store/con_class.h"
+#include "ui/change_menu_target.h"
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace tervox {
+
+class Frm_Use_Case : public QWidget, public ChangeMenuTarget {
+    Q_OBJECT
+public:
+    explicit Frm_Use_Case(const AppContext& ctx, QWidget* parent = nullptr);
+    ~Frm_Use_Case() override;
+
+    QString changeMenuTag() const override { return QStringLiteral("UseCasePoints"); }
+    void mnuEdit_Click() override;
+    void mnuDelete_Click() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the tabs.
+    QWidget* buildSummaryTab();
+    QGroupBox* buildSummaryFrame(QWidget* parent);
+    QGroupBox* buildEntryFrame(QWidget* parent);
+    QWidget* buildListTab();
+    QWidget* buildTechnicalTab();
+    QWidget* buildEnvironmentalTab();
+    void bindBehaviour();
+    // Runs `check` when `field` loses the focus to another control of the sheet.
+    void onLostFocus(QWidget* field, std::function<void()> check);
+
+    // The shell.
+    void open_sheet();
+    void fmcqv_Prj_Fill();
+    void choose_project();
+    void show_tab(int index);
+    // Makes `index` the shown tab, running show_tab also when it is shown already.
+    void showTab(int index);
+    void close_sheet();
+
+    // Factor sheets.
+    void fmcqv_TF_Clear();
+    void fmcqv_TF_Cf_Disp();
+    void fmcqv_EF_Cf_Disp();
+    void rate_factor(bool technical, int row);
+    void fmcqv_TF_Save();
+    void fmcqv_EF_Save();
+    void readWeights(bool technical);
+
+    // Use case entry and list.
+    void fill_module_list(bool selectFirst);
+    void module_length_check();
+    void store_entry();
+    bool fmcqv_Usum_Save();
+    bool fmcqv_Usum_Update();
+    void clear_entry();
+    void fill_usecase_list();
+    // The "S.No" of the selected list line, 0 without one.
+    qint64 selectedRowNo() const;
+
+    // Summary.
+    void fmcqv_Summ_Clear();
+    void fmcqv_Summ_Disp();
+    void fmcqv_Usumm_UAW(const ucp::Figures& figures);
+    void productivity_check();
+    void save_estimate();
+
+    ucp::Totals shownTotals() const;
+    void showTotals(const ucp::Totals& totals);
+    ucp::Entry shownEntry() const;
+    QStringList texts(const QLineEdit* const* boxes, int count) const;
+    // Shows a database failure; false when there was one.
+    bool storeOk(bool ok, const QString& error);
+    void inform(const QString& text, QWidget* focus);
+
+    AppContext ctx_;
+    ConClass con_;
+    QObject* focusHooks_ = nullptr;
+    bool closing_ = false;
+    bool checkingFocus_ = false;
+    QPushButton* defaultButton_ = nullptr;
+
+    // State of the sheet.
+    QString current_project_id;
+    std::optional<double> tcf_value; // empty until first set
+    float ef_value = 0;
+    qint64 edit_row_no = 0;
+    QString old_complexity;
+    double old_actors_simple = 0;
+    double old_actors_average = 0;
+    double old_actors_complex = 0;
+
+    QTabWidget* UseTab = nullptr;
+    // Tab 0.
+    QLabel* Label74 = nullptr;
+    QComboBox* Cbo_prj_Name = nullptr;
+    QGroupBox* Fr_summary = nullptr;
+    QLineEdit* Txt_Simple = nullptr;
+    QLineEdit* Txt_Avg = nullptr;
+    QLineEdit* Txt_Compl = nullptr;
+    QLineEdit* Txt_Simple1 = nullptr;
+    QLineEdit* Txt_Avg1 = nullptr;
+    QLineEdit* Txt_Compl1 = nullptr;
+    std::array<QLineEdit*, 8> Txt_UAW{}; // Txt_UAW1 .. Txt_UAW8
+    QGroupBox* Fr_Data_Entry = nullptr;
+    QComboBox* cmb_module = nullptr;
+    QLineEdit* Txt_Usename_Desc = nullptr;
+    QComboBox* Cbo_Complexity = nullptr;
+    QLineEdit* Txt_simp = nullptr;
+    QLineEdit* Txt_Aver = nullptr;
+    QLineEdit* Txt_Complex = nullptr;
+    QPushButton* Cmd_Usave = nullptr;
+    QPushButton* Cmd_clear = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Cmd_Ucancel = nullptr;
+    // Tab 1.
+    QGroupBox* Fr_UseCase = nullptr;
+    QTreeWidget* Lvw_UseCase = nullptr;
+    // Tab 2.
+    QGroupBox* Fr_Tech_Fact = nullptr;
+    std::array<QLabel*, 13> techLabels{}; // Label32 .. Label44
+    std::array<QLineEdit*, 13> Txt_Wt{};
+    std::array<QLineEdit*, 13> Txt_Av{}; // the twelfth is named Txt_AV12
+    std::array<QLineEdit*, 13> Txt_CF{};
+    QLineEdit* Txt_TCF = nullptr;
+    QPushButton* Cmd_TSvae = nullptr;
+    QPushButton* Cmd_CancelAF = nullptr;
+    // Tab 3.
+    QGroupBox* Fr_EF = nullptr;
+    std::array<QLabel*, 8> envLabels{}; // Label58 .. Label65
+    std::array<QLineEdit*, 8> Txt_Ewt{};
+    std::array<QLineEdit*, 8> Txt_Eav{};
+    std::array<QLineEdit*, 8> Txt_Ecf{};
+    QLineEdit* Txt_EF = nullptr;
+    QPushButton* Cmd_Esave = nullptr;
+    QPushButton* Cmd_CancelEF = nullptr;
+};
+
+} // namespace tervox
