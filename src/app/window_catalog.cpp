@@ -1,10 +1,12 @@
 #include "window_catalog.h"
 
+#include "costing/frm_cost_estimation.h"
+#include "costing/matls.h"
+#include "estimation/frm_ucwts.h"
+#include "estimation/frm_use_case.h"
 #include "frm_about.h"
 #include "frm_companydetails.h"
 #include "frm_help.h"
-#include "estimation/frm_ucwts.h"
-#include "estimation/frm_use_case.h"
 #include "project/frm_addnew_project.h"
 
 namespace tervox {
@@ -22,6 +24,9 @@ WindowCatalog taskWindows()
           {[](const AppContext& ctx) { return new Frm_Use_Case(ctx); }, true});
     c.add(QStringLiteral("frm_ucwts"),
           {[](const AppContext& ctx) { return new frm_ucwts(ctx); }, true});
+    c.add(QStringLiteral("matls"), {[](const AppContext& ctx) { return new matls(ctx); }, true});
+    c.add(QStringLiteral("frm_cost_estimation"),
+          {[](const AppContext& ctx) { return new frm_cost_estimation(ctx); }, true});
     return c;
 }
 

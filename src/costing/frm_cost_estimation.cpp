@@ -1,0 +1,310 @@
+#include "frm_cost_estimation.h"
+
+#include "cost_items.h"
+#include "costing_store.h"
+#include "reports/cost_report.h"
+#include "reports/estimation_summary.h"
+#include "store/database_events.h"
+#include "ui/key_filter.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+namespace {
+
+QLineEdit* makeBox(const QString& name, QWidget* parent, int maxLength = 0, bool enabled = true)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    box->setEnabled(enabled);
+    return box;
+}
+
+QComboBox* makeDropDown(const QString& name, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    return list;
+}
+
+} // namespace
+
+frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("Project Cost Estimation"));
+    QGroupBox* frame =
+        makeFrame(QStringLiteral("Frame1"), QStringLiteral("Project Cost Estimation"), this);
+
+    cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
+    txt_pd = makeBox(QStringLiteral("txt_pd"), frame, 0, false);
+    txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame, 8);
+    txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, 0, false);
+    txt_amt = makeBox(QStringLiteral("txt_amt"), frame, 0, false);
+    Command1 = new QPushButton(QStringLiteral("Save Project Costing"), frame);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    cmd_prntcost = new QPushButton(QStringLiteral("Print Cost Report"), frame);
+    cmd_prntcost->setObjectName(QStringLiteral("cmd_prntcost"));
+    Line1 = new QFrame(frame);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Label5 = makeLabel(QStringLiteral("Other Cost Items"), frame, true);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    txt_costitem = makeDropDown(QStringLiteral("txt_costitem"), frame);
+    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, 3);
+    installKeyFilter(txt_qty, digitsAndOnePoint());
+    txt_utrt = makeBox(QStringLiteral("txt_utrt"), frame, 0, false);
+    installKeyFilter(txt_utrt, digitsAndOnePoint());
+    savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"), QStringLiteral("Save"),
+                                frame);
+    Command2 = makeSymbolButton(Symbol::Delete, QStringLiteral("Command2"),
+                                QStringLiteral("Delete"), frame);
+    lvw_cost = makeReportList(QStringLiteral("lvw_cost"),
+                              {QStringLiteral("Sl. NO"), QStringLiteral("Cost item Description"),
+                               QStringLiteral("Quantity"), QStringLiteral("Unit Rate"),
+                               QStringLiteral("Amount")},
+                              frame);
+    lvw_cost->setColumnWidth(0, 60);
+    lvw_cost->setColumnWidth(1, 320);
+    lvw_cost->setColumnWidth(2, 90);
+    lvw_cost->setColumnWidth(3, 110);
+
+    auto* grid = new QGridLayout(frame);
+    int row = 0;
+    grid->addWidget(makeLabel(QStringLiteral("Select  Project"), frame), row, 0);
+    grid->addWidget(cmb_proj_name, row++, 1, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("Effort in PD"), frame), row, 0);
+    grid->addWidget(txt_pd, row, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Cost per PD"), frame), row, 2);
+    grid->addWidget(txt_cost_pd, row++, 3);
+    grid->addWidget(makeLabel(QStringLiteral("Cost of Effort"), frame, true), row, 0);
+    grid->addWidget(txt_cost_eff, row, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Project Cost"), frame), row, 2);
+    grid->addWidget(txt_amt, row++, 3);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(Command1);
+    commands->addWidget(cmd_prntcost);
+    grid->addLayout(commands, row++, 0, 1, 4);
+    grid->addWidget(Line1, row++, 0, 1, 4);
+    grid->addWidget(Label5, row++, 0, 1, 4);
+    grid->addWidget(makeLabel(QStringLiteral("Cost item Description"), frame), row, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Quantity"), frame), row, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Unit cost"), frame), row++, 2);
+    grid->addWidget(txt_costitem, row, 0);
+    grid->addWidget(txt_qty, row, 1);
+    grid->addWidget(txt_utrt, row, 2);
+    auto* symbols = new QHBoxLayout;
+    symbols->addWidget(savematl);
+    symbols->addWidget(Command2);
+    symbols->addStretch();
+    grid->addLayout(symbols, row++, 3);
+    grid->addWidget(lvw_cost, row++, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+
+    connect(cmb_proj_name, &QComboBox::activated, this, &frm_cost_estimation::project_selected);
+    connect(txt_costitem, &QComboBox::activated, this, &frm_cost_estimation::costitem_selected);
+    onFocusOut(txt_cost_pd, [this] { effortcost_calc(); });
+    connect(Command1, &QPushButton::clicked, this, &frm_cost_estimation::costing_save);
+    connect(cmd_prntcost, &QPushButton::clicked, this, &frm_cost_estimation::print_cost_report);
+    connect(savematl, &QPushButton::clicked, this, &frm_cost_estimation::costitem_add);
+    connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
+    flat_buttons(this);
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                &frm_cost_estimation::window_open);
+
+    if (con_.conopen(context_.prompter).isEmpty()) window_open();
+}
+
+void frm_cost_estimation::window_open()
+{
+    cmb_proj_name->clear();
+    txt_costitem->clear();
+    // The summary is rebuilt first, so that a project registered since the
+    // last rebuild is found with its current effort.
+    report(estimationdata(con_.cn()));
+    QString error;
+    cmb_proj_name->addItems(costingProjectNames(con_.cn(), &error));
+    report(error);
+    costitems_fill();
+    if (cmb_proj_name->count() > 0) {
+        cmb_proj_name->setCurrentIndex(0);
+        project_selected();
+    }
+    if (txt_costitem->count() > 0) {
+        txt_costitem->setCurrentIndex(0);
+        costitem_selected();
+    }
+}
+
+void frm_cost_estimation::report(const QString& error)
+{
+    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+}
+
+void frm_cost_estimation::project_selected()
+{
+    const QString name = cmb_proj_name->currentText();
+    QString error;
+    const std::optional<QString> effort = summaryEffortText(con_.cn(), name, &error);
+    if (!effort) {
+        if (!error.isEmpty()) return report(error);
+        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
+        return;
+    }
+    const std::optional<StoredCosting> stored = loadStoredCosting(con_.cn(), name, &error);
+    if (!stored) {
+        if (!error.isEmpty()) return report(error);
+        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
+        return;
+    }
+    txt_pd->setText(*effort);
+    costing_load();
+}
+
+void frm_cost_estimation::costing_load()
+{
+    lvw_cost->clear();
+    QString error;
+    const std::optional<StoredCosting> stored =
+        loadStoredCosting(con_.cn(), cmb_proj_name->currentText(), &error);
+    report(error);
+    if (!stored) return;
+    const LoadedCosting loaded = loadedCosting(*stored);
+    rows_ = loaded.rows;
+    txt_cost_pd->setText(loaded.costPerDay);
+    txt_cost_eff->setText(costOfEffortText(loaded.costPerDay, txt_pd->text()));
+    txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
+    for (int k = 0; k < kCostRows; ++k) {
+        const CostRow& r = rows_[k];
+        new QTreeWidgetItem(lvw_cost, {QString::number(k + 1), r.description, r.quantity, r.rate,
+                                       loaded.amounts[k]});
+    }
+}
+
+void frm_cost_estimation::costitems_fill()
+{
+    QString error;
+    for (const CostItem& item : costItems(con_.cn(), &error))
+        txt_costitem->addItem(item.description);
+    report(error);
+}
+
+void frm_cost_estimation::costitem_selected()
+{
+    QString error;
+    const std::optional<QString> rate =
+        costItemRate(con_.cn(), txt_costitem->currentText(), &error);
+    report(error);
+    if (rate) txt_utrt->setText(*rate);
+}
+
+void frm_cost_estimation::effortcost_calc()
+{
+    QString costOfEffort = txt_cost_eff->text();
+    const QString projectCost =
+        repriceEffort(txt_amt->text(), &costOfEffort, txt_pd->text(), txt_cost_pd->text());
+    txt_cost_eff->setText(costOfEffort);
+    txt_amt->setText(projectCost);
+}
+
+void frm_cost_estimation::costitem_add()
+{
+    if (txt_costitem->currentText().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Cost item Description is blank"));
+        return;
+    }
+    if (txt_qty->text().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Quantity is blank"));
+        txt_qty->setFocus();
+        return;
+    }
+    if (txt_utrt->text().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Unit cost is blank"));
+        return;
+    }
+    const int target = costRowFor(rows_, txt_costitem->currentText());
+    if (target < 0) {
+        context_.prompter->information(
+            kAppTitle,
+            QStringLiteral("You can enter maximum of only ten materials per Category Item"));
+        return;
+    }
+    rows_[target] = {txt_costitem->currentText(), txt_qty->text(), txt_utrt->text()};
+    costitems_show();
+    costitem_selected();
+}
+
+void frm_cost_estimation::costitems_show()
+{
+    lvw_cost->clear();
+    for (int k = 0; k < kCostRows; ++k) {
+        const CostRow& r = rows_[k];
+        new QTreeWidgetItem(
+            lvw_cost, {QString::number(k + 1), r.description, r.quantity, r.rate, amountText(r)});
+    }
+    txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
+    if (txt_costitem->count() > 0) {
+        txt_costitem->setCurrentIndex(0);
+        costitem_selected();
+    }
+    txt_qty->clear();
+    txt_utrt->clear();
+    txt_costitem->setFocus();
+}
+
+void frm_cost_estimation::costitem_delete()
+{
+    const QList<QTreeWidgetItem*> selected = lvw_cost->selectedItems();
+    if (selected.isEmpty()) return;
+    const QString description = selected.first()->text(1);
+    if (context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description))
+        clearCostRows(rows_, description);
+    closeUpCostRows(rows_);
+    costitems_show();
+    context_.prompter->information(
+        kAppTitle,
+        QStringLiteral("You need to Save project Costing for the changes to take effect"));
+}
+
+void frm_cost_estimation::costing_save()
+{
+    if (txt_cost_pd->text().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Cost Per PD Canot Be Blank...!"));
+        txt_cost_pd->setFocus();
+        return;
+    }
+    bool found = false;
+    const QString error =
+        saveCosting(con_.cn(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_, &found);
+    if (!error.isEmpty()) return report(error);
+    if (!found) context_.prompter->information(kAppTitle, QStringLiteral("Wrong project Name"));
+}
+
+void frm_cost_estimation::print_cost_report()
+{
+    // The report refuses an empty name; the focus then goes to the project list.
+    if (!costreport_print(context_, con_, cmb_proj_name->currentText(), this) &&
+        cmb_proj_name->currentText().trimmed().isEmpty())
+        cmb_proj_name->setFocus();
+}
+
+} // namespace tervox

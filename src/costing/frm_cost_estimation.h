@@ -1,0 +1,68 @@
+#pragma once
+// "Project Cost Estimation": prices a project's effort at a cost per person
+// day, with up to ten further cost items from the catalogue, and stores the
+// costing in the project's row.
+
+#include "common/app_context.h"
+#include "cost_rows.h"
+#include "store/con_class.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace tervox {
+
+class frm_cost_estimation : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_cost_estimation(const AppContext& context, QWidget* parent = nullptr);
+
+    // Rebuilds the estimation summary and fills the project and cost item
+    // lists, choosing the first of each.
+    void window_open();
+
+    void project_selected();
+    void costing_load();
+    void costitems_fill();
+    void costitem_selected();
+    void effortcost_calc();
+    void costitem_add();
+    void costitem_delete();
+    void costitems_show();
+    void costing_save();
+    void print_cost_report();
+
+    // The ten rows the list shows and the save stores.
+    const CostRows& workingRows() const { return rows_; }
+
+private:
+    void report(const QString& error);
+
+    AppContext context_;
+    ConClass con_;
+    CostRows rows_;
+
+    QComboBox* cmb_proj_name;
+    QLineEdit* txt_pd;
+    QLineEdit* txt_cost_pd;
+    QLineEdit* txt_cost_eff;
+    QLineEdit* txt_amt;
+    QPushButton* Command1;
+    QPushButton* cmd_prntcost;
+    QFrame* Line1;
+    QLabel* Label5;
+    QComboBox* txt_costitem;
+    QLineEdit* txt_qty;
+    QLineEdit* txt_utrt;
+    QPushButton* savematl;
+    QPushButton* Command2;
+    QTreeWidget* lvw_cost;
+};
+
+} // namespace tervox

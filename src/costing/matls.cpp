@@ -1,0 +1,139 @@
+#include "matls.h"
+
+#include "common/numbers.h"
+#include "cost_items.h"
+#include "store/database_events.h"
+#include "ui/key_filter.h"
+#include "ui/widgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+matls::matls(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("Maintain Cost Items"));
+    QGroupBox* frame =
+        makeFrame(QStringLiteral("Frame1"), QStringLiteral("Maintain Cost Items"), this);
+
+    Label1 = makeLabel(QStringLiteral("Cost Item Description (50 characters)"), frame);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmb_matdesc = new QLineEdit(frame);
+    cmb_matdesc->setObjectName(QStringLiteral("cmb_matdesc"));
+    cmb_matdesc->setMaxLength(50);
+    selectAllOnFocus(cmb_matdesc);
+
+    Label2 = makeLabel(QStringLiteral("Item cost per unit"), frame);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    matrate = new QLineEdit(frame);
+    matrate->setObjectName(QStringLiteral("matrate"));
+    matrate->setMaxLength(8);
+    installKeyFilter(matrate, digitsAndOnePoint());
+
+    savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"), QString(), frame);
+    matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"), QString(), frame);
+
+    Label3 = makeLabel(QStringLiteral("List of Existing Cost Items"), frame, true);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    matlist1 = makeReportList(QStringLiteral("matlist1"),
+                              {QStringLiteral("Sl. NO"), QStringLiteral("Material Description"),
+                               QStringLiteral("Unit Cost of Material")},
+                              frame);
+    matlist1->setColumnWidth(0, 60);
+    matlist1->setColumnWidth(1, 360);
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(cmb_matdesc, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(matrate, 1, 1);
+    grid->addWidget(savematl, 1, 2);
+    grid->addWidget(matlcancel, 1, 3);
+    grid->addWidget(Label3, 2, 0, 1, 4);
+    grid->addWidget(matlist1, 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+
+    connect(savematl, &QPushButton::clicked, this, &matls::costitem_store);
+    connect(matlcancel, &QPushButton::clicked, this, &matls::costitem_remove);
+    connect(matlist1, &QTreeWidget::itemDoubleClicked, this, &matls::item_picked);
+    flat_buttons(this);
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                &matls::matlist_fill);
+
+    if (con_.conopen(context_.prompter).isEmpty()) matlist_fill();
+}
+
+void matls::matlist_fill()
+{
+    matlist1->clear();
+    QString error;
+    const QList<CostItem> items = costItems(con_.cn(), &error);
+    if (!error.isEmpty()) {
+        context_.prompter->plain(kAppTitle, error);
+        return;
+    }
+    int number = 0;
+    for (const CostItem& item : items)
+        new QTreeWidgetItem(matlist1, {QString::number(++number), item.description, item.rate});
+}
+
+void matls::item_picked()
+{
+    const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
+    if (selected.isEmpty()) return;
+    cmb_matdesc->setText(selected.first()->text(1));
+    matrate->setText(formatHashDot00(valueOf(selected.first()->text(2))));
+}
+
+void matls::resetFields()
+{
+    matlist_fill();
+    cmb_matdesc->clear();
+    matrate->clear();
+    cmb_matdesc->setFocus();
+}
+
+void matls::costitem_store()
+{
+    if (cmb_matdesc->text().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Cost item Description is blank"));
+        cmb_matdesc->setFocus();
+        return;
+    }
+    if (matrate->text().isEmpty()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Unit Rate is blank"));
+        matrate->setFocus();
+        return;
+    }
+    const QString error = storeCostItem(con_.cn(), cmb_matdesc->text(), matrate->text());
+    if (!error.isEmpty()) {
+        context_.prompter->plain(kAppTitle, error);
+        return;
+    }
+    resetFields();
+}
+
+void matls::costitem_remove()
+{
+    const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
+    if (selected.isEmpty()) return;
+    const QString description = selected.first()->text(1);
+    if (context_.prompter->okCancel(kAppTitle,
+                                    QStringLiteral("You are Deleting : ") + description)) {
+        const QString error = removeCostItem(con_.cn(), description);
+        if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    }
+    resetFields();
+}
+
+} // namespace tervox
