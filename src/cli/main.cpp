@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSqlDatabase>
+#include <cstdio>
+#include <memory>
 
 using namespace tervox::cli;
 
@@ -54,11 +57,35 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
     throw UsageError(QStringLiteral("unknown command: ") + name);
 }
 
+// Drawing a report measures text with fonts, which needs the graphical
+// application object; it runs without a display.
+bool drawsReports(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "report") == 0) return true;
+    return false;
+}
+
+// The graphical application's own notices (no runtime folder, and the like)
+// say nothing about the command; stderr keeps to the command's one line.
+void quietNotices(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsReports(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietNotices);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Tervox"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tervox"));
     QTextStream out(stdout);

@@ -41,13 +41,13 @@ int alignmentFlags(Align align)
     return Qt::AlignLeft;
 }
 
-// Texts in a box of several lines, or one that can grow, wrap within it and
-// what does not fit below is cut off; a one-line box keeps its text on one
-// line, whole even when it runs a little past the box.
+// Texts in a box of several lines, or one that can grow, wrap within it; a
+// one-line box keeps its text on one line. A word longer than its box is
+// printed whole rather than cut.
 int textFlags(Align align, bool wrap)
 {
-    return alignmentFlags(align) | Qt::AlignTop |
-           (wrap ? int(Qt::TextWordWrap) : Qt::TextSingleLine | Qt::TextDontClip);
+    return alignmentFlags(align) | Qt::AlignTop | Qt::TextDontClip |
+           (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
 // Lays the sections out one below the other, starting a new page when the

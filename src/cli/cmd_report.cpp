@@ -1,0 +1,125 @@
+// tervox-cli report: one of the four reports rendered into a PDF file, with
+// the layouts and data the preview windows show.
+
+#include "cli_command.h"
+#include "reports/cost_report_data.h"
+#include "reports/estimation_summary.h"
+#include "reports/report_data.h"
+#include "reports/report_renderer.h"
+#include "store/con_class.h"
+#include "store/organisation.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tervox::cli {
+namespace {
+
+const QString kUseCasePoints = QStringLiteral("Use Case Points");
+const QStringList kKinds = {QStringLiteral("summary"), QStringLiteral("project-summary"),
+                            QStringLiteral("project-detail"), QStringLiteral("cost")};
+
+void check(const QString& error)
+{
+    if (!error.isEmpty()) throw UsageError(error);
+}
+
+// The summary of all project estimates, after rebuilding the summary table.
+report::ReportJob summaryJob(QSqlDatabase db)
+{
+    check(estimationdata(db));
+    QString error;
+    const QString organisation = loadOrganisation(db, &error).name;
+    check(error);
+    report::ReportJob job = report::allProjectsReport(db, organisation, &error);
+    check(error);
+    return job;
+}
+
+// The summary or detailed report of a use case points project.
+report::ReportJob projectJob(QSqlDatabase db, const QString& kind, const QString& project)
+{
+    QString error;
+    QString id;
+    QString name;
+    const bool found = report::findProjectByName(db, project, &id, &name, &error);
+    check(error);
+    if (!found) throw UsageError(QStringLiteral("no project named ") + project);
+    const QStringList ucp = report::projectNamesOfTechnique(db, kUseCasePoints, &error);
+    check(error);
+    if (!ucp.contains(project))
+        throw UsageError(project + QStringLiteral(" is not a Use Case Points project"));
+    report::ReportJob job = kind == QStringLiteral("project-detail")
+                                ? report::projectDetailReport(db, kUseCasePoints, id, &error)
+                                : report::projectSummaryReport(db, kUseCasePoints, id, &error);
+    check(error);
+    return job;
+}
+
+// The cost report of the project's saved costing.
+report::ReportJob costJob(QSqlDatabase db, const QString& project)
+{
+    const CostReportSource source = prepareCostReport(db, project);
+    check(source.error);
+    if (!source.found) throw UsageError(QStringLiteral("no project named ") + project);
+    QString error;
+    report::ReportJob job =
+        report::costEstimationReport(db, source.projectId, source.organisation, project, &error);
+    check(error);
+    return job;
+}
+
+int runReport(Context& ctx)
+{
+    if (ctx.args.isEmpty() || !kKinds.contains(ctx.args.first()))
+        throw UsageError(QStringLiteral("report needs one of: ") +
+                         kKinds.join(QStringLiteral(", ")));
+    const QString kind = ctx.args.takeFirst();
+    const QString project = takeValue(ctx.args, QStringLiteral("--project"));
+    const QString pdf = takeValue(ctx.args, QStringLiteral("--pdf"));
+    requireNoMore(ctx.args);
+    if (pdf.isEmpty()) throw UsageError(QStringLiteral("report needs --pdf FILE"));
+    if (kind != QStringLiteral("summary") && project.trimmed().isEmpty())
+        throw UsageError(kind + QStringLiteral(" needs --project NAME"));
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw UsageError(QStringLiteral("reports cannot be drawn without fonts"));
+    ensureDatabase(ctx);
+
+    ConClass con(ctx.databasePath);
+    check(con.conopen(nullptr));
+    const QSqlDatabase db = con.cn();
+    report::ReportJob job;
+    if (kind == QStringLiteral("summary"))
+        job = summaryJob(db);
+    else if (kind == QStringLiteral("cost"))
+        job = costJob(db, project);
+    else
+        job = projectJob(db, kind, project);
+
+    QString error;
+    const int pages =
+        report::writePdf(job, pdf, report::RenderOptions{QDate::currentDate()}, &error);
+    check(error);
+    if (ctx.json)
+        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("report"), kind},
+                                             {QStringLiteral("caption"), job.layout.caption},
+                                             {QStringLiteral("pdf"), pdf},
+                                             {QStringLiteral("pages"), pages}})
+                       .toJson(QJsonDocument::Compact)
+                << "\n";
+    else
+        ctx.out << aligned({{QStringLiteral("report"), job.layout.caption},
+                            {QStringLiteral("pages"), QString::number(pages)},
+                            {QStringLiteral("pdf"), pdf}});
+    return 0;
+}
+
+} // namespace
+
+TERVOX_CLI_COMMAND(QStringLiteral("report"),
+                   QStringLiteral("report summary|project-summary|project-detail|cost "
+                                  "[--project NAME] --pdf FILE   render a report into a PDF file"),
+                   runReport);
+
+} // namespace tervox::cli
