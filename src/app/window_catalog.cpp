@@ -8,6 +8,7 @@
 #include "frm_companydetails.h"
 #include "frm_help.h"
 #include "project/frm_addnew_project.h"
+#include "reports/frm_report.h"
 
 namespace tervox {
 
@@ -24,6 +25,8 @@ WindowCatalog taskWindows()
           {[](const AppContext& ctx) { return new Frm_Use_Case(ctx); }, true});
     c.add(QStringLiteral("frm_ucwts"),
           {[](const AppContext& ctx) { return new frm_ucwts(ctx); }, true});
+    c.add(QStringLiteral("Frm_Report"),
+          {[](const AppContext& ctx) { return new Frm_Report(ctx); }, true});
     c.add(QStringLiteral("matls"), {[](const AppContext& ctx) { return new matls(ctx); }, true});
     c.add(QStringLiteral("frm_cost_estimation"),
           {[](const AppContext& ctx) { return new frm_cost_estimation(ctx); }, true});
