@@ -8,6 +8,8 @@
 #include "frm_companydetails.h"
 #include "frm_help.h"
 #include "project/frm_addnew_project.h"
+#include "schedule/holidays.h"
+#include "schedule/schedule.h"
 #include "reports/frm_report.h"
 
 namespace tervox {
@@ -30,6 +32,10 @@ WindowCatalog taskWindows()
     c.add(QStringLiteral("matls"), {[](const AppContext& ctx) { return new matls(ctx); }, true});
     c.add(QStringLiteral("frm_cost_estimation"),
           {[](const AppContext& ctx) { return new frm_cost_estimation(ctx); }, true});
+    c.add(QStringLiteral("holidays"),
+          {[](const AppContext& ctx) { return new holidays(ctx); }, true});
+    c.add(QStringLiteral("Schedule"),
+          {[](const AppContext& ctx) { return new Schedule(ctx); }, true});
     return c;
 }
 

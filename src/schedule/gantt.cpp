@@ -72,6 +72,11 @@ Layout layoutFor(const QRect& area, const GanttData& data, const QFontMetrics& f
         first = std::min({first, row.start, row.end});
         last = std::max({last, row.start, row.end});
     }
+    // Today is shown too when the plan starts within a month of it.
+    if (data.today.isValid()) {
+        const double today = serialOf(data.today);
+        if (today < first && first - today <= 31) first = today;
+    }
     l.firstDay = std::floor(first) - 1;
     // A plan longer than ten years is cut off rather than drawn day by day.
     l.days = static_cast<int>(std::clamp(std::floor(last) - l.firstDay + 2, 1.0, 3660.0));

@@ -54,6 +54,12 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     return button;
 }
 
+void fitColumnsToContents(QTreeWidget* list)
+{
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+}
+
 } // namespace
 
 Schedule::Schedule(const AppContext& context, QWidget* parent)
@@ -123,7 +129,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
                                 QStringLiteral("Effort in PD"), QStringLiteral("Duration in Days"),
                                 QStringLiteral("Start Date"), QStringLiteral("End Date")},
                                plan);
-    lvw_sched->header()->resizeSection(1, 230);
+    fitColumnsToContents(lvw_sched);
     gantt = new GanttChart(plan);
     gantt->setObjectName(QStringLiteral("gantt"));
     auto* split = new QSplitter(Qt::Vertical, plan);
@@ -198,7 +204,7 @@ void Schedule::buildDetailTab(QWidget* tab)
                                   QStringLiteral("End Date"), QStringLiteral("Predecessor"),
                                   QStringLiteral("Resources")},
                                  tab);
-    lvw_det_sch->header()->resizeSection(1, 300);
+    fitColumnsToContents(lvw_det_sch);
 
     auto* head = new QHBoxLayout;
     head->addWidget(makeLabel(QStringLiteral("Name of Project"), tab, true));
@@ -364,6 +370,7 @@ void Schedule::save_schedule()
 
 void Schedule::reschedule()
 {
+    if (!hasProject_) return;
     if (!context_.prompter->okCancel(kAppTitle, kRescheduleWarning)) return;
     reset_schedule();
     recompute();

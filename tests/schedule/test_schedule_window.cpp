@@ -1,0 +1,404 @@
+// "Schedule a Project" driven through its widgets.
+
+#include "schedule/gantt.h"
+#include "schedule/gantt_chart.h"
+#include "schedule/schedule.h"
+#include "support/test_env.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace tervox;
+using namespace tervox::test;
+
+namespace {
+
+struct Window {
+    explicit Window(TestEnv& env) : w(env.context())
+    {
+        auto edit = [this](const char* name) { return w.findChild<QLineEdit*>(name); };
+        auto button = [this](const char* name) { return w.findChild<QPushButton*>(name); };
+        projects = w.findChild<QComboBox*>("cmb_proj_name");
+        effort = edit("txt_pd");
+        analysts = edit("txt_analysts");
+        programmers = edit("txt_pgmrs");
+        start = w.findChild<QDateEdit*>("dt_prj_stdt");
+        phase = edit("txt_phase");
+        phaseEffort = edit("txt_ph_pd");
+        total = edit("txt_tot_sch_pd");
+        editPhase = button("cmd_sch_edt");
+        resched = button("cmd_resch");
+        save = button("cmd_save_sch");
+        phases = w.findChild<QTreeWidget*>("lvw_sched");
+        tabs = w.findChild<QTabWidget*>("Schedule");
+        projectName = edit("txt_prjname");
+        exportStart = button("cmd_exp_sch");
+        exportGo = button("cmd_exp_go");
+        drives = w.findChild<QComboBox*>("Drive1");
+        folders = w.findChild<QTreeView*>("Dir1");
+        detail = w.findChild<QTreeWidget*>("lvw_det_sch");
+        gantt = w.findChild<GanttChart*>("gantt");
+    }
+    void choose(const QString& project)
+    {
+        const int index = projects->findText(project);
+        projects->setCurrentIndex(index);
+        Q_EMIT projects->activated(index);
+    }
+    static QStringList column(QTreeWidget* list, int c)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+    QString efforts() const { return column(phases, 2).join(u','); }
+    QString durations() const { return column(phases, 3).join(u','); }
+    void editEffort(const QString& name, const QString& value)
+    {
+        phase->setText(name);
+        phaseEffort->setText(value);
+        QTest::mouseClick(editPhase, Qt::LeftButton);
+    }
+
+    Schedule w;
+    QComboBox* projects;
+    QLineEdit *effort, *analysts, *programmers, *phase, *phaseEffort, *total, *projectName;
+    QDateEdit* start;
+    QPushButton *editPhase, *resched, *save, *exportStart, *exportGo;
+    QTreeWidget *phases, *detail;
+    QTabWidget* tabs;
+    QComboBox* drives;
+    QTreeView* folders;
+    GanttChart* gantt;
+};
+
+QString storedEfforts(TestEnv& env, const QString& id)
+{
+    QSqlQuery q = env.exec("SELECT fmc_qv_kickoff, fmc_qv_reqs, fmc_qv_design, fmc_qv_const, "
+                           "fmc_qv_test, fmc_qv_docs, fmc_qv_trg, fmc_qv_close FROM schedule "
+                           "WHERE fmc_qv_project_id = ?",
+                           {id});
+    if (!q.next()) return QStringLiteral("no row");
+    QStringList e;
+    for (int i = 0; i < 8; ++i)
+        e << QString::number(q.value(i).toDouble());
+    return e.join(u',');
+}
+
+void addProject(TestEnv& env, const QString& id, const QString& name, const QVariant& estime)
+{
+    env.addProject(id, name);
+    env.exec("UPDATE project SET fmc_qv_estime = ? WHERE fmc_qv_project_id = ?", {estime, id});
+}
+
+void addSchedule(TestEnv& env, const QString& id, int analysts, int programmers,
+                 const QVariant& start)
+{
+    env.exec("INSERT INTO schedule (fmc_qv_project_id, fmc_qv_kickoff, fmc_qv_reqs, fmc_qv_design, "
+             "fmc_qv_const, fmc_qv_test, fmc_qv_docs, fmc_qv_trg, fmc_qv_close, fmc_qv_anals, "
+             "fmc_qv_pgmrs, fmc_qv_prj_stdt) VALUES (?, 3, 6, 10, 14, 8, 2, 5, 5, ?, ?, ?)",
+             {id, analysts, programmers, start});
+}
+
+QString outputPath(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
+} // namespace
+
+class TestScheduleWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void theFirstProjectIsShownWithTheWorkedExample()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 10.0);
+        addSchedule(env, "P1", 1, 2, "2026-01-02");
+        env.exec("UPDATE schedule SET fmc_qv_reqs = 2, fmc_qv_design = 2, fmc_qv_const = 4, "
+                 "fmc_qv_test = 2, fmc_qv_docs = 0");
+        env.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-01-13')");
+        Window win(env);
+        QCOMPARE(win.w.windowTitle(), QStringLiteral("Schedule a Project"));
+        QCOMPARE(win.tabs->tabText(0), QStringLiteral("High Level Schedule"));
+        QCOMPARE(win.tabs->tabText(1), QStringLiteral("Detailed Schedule"));
+        QCOMPARE(win.effort->text(), QStringLiteral("10"));
+        QCOMPARE(win.analysts->text() + u' ' + win.programmers->text(), QStringLiteral("1 2"));
+        QCOMPARE(win.efforts(), QStringLiteral("3,2,2,4,2,0,5,5"));
+        QCOMPARE(win.durations(), QStringLiteral("3,2,2,2,1,0,5,5"));
+        QCOMPARE(Window::column(win.phases, 4).join(u','),
+                 QStringLiteral("1/5/26,1/8/26,1/12/26,1/15/26,1/19/26,1/19/26,1/20/26,1/27/26"));
+        QCOMPARE(Window::column(win.phases, 5).join(u','),
+                 QStringLiteral("1/7/26,1/9/26,1/14/26,1/16/26,1/19/26,1/18/26,1/26/26,2/2/26"));
+        QCOMPARE(win.total->text(), QStringLiteral("23"));
+        QVERIFY(env.prompter.prompts.isEmpty());
+
+        // The chart as the reviewer sees it.
+        win.w.resize(1280, 860);
+        QVERIFY(win.w.grab().save(outputPath("schedule-window.png")));
+        const QImage chart = renderGantt(win.gantt->data(), 1100, win.gantt->font());
+        QVERIFY(chart.save(outputPath("schedule-gantt.png")));
+        QCOMPARE(win.gantt->data().plan[CloseOut].end, serialOf(QDate(2026, 2, 2)));
+    }
+
+    void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly_data()
+    {
+        QTest::addColumn<QVariant>("estime");
+        QTest::newRow("no estimate") << QVariant();
+        QTest::newRow("a negative estimate") << QVariant(-5.0);
+    }
+    void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly()
+    {
+        QFETCH(QVariant, estime);
+        TestEnv env;
+        addProject(env, "P1", "Alpha", estime);
+        Window win(env);
+        QCOMPARE(win.effort->text(), QStringLiteral("0"));
+        QCOMPARE(win.efforts(), QStringLiteral("3,0,0,0,0,0,5,5"));
+        QCOMPARE(win.total->text(), QStringLiteral("13"));
+        QCOMPARE(storedEfforts(env, "P1"), QStringLiteral("3,0,0,0,0,0,5,5"));
+    }
+
+    void aProjectWithoutScheduleKeepsTheResourcesAndStartDateShown()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        addSchedule(env, "P1", 2, 4, "2026-03-02");
+        addProject(env, "P2", "Beta", 40.0);
+        Window win(env);
+        win.choose("Beta");
+        QCOMPARE(win.analysts->text() + u' ' + win.programmers->text(), QStringLiteral("2 4"));
+        QCOMPARE(win.start->date(), QDate(2026, 3, 2));
+        QCOMPARE(win.durations(), QStringLiteral("3,3,5,4,2,0,5,5"));
+        QCOMPARE(storedEfforts(env, "P2"), QStringLiteral("3,6,10,14,8,2,5,5"));
+        QCOMPARE(env.scalar("SELECT count(*) FROM schedule").toInt(), 2);
+    }
+
+    void aStoredScheduleWithoutStartDateStartsToday()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        addSchedule(env, "P1", 2, 4, "2026-03-02");
+        addProject(env, "P2", "Beta", 40.0);
+        addSchedule(env, "P2", 1, 1, QVariant());
+        Window win(env);
+        QCOMPARE(win.start->date(), QDate(2026, 3, 2));
+        win.choose("Beta");
+        QCOMPARE(win.start->date(), env.clock.today());
+    }
+
+    void editingAPhaseEffort_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("efforts");
+        QTest::addColumn<QString>("durations");
+        QTest::newRow("a number followed by letters stores the number") << "Construction"
+                                                                        << "12abc"
+                                                                        << "3,6,10,12,8,2,5,5"
+                                                                        << "3,3,5,3,2,0,5,5";
+        QTest::newRow("letters only store 0") << "Construction"
+                                              << "abc"
+                                              << "3,6,10,0,8,2,5,5"
+                                              << "3,3,5,0,2,0,5,5";
+        QTest::newRow("a minus sign is part of the number") << "Construction"
+                                                            << "-3"
+                                                            << "3,6,10,-3,8,2,5,5"
+                                                            << "3,3,5,-1,2,0,5,5";
+        QTest::newRow("a fraction on an undivided phase is kept") << "User Training"
+                                                                  << "2.5"
+                                                                  << "3,6,10,14,8,2,2.5,5"
+                                                                  << "3,3,5,4,2,0,2.5,5";
+        QTest::newRow("a name in another case matches nothing") << "construction"
+                                                                << "12"
+                                                                << "3,6,10,14,8,2,5,5"
+                                                                << "3,3,5,4,2,0,5,5";
+    }
+    void editingAPhaseEffort()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, efforts);
+        QFETCH(QString, durations);
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        addSchedule(env, "P1", 2, 4, "2026-03-02");
+        Window win(env);
+        win.editEffort(name, typed);
+        QCOMPARE(win.efforts(), efforts);
+        QCOMPARE(win.durations(), durations);
+        QCOMPARE(storedEfforts(env, "P1"), efforts);
+        QVERIFY(win.phase->text().isEmpty() && win.phaseEffort->text().isEmpty());
+        QVERIFY(env.prompter.prompts.isEmpty());
+    }
+
+    void anEmptyEffortFieldIsRefused()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        Window win(env);
+        win.editEffort("Construction", "  ");
+        QCOMPARE(env.prompter.texts(), QStringList{"Effort in Person Days box is empty!!"});
+        QCOMPARE(win.phase->text(), QStringLiteral("Construction"));
+        win.editEffort("", "");
+        QCOMPARE(env.prompter.prompts.size(), 1);
+    }
+
+    void doubleClickingAPhasePicksItForEditing()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        Window win(env);
+        QTreeWidgetItem* item = win.phases->topLevelItem(3);
+        win.phases->setCurrentItem(item);
+        Q_EMIT win.phases->itemDoubleClicked(item, 0);
+        QCOMPARE(win.phase->text() + u'=' + win.phaseEffort->text(),
+                 QStringLiteral("Construction=14"));
+    }
+
+    void resourcesRecomputeOnLeavingAndAreStoredOnSave()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        addSchedule(env, "P1", 2, 4, "2026-03-02");
+        Window win(env);
+        win.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&win.w));
+        win.analysts->setFocus();
+        QTRY_VERIFY(win.analysts->hasFocus());
+        QTest::keyClicks(win.analysts, "4x");
+        QCOMPARE(win.analysts->text(), QStringLiteral("4"));
+        QCOMPARE(win.durations(), QStringLiteral("3,3,5,4,2,0,5,5"));
+        win.programmers->setFocus();
+        QTRY_COMPARE(win.durations(), QStringLiteral("3,2,2,4,2,0,5,5"));
+        QCOMPARE(env.scalar("SELECT fmc_qv_anals FROM schedule").toDouble(), 2.0);
+
+        // What the total field shows is stored, typed or not.
+        win.total->setFocus();
+        QTRY_VERIFY(win.total->hasFocus());
+        win.total->setText("99");
+        QTest::mouseClick(win.save, Qt::LeftButton);
+        QSqlQuery q = env.exec("SELECT fmc_qv_anals, fmc_qv_pgmrs, fmc_qv_prj_stdt, fmc_qv_eff_pd "
+                               "FROM schedule");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), 4.0);
+        QCOMPARE(q.value(1).toDouble(), 4.0);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("2026-03-02"));
+        QCOMPARE(q.value(3).toDouble(), 99.0);
+        QVERIFY(env.prompter.prompts.isEmpty());
+    }
+
+    void reschedule_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("efforts");
+        QTest::newRow("Cancel keeps the edited plan") << false << "3,6,10,20,8,2,5,5";
+        QTest::newRow("OK restores the default split") << true << "3,6,10,14,8,2,5,5";
+    }
+    void reschedule()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(QString, efforts);
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 40.0);
+        Window win(env);
+        win.editEffort("Construction", "20");
+        env.prompter.answer(confirm);
+        QTest::mouseClick(win.resched, Qt::LeftButton);
+        QCOMPARE(env.prompter.prompts.size(), 1);
+        QCOMPARE(env.prompter.prompts.first().kind, Prompt::OkCancel);
+        QCOMPARE(env.prompter.lastText(),
+                 QStringLiteral("Warning! - This will remove the existing schedule and makes "
+                                "schedule afresh - Do you wish to continue?"));
+        QCOMPARE(win.efforts(), efforts);
+        QCOMPARE(storedEfforts(env, "P1"), efforts);
+    }
+
+    void anEmptyProjectTableGivesAnEmptyWindow()
+    {
+        TestEnv env;
+        Window win(env);
+        QCOMPARE(win.projects->count(), 0);
+        QTest::mouseClick(win.save, Qt::LeftButton);
+        QTest::mouseClick(win.resched, Qt::LeftButton);
+        win.tabs->setCurrentIndex(1);
+        QCOMPARE(win.phases->topLevelItemCount() + win.detail->topLevelItemCount(), 0);
+        QVERIFY(env.prompter.prompts.isEmpty());
+        QCOMPARE(env.scalar("SELECT count(*) FROM schedule").toInt(), 0);
+    }
+
+    void theDetailedTabFollowsThePhasePlan()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 400.0);
+        addSchedule(env, "P1", 2, 4, "2026-01-02");
+        env.exec("UPDATE schedule SET fmc_qv_reqs = 60, fmc_qv_design = 100, fmc_qv_const = 140, "
+                 "fmc_qv_test = 80, fmc_qv_docs = 20");
+        Window win(env);
+        QCOMPARE(win.detail->headerItem()->text(6), QStringLiteral("Resources"));
+        win.tabs->setCurrentIndex(1);
+        QCOMPARE(win.projectName->text(), QStringLiteral("Alpha"));
+        QVERIFY(!win.projectName->isEnabled());
+        const QStringList first = Window::column(win.detail, 3);
+        QCOMPARE(first.size(), 54);
+        QCOMPARE(win.detail->topLevelItem(0)->text(3), win.phases->topLevelItem(0)->text(4));
+        QCOMPARE(win.detail->topLevelItem(0)->text(4), win.phases->topLevelItem(0)->text(5));
+        QCOMPARE(win.detail->topLevelItem(1)->text(6), QStringLiteral("Analysts -2"));
+        QCOMPARE(win.detail->topLevelItem(53)->text(5), QStringLiteral("50, 53"));
+        win.tabs->setCurrentIndex(0);
+        win.tabs->setCurrentIndex(1);
+        QCOMPARE(Window::column(win.detail, 3), first);
+        QCOMPARE(Window::column(win.detail, 4).size(), 54);
+        win.w.resize(1280, 860);
+        QVERIFY(win.w.grab().save(outputPath("schedule-detail.png")));
+    }
+
+    void exportingFromTheDetailedTab()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 400.0);
+        addSchedule(env, "P1", 2, 4, "2026-01-02");
+        QTemporaryDir out;
+        Window win(env);
+        win.tabs->setCurrentIndex(1);
+        QVERIFY(!win.drives->isVisibleTo(&win.w) && !win.exportGo->isVisibleTo(&win.w));
+        QTest::mouseClick(win.exportStart, Qt::LeftButton);
+        QVERIFY(win.drives->isVisibleTo(&win.w) && win.folders->isVisibleTo(&win.w));
+        QVERIFY(win.exportGo->isVisibleTo(&win.w) && !win.exportStart->isVisibleTo(&win.w));
+        auto* model = qobject_cast<QFileSystemModel*>(win.folders->model());
+        win.folders->setCurrentIndex(model->index(out.path()));
+        QTest::mouseClick(win.exportGo, Qt::LeftButton);
+        const QString file = QDir(out.path()).filePath("Alpha.xlsx");
+        QCOMPARE(env.prompter.texts(), QStringList{"Excel file is created at - " + file});
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY(!win.exportGo->isVisibleTo(&win.w) && win.exportStart->isVisibleTo(&win.w));
+    }
+
+    void aDriveThatIsNotThereIsRefused()
+    {
+        TestEnv env;
+        Window win(env);
+        QVERIFY(win.drives->count() > 0);
+        win.drives->addItem("/no-such-volume", "/no-such-volume");
+        win.drives->setCurrentIndex(win.drives->count() - 1);
+        QCOMPARE(env.prompter.texts(), QStringList{"Wrong Drive Selected"});
+        QCOMPARE(win.drives->currentIndex(), 0);
+        QVERIFY(!win.exportGo->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestScheduleWindow)
+#include "test_schedule_window.moc"
