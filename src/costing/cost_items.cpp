@@ -1,5 +1,6 @@
 #include "cost_items.h"
 
+#include "prepared.h"
 #include "store/database.h"
 
 #include <QSqlError>
@@ -21,13 +22,6 @@ const QString kUpdateRate =
     QStringLiteral("UPDATE tmcqv_cost_items SET fmc_qv_cst_itm_utrt = ? WHERE rowkey = ?");
 const QString kDeleteItem =
     QStringLiteral("DELETE FROM tmcqv_cost_items WHERE upper(fmc_qv_cst_itm_desc) = upper(?)");
-
-bool prepared(QSqlQuery& q, const QString& sql, QString* error)
-{
-    if (q.prepare(sql)) return true;
-    if (error) *error = q.lastError().databaseText();
-    return false;
-}
 
 } // namespace
 

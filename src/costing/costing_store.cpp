@@ -1,6 +1,7 @@
 #include "costing_store.h"
 
 #include "common/numbers.h"
+#include "prepared.h"
 #include "store/database.h"
 
 #include <QSqlError>
@@ -37,13 +38,6 @@ QString updateCosting()
 {
     return QStringLiteral("UPDATE project SET %1 = ? WHERE rowkey = ?")
         .arg(costingColumns().split(u',').join(QStringLiteral(" = ?, ")));
-}
-
-bool prepared(QSqlQuery& q, const QString& sql, QString* error)
-{
-    if (q.prepare(sql)) return true;
-    if (error) *error = q.lastError().databaseText();
-    return false;
 }
 
 // Row key of the first project with this name, and its costing.
