@@ -1,6 +1,7 @@
 // The report dialog and the cost report command, driven as the user does,
 // with the preview windows they open.
 
+#include "costing/frm_cost_estimation.h"
 #include "recording_device.h"
 #include "reports/cost_report.h"
 #include "reports/frm_report.h"
@@ -8,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -229,6 +231,27 @@ private Q_SLOTS:
         for (const char* text : {"Acme Estimators", "Beta", "4", "50", "200.00"})
             QVERIFY2(texts.contains(text), text);
         QVERIFY(!texts.contains("Alpha"));
+    }
+
+    void theCostingWindowPrintsWhatWasSavedNotItsUnsavedEdits()
+    {
+        TestEnv env;
+        addOrganisation(env, "Acme Estimators");
+        env.addProject("P1", "Alpha");
+        addFigures(env, "P1", 10);
+        env.exec("UPDATE project SET fmc_qv_pd_cost = 50");
+        frm_cost_estimation costing(env.context());
+        costing.findChild<QLineEdit*>("txt_cost_pd")->setText("60");
+        costing.effortcost_calc();
+        QCOMPARE(costing.findChild<QLineEdit*>("txt_cost_eff")->text(), QString("600"));
+        QTest::mouseClick(costing.findChild<QPushButton*>("cmd_prntcost"), Qt::LeftButton);
+        const auto* preview = costing.findChild<ReportPreview*>("DataReport15");
+        QVERIFY(preview);
+        const QStringList texts = drawnTexts(preview);
+        QVERIFY(texts.contains("50"));
+        QVERIFY(texts.contains("500.00"));
+        QVERIFY(!texts.contains("60"));
+        QVERIFY(!texts.contains("600.00"));
     }
 };
 
