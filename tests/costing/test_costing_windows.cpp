@@ -6,6 +6,7 @@
 #include "support/test_env.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -30,6 +31,15 @@ QString focusName()
 {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
+}
+
+// A picture of the window for looking at, when the build asks for one.
+void saveLook(QWidget* w, const char* name)
+{
+    const QString folder = qEnvironmentVariable("TERVOX_TEST_OUTPUT");
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+    w->resize(900, 560);
+    w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 // Every list row as "cell|cell|...".
@@ -215,6 +225,7 @@ private Q_SLOTS:
         TestEnv env;
         addItem(env, "Travel", rate);
         Catalogue c(env);
+        saveLook(c.w.get(), "matls");
         QTreeWidgetItem* item = c.list()->topLevelItem(0);
         c.list()->setCurrentItem(item);
         Q_EMIT c.list()->itemDoubleClicked(item, 1);
@@ -400,6 +411,7 @@ private Q_SLOTS:
         addItem(env, "Hosting", "20");
         Costing c(env);
         c.add("Hosting", "6");
+        saveLook(c.w.get(), "frm_cost_estimation");
         c.click("Command1");
         QStringList expected{"Travel:2:150", "Licence:1:75", "Hosting:6:20"};
         for (int k = 4; k <= 10; ++k)
