@@ -60,31 +60,28 @@ QList<DetailRow> build_detail_rows(const QList<TemplateRow>& templateRows, const
     first.start = kickOff.start;
     first.end = kickOff.end;
 
-    auto chain = [&](int from, int to, SerialDay running, const QString& resources) {
-        for (int slNo = from; slNo <= to; ++slNo) {
-            DetailRow& r = rows[slNo - 1];
-            r.duration = shareOfRequirements(slNo);
-            const PhaseSpan span = placeActivity(running, r.duration, in.holidays);
-            r.start = span.start;
-            r.end = span.end;
-            r.predecessor = textOf(slNo - 1);
-            r.resources = resources;
-            running = span.end + 1;
-        }
-    };
-    chain(2, kLastAnalystRow, in.plan[Requirements].start, analysts);
-    chain(kLastAnalystRow + 1, kLastProgrammerRow, in.plan[Design].start, programmers);
-
-    const SerialDay sideBySide = skip_weekend(rows[kLastProgrammerRow - 1].end + 1);
-    for (int slNo = kLastProgrammerRow + 1; slNo <= kLastSideBySideRow; ++slNo) {
+    // One template activity from `candidate`, as long as its share of the
+    // requirements duration; returns the day after it ends.
+    auto place = [&](int slNo, SerialDay candidate, int predecessor, const QString& resources) {
         DetailRow& r = rows[slNo - 1];
         r.duration = shareOfRequirements(slNo);
-        const PhaseSpan span = placeActivity(sideBySide, r.duration, in.holidays);
+        const PhaseSpan span = placeActivity(candidate, r.duration, in.holidays);
         r.start = span.start;
         r.end = span.end;
-        r.predecessor = textOf(slNo - 5);
-        r.resources = analysts;
-    }
+        r.predecessor = textOf(predecessor);
+        r.resources = resources;
+        return span.end + 1;
+    };
+    SerialDay running = in.plan[Requirements].start;
+    for (int slNo = 2; slNo <= kLastAnalystRow; ++slNo)
+        running = place(slNo, running, slNo - 1, analysts);
+    running = in.plan[Design].start;
+    for (int slNo = kLastAnalystRow + 1; slNo <= kLastProgrammerRow; ++slNo)
+        running = place(slNo, running, slNo - 1, programmers);
+
+    const SerialDay sideBySide = skip_weekend(rows[kLastProgrammerRow - 1].end + 1);
+    for (int slNo = kLastProgrammerRow + 1; slNo <= kLastSideBySideRow; ++slNo)
+        place(slNo, sideBySide, slNo - 5, analysts);
 
     // The close-out follows both the programmers' chain and the side-by-side
     // activities, and lasts as long as the close-out phase.
