@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 
@@ -178,6 +180,24 @@ private Q_SLOTS:
         QVERIFY(!texts.contains("Alpha"));
         QCOMPARE(texts.contains("Open account"), layout == "DataReport6");
         QVERIFY(d.env.prompter.prompts.isEmpty());
+    }
+
+    void insideTheMainWindowThePreviewIsOneMoreChildWindow()
+    {
+        TestEnv env;
+        QMdiArea area;
+        auto* dialog = new Frm_Report(env.context());
+        area.addSubWindow(dialog)->show();
+        area.show();
+        QPushButton* generate = dialog->findChild<QPushButton*>("cmdOk");
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QStringList windows;
+        for (QMdiSubWindow* sub : area.subWindowList())
+            windows << sub->widget()->objectName();
+        QCOMPARE(windows, QStringList({"", "DataReport9"}));
+        QCOMPARE(area.activeSubWindow()->windowTitle(),
+                 QString("Summery Report of All project Estimates"));
     }
 
     void costReportRefusesAMissingOrUnknownProject_data()
