@@ -7,6 +7,7 @@
 #include "frm_about.h"
 #include "frm_companydetails.h"
 #include "frm_help.h"
+#include "maintenance/frm_backup.h"
 #include "project/frm_addnew_project.h"
 #include "schedule/holidays.h"
 #include "schedule/schedule.h"
@@ -23,6 +24,8 @@ WindowCatalog taskWindows()
           {[](const AppContext& ctx) { return new Frm_CompanyDetails(ctx); }, false});
     c.add(QStringLiteral("Frm_AddNew_Project"),
           {[](const AppContext& ctx) { return new Frm_AddNew_Project(ctx); }, true});
+    c.add(QStringLiteral("frm_backup"),
+          {[](const AppContext& ctx) { return new frm_backup(ctx); }, false});
     c.add(QStringLiteral("Frm_Use_Case"),
           {[](const AppContext& ctx) { return new Frm_Use_Case(ctx); }, true});
     c.add(QStringLiteral("frm_ucwts"),

@@ -1,0 +1,247 @@
+#include "frm_backup.h"
+
+#include "backup_restore.h"
+#include "frm_changedir.h"
+#include "store/database_events.h"
+#include "ui/key_filter.h"
+#include "ui/widgets.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+namespace {
+
+const QString kInformationTitle = QStringLiteral("information");
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// One of the two frames: a blue caption, a line of explanation, the path
+// field with its Browse button, and the command.
+struct Section {
+    QGroupBox* frame;
+    QLineEdit* field;
+    QPushButton* browse;
+    QPushButton* command;
+};
+
+Section makeSection(const QString& caption, const QString& explanation, const QString& label,
+                    const QString& field, const QString& browse, const QString& command,
+                    const QString& commandCaption, QWidget* parent)
+{
+    Section s;
+    s.frame = new QGroupBox(caption, parent);
+    s.frame->setObjectName(QStringLiteral("Frame_") + caption);
+    s.frame->setStyleSheet(QStringLiteral("QGroupBox#Frame_%1 { font-weight: bold; } "
+                                          "QGroupBox#Frame_%1::title { color: blue; }")
+                               .arg(caption));
+    s.field = new QLineEdit(s.frame);
+    s.field->setObjectName(field);
+    s.browse = makeButton(browse, QStringLiteral("Browse"), s.frame);
+    s.command = makeButton(command, commandCaption, s.frame);
+    auto* grid = new QGridLayout(s.frame);
+    grid->addWidget(new QLabel(explanation, s.frame), 0, 0, 1, 3);
+    grid->addWidget(new QLabel(label, s.frame), 1, 0);
+    grid->addWidget(s.field, 1, 1);
+    grid->addWidget(s.browse, 1, 2);
+    grid->addWidget(s.command, 2, 2);
+    return s;
+}
+
+} // namespace
+
+frm_backup::frm_backup(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("Database Backup"));
+    auto* outer = new QFrame(this);
+    outer->setFrameShape(QFrame::StyledPanel);
+
+    const Section backup = makeSection(
+        QStringLiteral("Backup"), QStringLiteral("This Option Will BackUp Your DataBase"),
+        QStringLiteral("Destination DataBase"), QStringLiteral("txt_destname"),
+        QStringLiteral("cmd_browse_backup"), QStringLiteral("cmd_backup"),
+        QStringLiteral("BackUp Now....."), outer);
+    const Section restore = makeSection(
+        QStringLiteral("Restore"), QStringLiteral("This Option Will Restore Your DataBase"),
+        QStringLiteral("Source DataBase"), QStringLiteral("txt_restore"),
+        QStringLiteral("cmd_browse_restore"), QStringLiteral("cmd_restore"),
+        QStringLiteral("Restore"), outer);
+    txt_destname = backup.field;
+    cmd_browse_backup = backup.browse;
+    cmd_backup = backup.command;
+    txt_restore = restore.field;
+    cmd_browse_restore = restore.browse;
+    cmd_restore = restore.command;
+
+    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Cancel"), outer);
+    prog_save = new QProgressBar(outer);
+    prog_save->setObjectName(QStringLiteral("prog_save"));
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(prog_save, 1);
+    bottom->addStretch();
+    bottom->addWidget(Command1);
+    auto* inner = new QVBoxLayout(outer);
+    inner->addWidget(backup.frame);
+    inner->addWidget(restore.frame);
+    inner->addLayout(bottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(outer);
+
+    connect(cmd_browse_backup, &QPushButton::clicked, this, &frm_backup::browse_for_backup);
+    connect(cmd_backup, &QPushButton::clicked, this, &frm_backup::backup_now);
+    connect(cmd_browse_restore, &QPushButton::clicked, this, &frm_backup::browse_for_restore);
+    connect(cmd_restore, &QPushButton::clicked, this, &frm_backup::restore_now);
+    connect(Command1, &QPushButton::clicked, this, &frm_backup::close_backup_window);
+    connect(Timer, &QTimer::timeout, this, &frm_backup::progress_tick);
+    selectAllOnFocus(txt_destname);
+    selectAllOnFocus(txt_restore);
+    onFocusIn(txt_destname, [this] { makeDefault(cmd_backup); });
+    onFocusIn(txt_restore, [this] { makeDefault(cmd_restore); });
+    for (QLineEdit* edit : {txt_destname, txt_restore})
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            if (defaultButton_) defaultButton_->click();
+        });
+    flat_buttons(this);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
+
+    open_backup_window();
+}
+
+void frm_backup::open_backup_window()
+{
+    con_.conopen(context_.prompter);
+    prog_save->hide();
+    prog_save->setMaximum(100);
+    Timer->setInterval(10);
+}
+
+void frm_backup::makeDefault(QPushButton* button)
+{
+    for (QPushButton* b : {cmd_backup, cmd_restore})
+        b->setDefault(b == button);
+    defaultButton_ = button;
+}
+
+frm_changedir* frm_backup::chooser()
+{
+    if (!chooser_) {
+        chooser_ = new frm_changedir(context_, this);
+        connect(
+            chooser_, &frm_changedir::pathChosen, this,
+            [this](frm_changedir::Mode mode, const QString& path) {
+                (mode == frm_changedir::Mode::Restore ? txt_restore : txt_destname)->setText(path);
+            });
+        connect(chooser_, &frm_changedir::cancelled, txt_destname, &QLineEdit::clear);
+    }
+    return chooser_;
+}
+
+void frm_backup::browse_for_backup()
+{
+    chooser()->setMode(frm_changedir::Mode::Backup);
+    chooser_->show();
+    chooser_->raise();
+}
+
+void frm_backup::browse_for_restore()
+{
+    chooser()->setMode(frm_changedir::Mode::Restore);
+    chooser_->show();
+    chooser_->raise();
+}
+
+void frm_backup::backup_now()
+{
+    if (txt_destname->text().isEmpty()) {
+        context_.prompter->information(kInformationTitle,
+                                       QStringLiteral("Select destination file"));
+        return;
+    }
+    const QString error = backupDatabase(context_.databasePath, txt_destname->text());
+    if (!error.isEmpty()) {
+        context_.prompter->information(kInformationTitle,
+                                       QStringLiteral("The backup was not made. ") + error);
+        return;
+    }
+    show_progress();
+    txt_destname->clear();
+}
+
+void frm_backup::restore_now()
+{
+    if (txt_restore->text().isEmpty()) {
+        context_.prompter->information(kInformationTitle, QStringLiteral("Select restore file"));
+        return;
+    }
+    const QString error = restoreDatabase(context_.databasePath, txt_restore->text());
+    if (!error.isEmpty()) {
+        context_.prompter->information(kInformationTitle,
+                                       QStringLiteral("The database was not restored. ") + error);
+        return;
+    }
+    if (context_.databaseEvents) Q_EMIT context_.databaseEvents->databaseReplaced();
+    show_progress();
+    txt_restore->clear();
+}
+
+void frm_backup::show_progress()
+{
+    prog_save->show();
+    prog_save->setEnabled(true);
+    Timer->start();
+}
+
+void frm_backup::progress_tick()
+{
+    prog_save->setValue(counter_);
+    if (counter_ == prog_save->maximum()) {
+        Timer->stop();
+        prog_save->hide();
+        counter_ = 1;
+        prog_save->setValue(prog_save->minimum());
+        return;
+    }
+    ++counter_;
+}
+
+void frm_backup::close_backup_window()
+{
+    closeHostWindow(this);
+}
+
+void frm_backup::fixFrame()
+{
+    // A fixed-size window: its frame offers neither minimise nor maximise.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+bool frm_backup::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) fixFrame();
+    return QWidget::event(event);
+}
+
+} // namespace tervox

@@ -1,0 +1,62 @@
+#pragma once
+// The backup window: backs the database up to a file the user names, and
+// restores it from one. A progress bar runs briefly after each copy to show
+// that it has finished.
+
+#include "common/app_context.h"
+#include "store/con_class.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace tervox {
+
+class frm_changedir;
+
+class frm_backup : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_backup(const AppContext& context, QWidget* parent = nullptr);
+
+    void open_backup_window();
+    void browse_for_backup();
+    void browse_for_restore();
+    void backup_now();
+    void restore_now();
+    void show_progress();
+    // One tick of the progress timer.
+    void progress_tick();
+    void close_backup_window();
+
+    // The folder chooser, created on first use.
+    frm_changedir* chooser();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void makeDefault(QPushButton* button);
+    void fixFrame();
+
+    AppContext context_;
+    ConClass con_;
+    int counter_ = 1;
+    frm_changedir* chooser_ = nullptr;
+    QPushButton* defaultButton_ = nullptr;
+
+    QLineEdit* txt_destname;
+    QPushButton* cmd_browse_backup;
+    QPushButton* cmd_backup;
+    QLineEdit* txt_restore;
+    QPushButton* cmd_browse_restore;
+    QPushButton* cmd_restore;
+    QPushButton* Command1;
+    QProgressBar* prog_save;
+    QTimer* Timer;
+};
+
+} // namespace tervox

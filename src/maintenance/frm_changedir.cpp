@@ -1,0 +1,183 @@
+#include "frm_changedir.h"
+
+#include "backup_restore.h"
+#include "ui/widgets.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+namespace {
+const QString kInformationTitle = QStringLiteral("information");
+} // namespace
+
+frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      context_(context)
+{
+    setObjectName(QStringLiteral("frm_changedir"));
+    setWindowTitle(QStringLiteral("Select Folder"));
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    txt_destname = new QLineEdit(frame);
+    txt_destname->setObjectName(QStringLiteral("txt_destname"));
+
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    Dir1 = new QTreeView(frame);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setModel(folders_);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        Dir1->hideColumn(column);
+    Dir1->header()->hide();
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!settingFolder_ && current.isValid())
+                    change_folder(folders_->filePath(current));
+            });
+
+    lbl_file = new QLabel(QStringLiteral("Files:"), frame);
+    lbl_file->setObjectName(QStringLiteral("lbl_file"));
+    File1 = new QListWidget(frame);
+    File1->setObjectName(QStringLiteral("File1"));
+    connect(File1, &QListWidget::itemClicked, this, &frm_changedir::pick_file);
+
+    Drive1 = new QComboBox(frame);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && !roots.contains(volume.rootPath())) roots << volume.rootPath();
+    for (const QString& root : roots)
+        Drive1->addItem(QDir::toNativeSeparators(root), root);
+    connect(Drive1, &QComboBox::activated, this, &frm_changedir::change_drive);
+
+    cmd_ok = new QPushButton(QStringLiteral("Ok"), frame);
+    cmd_ok->setObjectName(QStringLiteral("cmd_ok"));
+    cmd_cancel = new QPushButton(QStringLiteral("Cancel"), frame);
+    cmd_cancel->setObjectName(QStringLiteral("cmd_cancel"));
+    connect(cmd_ok, &QPushButton::clicked, this, &frm_changedir::confirm_path);
+    connect(cmd_cancel, &QPushButton::clicked, this, &frm_changedir::cancel_path);
+    connect(txt_destname, &QLineEdit::returnPressed, cmd_ok, &QPushButton::click);
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel(QStringLiteral("Enter or select a destination directory"), frame), 0,
+                    0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Path:"), frame), 1, 0, 1, 2);
+    grid->addWidget(txt_destname, 2, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Directories:"), frame), 3, 0);
+    grid->addWidget(lbl_file, 3, 1);
+    grid->addWidget(Dir1, 4, 0);
+    grid->addWidget(File1, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Drives:"), frame), 5, 0, 1, 2);
+    grid->addWidget(Drive1, 6, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_ok);
+    buttons->addWidget(cmd_cancel);
+    grid->addLayout(buttons, 7, 0, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    flat_buttons(this);
+
+    // The lists start at the current folder and its volume; the path waits
+    // for a choice.
+    const QString start = QDir::currentPath();
+    const int drive = Drive1->findData(QStorageInfo(start).rootPath());
+    Drive1->setCurrentIndex(drive >= 0 ? drive : 0);
+    folder_ = start;
+    showFolder(start);
+    setMode(Mode::Backup);
+    setFixedSize(560, 420);
+}
+
+void frm_changedir::setMode(Mode mode)
+{
+    mode_ = mode;
+    const bool restore = mode == Mode::Restore;
+    lbl_file->setVisible(restore);
+    File1->setVisible(restore);
+    if (restore) fillFiles();
+}
+
+void frm_changedir::showFolder(const QString& folder)
+{
+    const QString root = Drive1->currentData().toString();
+    folders_->setRootPath(root);
+    Dir1->setRootIndex(folders_->index(root));
+    settingFolder_ = true;
+    const QModelIndex at = folders_->index(folder);
+    if (at.isValid()) {
+        Dir1->setCurrentIndex(at);
+        Dir1->scrollTo(at);
+        Dir1->expand(at);
+    }
+    settingFolder_ = false;
+}
+
+void frm_changedir::change_drive()
+{
+    const QString root = Drive1->currentData().toString();
+    const QStorageInfo volume(root);
+    if (!volume.isValid() || !volume.isReady()) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
+        Drive1->setCurrentIndex(0);
+    }
+    const QString chosen = Drive1->currentData().toString();
+    showFolder(chosen);
+    change_folder(chosen);
+}
+
+void frm_changedir::change_folder(const QString& folder)
+{
+    folder_ = folder;
+    if (mode_ == Mode::Restore)
+        fillFiles();
+    else
+        txt_destname->setText(proposedBackupPath(folder));
+}
+
+void frm_changedir::fillFiles()
+{
+    File1->clear();
+    if (folder_.isEmpty()) return;
+    File1->addItems(QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
+}
+
+void frm_changedir::pick_file()
+{
+    if (!folder_.isEmpty()) txt_destname->setText(proposedBackupPath(folder_));
+}
+
+void frm_changedir::confirm_path()
+{
+    if (txt_destname->text().isEmpty()) {
+        context_.prompter->information(kInformationTitle,
+                                       QStringLiteral("select the Destination Path"));
+        return;
+    }
+    Q_EMIT pathChosen(mode_, txt_destname->text());
+    close();
+}
+
+void frm_changedir::cancel_path()
+{
+    Q_EMIT cancelled();
+    close();
+}
+
+} // namespace tervox

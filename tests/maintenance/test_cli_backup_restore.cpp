@@ -1,0 +1,82 @@
+// tervox-cli backup and restore.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCliBackupRestore : public QObject {
+    Q_OBJECT
+    struct Run {
+        int status;
+        QString out;
+        QString err;
+    };
+    Run cli(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", data_} + args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir_;
+    QString data_;
+
+private Q_SLOTS:
+    void init()
+    {
+        data_ = dir_.filePath(QString("data-%1").arg(QTest::currentDataTag()));
+        QCOMPARE(cli({"init"}).status, 0);
+    }
+
+    void aBackupRestoresAndKeepsTheReplacedDatabase()
+    {
+        const QString backup = dir_.filePath("tervox.mdb");
+        const Run made = cli({"backup", backup});
+        QCOMPARE(made.status, 0);
+        QVERIFY(made.out.contains(backup));
+        const Run back = cli({"restore", backup, "--json"});
+        QCOMPARE(back.status, 0);
+        QVERIFY(back.out.contains("\"safety_copy\""));
+        QVERIFY(QFileInfo::exists(data_ + "/Tervox.mdb.before-restore"));
+    }
+
+    void refusalsGiveOneLineAndStatusTwo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("restore of a text file") << QStringList{"restore", "<text>"};
+        QTest::newRow("restore of the database itself") << QStringList{"restore", "<live>"};
+        QTest::newRow("backup into a missing folder") << QStringList{"backup", "<missing>"};
+        QTest::newRow("backup without a file") << QStringList{"backup"};
+        QTest::newRow("restore with an extra word") << QStringList{"restore", "<text>", "more"};
+    }
+    void refusalsGiveOneLineAndStatusTwo()
+    {
+        QFETCH(QStringList, args);
+        const QString text = dir_.filePath("notes.txt");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a database\n");
+        f.close();
+        args.replaceInStrings("<text>", text);
+        args.replaceInStrings("<live>", data_ + "/Tervox.mdb");
+        args.replaceInStrings("<missing>", dir_.filePath("missing/tervox.mdb"));
+        const QByteArray before = contentOf(data_ + "/Tervox.mdb");
+        const Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err.trimmed().count('\n'), 0);
+        QVERIFY(!r.err.trimmed().isEmpty());
+        QCOMPARE(contentOf(data_ + "/Tervox.mdb"), before);
+        QVERIFY(!QFileInfo::exists(data_ + "/Tervox.mdb.before-restore"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliBackupRestore)
+#include "test_cli_backup_restore.moc"
