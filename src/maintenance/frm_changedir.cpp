@@ -51,6 +51,10 @@ frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
                     change_folder(folders_->filePath(current));
             });
 
+    // The folders come in the background: keep the chosen one in sight.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this,
+            [this] { Dir1->scrollTo(Dir1->currentIndex()); });
+
     lbl_file = new QLabel(QStringLiteral("Files:"), frame);
     lbl_file->setObjectName(QStringLiteral("lbl_file"));
     File1 = new QListWidget(frame);
