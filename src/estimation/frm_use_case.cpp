@@ -520,6 +520,17 @@ void Frm_Use_Case::showTotals(const ucp::Totals& t)
     Txt_Compl1->setText(t.useCasesComplex);
 }
 
+estimation::UseCaseFields Frm_Use_Case::entryFields() const
+{
+    const ucp::Entry entry = shownEntry();
+    return {cmb_module->currentText().toUpper(),
+            Txt_Usename_Desc->text(),
+            entry.complexity,
+            valueOf(entry.actorsSimple),
+            valueOf(entry.actorsAverage),
+            valueOf(entry.actorsComplex)};
+}
+
 ucp::Entry Frm_Use_Case::shownEntry() const
 {
     return {Cbo_Complexity->currentText(), Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()};
@@ -636,44 +647,62 @@ void Frm_Use_Case::fmcqv_TF_Clear()
         box->setText(QStringLiteral("0"));
 }
 
-void Frm_Use_Case::fmcqv_TF_Cf_Disp()
+Frm_Use_Case::FactorBoxes Frm_Use_Case::factorBoxes(FactorKind kind) const
 {
+    if (kind == FactorKind::Technical)
+        return {Txt_Wt.data(), Txt_Av.data(), Txt_CF.data(), Txt_TCF, kTechnicalFactors};
+    return {Txt_Ewt.data(), Txt_Eav.data(), Txt_Ecf.data(), Txt_EF, kEnvironmentalFactors};
+}
+
+void Frm_Use_Case::showStoredRatings(FactorKind kind)
+{
+    const FactorBoxes b = factorBoxes(kind);
     std::optional<QStringList> ratings;
     QString error;
-    if (!storeOk(estimation::readRatings(con_.cn(), FactorKind::Technical, current_project_id,
-                                         &ratings, &error),
+    if (!storeOk(estimation::readRatings(con_.cn(), kind, current_project_id, &ratings, &error),
                  error))
         return;
-    if (ratings)
-        for (int i = 0; i < kTechnicalFactors; ++i)
-            Txt_Av[i]->setText(ratings->at(i));
+    if (ratings) // without stored ratings the boxes keep what they show
+        for (int i = 0; i < b.count; ++i)
+            b.ratings[i]->setText(ratings->at(i));
+    recomputeFactor(kind);
+}
+
+void Frm_Use_Case::recomputeFactor(FactorKind kind)
+{
+    const FactorBoxes b = factorBoxes(kind);
     const estimation::FactorFigures f =
-        estimation::factorFigures(FactorKind::Technical, texts(Txt_Wt.data(), kTechnicalFactors),
-                                  texts(Txt_Av.data(), kTechnicalFactors));
-    for (int i = 0; i < kTechnicalFactors; ++i)
-        Txt_CF[i]->setText(f.calculated.at(i));
-    Txt_TCF->setText(f.factor);
-    tcf_value = valueOf(Txt_TCF->text());
+        estimation::factorFigures(kind, texts(b.weights, b.count), texts(b.ratings, b.count));
+    for (int i = 0; i < b.count; ++i)
+        b.calculated[i]->setText(f.calculated.at(i));
+    b.total->setText(f.factor);
+    if (kind == FactorKind::Technical)
+        tcf_value = valueOf(Txt_TCF->text());
+    else
+        ef_value = ucp::efValueOf(Txt_EF->text());
+}
+
+void Frm_Use_Case::saveFactorRatings(FactorKind kind)
+{
+    const FactorBoxes b = factorBoxes(kind);
+    if (!current_project_id.isEmpty()) { // ratings need a project to belong to
+        QString error;
+        if (!storeOk(estimation::saveRatings(con_.cn(), kind, current_project_id,
+                                             texts(b.ratings, b.count), &error),
+                     error))
+            return;
+    }
+    recomputeFactor(kind);
+}
+
+void Frm_Use_Case::fmcqv_TF_Cf_Disp()
+{
+    showStoredRatings(FactorKind::Technical);
 }
 
 void Frm_Use_Case::fmcqv_EF_Cf_Disp()
 {
-    std::optional<QStringList> ratings;
-    QString error;
-    if (!storeOk(estimation::readRatings(con_.cn(), FactorKind::Environmental, current_project_id,
-                                         &ratings, &error),
-                 error))
-        return;
-    if (ratings)
-        for (int i = 0; i < kEnvironmentalFactors; ++i)
-            Txt_Eav[i]->setText(ratings->at(i));
-    const estimation::FactorFigures f = estimation::factorFigures(
-        FactorKind::Environmental, texts(Txt_Ewt.data(), kEnvironmentalFactors),
-        texts(Txt_Eav.data(), kEnvironmentalFactors));
-    for (int i = 0; i < kEnvironmentalFactors; ++i)
-        Txt_Ecf[i]->setText(f.calculated.at(i));
-    Txt_EF->setText(f.factor);
-    ef_value = ucp::efValueOf(Txt_EF->text());
+    showStoredRatings(FactorKind::Environmental);
 }
 
 void Frm_Use_Case::rate_factor(bool technical, int row)
@@ -699,20 +728,7 @@ void Frm_Use_Case::fmcqv_TF_Save()
             return;
         }
     }
-    if (!current_project_id.isEmpty()) {
-        QString error;
-        if (!storeOk(estimation::saveRatings(con_.cn(), FactorKind::Technical, current_project_id,
-                                             texts(Txt_Av.data(), kTechnicalFactors), &error),
-                     error))
-            return;
-    }
-    const estimation::FactorFigures f =
-        estimation::factorFigures(FactorKind::Technical, texts(Txt_Wt.data(), kTechnicalFactors),
-                                  texts(Txt_Av.data(), kTechnicalFactors));
-    for (int i = 0; i < kTechnicalFactors; ++i)
-        Txt_CF[i]->setText(f.calculated.at(i));
-    Txt_TCF->setText(f.factor);
-    tcf_value = valueOf(Txt_TCF->text());
+    saveFactorRatings(FactorKind::Technical);
 }
 
 void Frm_Use_Case::fmcqv_EF_Save()
@@ -723,21 +739,7 @@ void Frm_Use_Case::fmcqv_EF_Save()
             return;
         }
     }
-    if (!current_project_id.isEmpty()) {
-        QString error;
-        if (!storeOk(estimation::saveRatings(con_.cn(), FactorKind::Environmental,
-                                             current_project_id,
-                                             texts(Txt_Eav.data(), kEnvironmentalFactors), &error),
-                     error))
-            return;
-    }
-    const estimation::FactorFigures f = estimation::factorFigures(
-        FactorKind::Environmental, texts(Txt_Ewt.data(), kEnvironmentalFactors),
-        texts(Txt_Eav.data(), kEnvironmentalFactors));
-    for (int i = 0; i < kEnvironmentalFactors; ++i)
-        Txt_Ecf[i]->setText(f.calculated.at(i));
-    Txt_EF->setText(f.factor);
-    ef_value = ucp::efValueOf(Txt_EF->text());
+    saveFactorRatings(FactorKind::Environmental);
 }
 
 // ---------------------------------------------------------------- summary
@@ -910,12 +912,7 @@ bool Frm_Use_Case::fmcqv_Usum_Save()
     if (current_project_id.isEmpty()) return false;
 
     const ucp::Entry entry = shownEntry();
-    const estimation::UseCaseFields fields{cmb_module->currentText().toUpper(),
-                                           Txt_Usename_Desc->text(),
-                                           entry.complexity,
-                                           valueOf(entry.actorsSimple),
-                                           valueOf(entry.actorsAverage),
-                                           valueOf(entry.actorsComplex)};
+    const estimation::UseCaseFields fields = entryFields();
     const QString productivity = Txt_UAW[6]->text();
     const ucp::Totals raised = ucp::afterAdded(shownTotals(), entry);
     const ucp::Figures figures = ucp::recompute(raised, tcf_value, ef_value, productivity);
@@ -938,12 +935,7 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
         return false;
     const ucp::Entry entry = shownEntry();
     if (row) {
-        const estimation::UseCaseFields fields{cmb_module->currentText().toUpper(),
-                                               Txt_Usename_Desc->text(),
-                                               entry.complexity,
-                                               valueOf(entry.actorsSimple),
-                                               valueOf(entry.actorsAverage),
-                                               valueOf(entry.actorsComplex)};
+        const estimation::UseCaseFields fields = entryFields();
         if (!storeOk(estimation::changeUseCase(con_.cn(), current_project_id, row->rowkey, fields,
                                                Txt_UAW[6]->text(), &error),
                      error))
@@ -992,24 +984,35 @@ qint64 Frm_Use_Case::selectedRowNo() const
     return item ? item->text(0).toLongLong() : 0;
 }
 
-void Frm_Use_Case::mnuEdit_Click()
+std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
 {
-    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return;
+    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return {};
     edit_row_no = selectedRowNo();
     std::optional<estimation::StoredUseCase> row;
     QString error;
     if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
-                 error) ||
-        !row)
-        return;
+                 error))
+        return {};
+    return row;
+}
+
+void Frm_Use_Case::showClassAndCounts(const estimation::StoredUseCase& row)
+{
+    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row.complexity));
+    Txt_simp->setText(textOf(row.actorsSimple));
+    Txt_Aver->setText(textOf(row.actorsAverage));
+    Txt_Complex->setText(textOf(row.actorsComplex));
+}
+
+void Frm_Use_Case::mnuEdit_Click()
+{
+    const std::optional<estimation::StoredUseCase> row = chosenUseCase();
+    if (!row) return;
     showTab(0);
     Txt_Usename_Desc->setText(row->description);
-    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row->complexity));
     cmb_module->setEditText(row->module);
+    showClassAndCounts(*row);
     old_complexity = Cbo_Complexity->currentText();
-    Txt_simp->setText(textOf(row->actorsSimple));
-    Txt_Aver->setText(textOf(row->actorsAverage));
-    Txt_Complex->setText(textOf(row->actorsComplex));
     old_actors_simple = row->actorsSimple;
     old_actors_average = row->actorsAverage;
     old_actors_complex = row->actorsComplex;
@@ -1020,21 +1023,13 @@ void Frm_Use_Case::mnuEdit_Click()
 
 void Frm_Use_Case::mnuDelete_Click()
 {
-    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return;
-    edit_row_no = selectedRowNo();
-    std::optional<estimation::StoredUseCase> row;
-    QString error;
-    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
-                 error) ||
-        !row)
-        return;
+    const std::optional<estimation::StoredUseCase> row = chosenUseCase();
+    if (!row) return;
     if (!ctx_.prompter ||
         !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
         return;
-    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row->complexity));
-    Txt_simp->setText(textOf(row->actorsSimple));
-    Txt_Aver->setText(textOf(row->actorsAverage));
-    Txt_Complex->setText(textOf(row->actorsComplex));
+    showClassAndCounts(*row);
+    QString error;
     if (!storeOk(estimation::deleteUseCase(con_.cn(), row->rowkey, &error), error)) return;
     // fmcqv_Summ_Del_UC: the counts on screen drop now, the figures at the next recount.
     showTotals(ucp::afterDeleted(

@@ -5,7 +5,9 @@
 // them to its boxes, which hold every figure as the text the user sees.
 
 #include "common/app_context.h"
+#include "estimation/factor_store.h"
 #include "estimation/ucp.h"
+#include "estimation/usecase_store.h"
 #include "store/con_class.h"
 #include "ui/change_menu_target.h"
 
@@ -65,6 +67,18 @@ private:
     void fmcqv_TF_Save();
     void fmcqv_EF_Save();
     void readWeights(bool technical);
+    // The boxes of one kind's rows, and the operations both factor tabs share.
+    struct FactorBoxes {
+        QLineEdit* const* weights;
+        QLineEdit* const* ratings;
+        QLineEdit* const* calculated;
+        QLineEdit* total;
+        int count;
+    };
+    FactorBoxes factorBoxes(estimation::FactorKind kind) const;
+    void showStoredRatings(estimation::FactorKind kind);
+    void recomputeFactor(estimation::FactorKind kind);
+    void saveFactorRatings(estimation::FactorKind kind);
 
     // Use case entry and list.
     void fill_module_list(bool selectFirst);
@@ -76,6 +90,9 @@ private:
     void fill_usecase_list();
     // The "S.No" of the selected list line, 0 without one.
     qint64 selectedRowNo() const;
+    // Edit and Delete: the use case of the selected line, when tab 1 shows one.
+    std::optional<estimation::StoredUseCase> chosenUseCase();
+    void showClassAndCounts(const estimation::StoredUseCase& row);
 
     // Summary.
     void fmcqv_Summ_Clear();
@@ -87,6 +104,8 @@ private:
     ucp::Totals shownTotals() const;
     void showTotals(const ucp::Totals& totals);
     ucp::Entry shownEntry() const;
+    // What the entry boxes store: the module upper-cased, the counts' values.
+    estimation::UseCaseFields entryFields() const;
     QStringList texts(const QLineEdit* const* boxes, int count) const;
     // Shows a database failure; false when there was one.
     bool storeOk(bool ok, const QString& error);

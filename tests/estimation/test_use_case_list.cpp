@@ -1,0 +1,556 @@
+// The estimation sheet's use case entry, list, summary and effort, driven
+// through the widgets; and tervox-cli estimate on the same database.
+
+#include "common/numbers.h"
+#include "sheet_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace tervox;
+using namespace tervox::test;
+using estimation::FactorKind;
+
+namespace {
+
+const QStringList kSummaryBoxes = {"Txt_Simple", "Txt_Avg",  "Txt_Compl", "Txt_Simple1", "Txt_Avg1",
+                                   "Txt_Compl1", "Txt_UAW1", "Txt_UAW2",  "Txt_UAW3",    "Txt_UAW4",
+                                   "Txt_UAW5",   "Txt_UAW6", "Txt_UAW7",  "Txt_UAW8"};
+const QString kSummaryRow = "SELECT Actors_Simple, Actors_Avg, Actors_Complex, UseCase_Simple, "
+                            "UseCase_Avg, UseCase_Complex, Actors_UAW, UseCase_UAW, Total_UUCP, "
+                            "Tech_Factors, Envi_Factors, AUCP, Product, Effort_Req "
+                            "FROM Report_UseCase WHERE Project_Id = ?";
+const QStringList kExample = {"3",  "1",  "2",    "1",     "1",     "1", "11",
+                              "30", "41", "1.02", "0.995", "41.61", "3", "13.87"};
+
+// A use case as typed: module, name, complexity (empty: none chosen) and counts.
+struct Typed {
+    QString module, name, complexity, simple, average, complex;
+};
+
+void enter(SheetFixture& s, const Typed& u)
+{
+    auto* module = s.find<QComboBox>("cmb_module");
+    module->setFocus();
+    module->lineEdit()->selectAll();
+    QTest::keyClick(module->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(module->lineEdit(), u.module);
+    s.type("Txt_Usename_Desc", u.name);
+    if (u.name.isEmpty()) s.find<QLineEdit>("Txt_Usename_Desc")->clear();
+    auto* complexity = s.find<QComboBox>("Cbo_Complexity");
+    if (!u.complexity.isEmpty()) complexity->setCurrentIndex(complexity->findText(u.complexity));
+    const QStringList boxes = {"Txt_simp", "Txt_Aver", "Txt_Complex"};
+    const QStringList counts = {u.simple, u.average, u.complex};
+    for (int i = 0; i < 3; ++i) {
+        s.type(boxes[i], counts[i]);
+        if (counts[i].isEmpty()) s.find<QLineEdit>(boxes[i])->clear();
+    }
+}
+
+void store(SheetFixture& s, const Typed& u)
+{
+    enter(s, u);
+    s.click("Cmd_Usave");
+}
+
+void addStored(SheetFixture& s, const QString& project, const QString& name,
+               const QString& complexity, const QVariantList& counts,
+               const QString& productivity = QString())
+{
+    s.env.exec("INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+               "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
+               "fmc_qv_actors_average, fmc_qv_actors_complex, fmc_qv_productivity) "
+               "VALUES (?, 'CORE', ?, ?, ?, ?, ?, ?)",
+               QVariantList{project, name, complexity} + counts + QVariantList{productivity});
+}
+
+// The example project: three use cases, every rating 3, productivity 3.
+void storeExample(SheetFixture& s, const QString& project)
+{
+    addStored(s, project, "Create invoice", "Simple", {1, 0, 0}, "3");
+    addStored(s, project, "Cancel invoice", "Average", {0, 1, 1}, "3");
+    addStored(s, project, "Sign in", "Complex", {2, 0, 1}, "3");
+    s.storeRatings(FactorKind::Technical, project, SheetFixture::all(3, 13));
+    s.storeRatings(FactorKind::Environmental, project, SheetFixture::all(3, 8));
+    s.env.exec("INSERT INTO Report_UseCase (Project_Id, Product) VALUES (?, 3)", {project});
+}
+
+QStringList summaryRow(SheetFixture& s, const QString& project)
+{
+    QSqlQuery q = s.env.exec(kSummaryRow, {project});
+    QStringList values;
+    if (q.next())
+        for (int i = 0; i < 14; ++i)
+            values << textOf(q.value(i).toDouble());
+    return values;
+}
+
+QStringList listLines(SheetFixture& s)
+{
+    auto* list = s.find<QTreeWidget>("Lvw_UseCase");
+    QStringList lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << list->topLevelItem(i)->text(c);
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+// Selects a list line with the right button, as the popup menu needs.
+void rightClickLine(SheetFixture& s, int line)
+{
+    auto* list = s.find<QTreeWidget>("Lvw_UseCase");
+    const QPoint at = list->visualItemRect(list->topLevelItem(line)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+}
+
+QString storedNames(SheetFixture& s, const QString& project)
+{
+    QSqlQuery q = s.env.exec("SELECT fmc_qv_Usecase_Desc, fmc_qv_complexity FROM "
+                             "tmcqv_usecase_list WHERE fmc_qv_project_id = ? ORDER BY rowkey",
+                             {project});
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + u'/' + q.value(1).toString();
+    return rows.join(u',');
+}
+
+} // namespace
+
+class TestUseCaseList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void estimatingEndToEnd()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        s.showTab(2);
+        for (int n = 1; n <= 13; ++n)
+            s.type(n == 12 ? QStringLiteral("Txt_AV12") : QStringLiteral("Txt_Av%1").arg(n), "3");
+        s.click("Cmd_TSvae");
+        s.showTab(3);
+        for (int n = 1; n <= 8; ++n)
+            s.type(QStringLiteral("Txt_Eav%1").arg(n), "3");
+        s.click("Cmd_Esave");
+        s.showTab(0);
+        s.type("Txt_UAW7", "3");
+        s.focus("Txt_Usename_Desc");
+        store(s, {"Billing", "Create invoice", "Simple", "1", "0", "0"});
+        store(s, {"Billing", "Cancel invoice", "Average", "0", "1", "1"});
+        store(s, {"Login", "Sign in", "Complex", "2", "0", "1"});
+        QCOMPARE(QList<QStringList>({s.texts(kSummaryBoxes), summaryRow(s, "P1")}),
+                 QList<QStringList>({kExample, kExample}));
+    }
+
+    void storeChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("simple");
+        QTest::addColumn<QString>("average");
+        QTest::addColumn<QString>("complex");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString m51(51, u'M');
+        QTest::newRow("a module of 51 characters") << m51 << "Pay"
+                                                   << "1"
+                                                   << "0"
+                                                   << "0"
+                                                   << "max 50 characters only!"
+                                                   << "cmb_module";
+        QTest::newRow("a blank module comes before an empty count")
+            << "  "
+            << "Pay"
+            << ""
+            << "0"
+            << "0"
+            << "Module Name Should not be blank"
+            << "cmb_module";
+        QTest::newRow("a blank use case name") << "Billing"
+                                               << "   "
+                                               << "1"
+                                               << "0"
+                                               << "0"
+                                               << "Use Case Name Should not be blank"
+                                               << "Txt_Usename_Desc";
+        QTest::newRow("an empty simple count") << "Billing"
+                                               << "Pay"
+                                               << ""
+                                               << "0"
+                                               << "0"
+                                               << "Please Enter Integers"
+                                               << "Txt_simp";
+        QTest::newRow("an empty average count") << "Billing"
+                                                << "Pay"
+                                                << "1"
+                                                << ""
+                                                << "0"
+                                                << "Please Enter Integers"
+                                                << "Txt_Aver";
+        QTest::newRow("every count 0") << "Billing"
+                                       << "Pay"
+                                       << "0"
+                                       << "0"
+                                       << "0"
+                                       << "All actors can not be zero"
+                                       << "Txt_simp";
+        QTest::newRow("a simple count of 1.5") << "Billing"
+                                               << "Pay"
+                                               << "1.5"
+                                               << "0"
+                                               << "0"
+                                               << "Only Integers allowed for Actors"
+                                               << "Txt_simp";
+        QTest::newRow("a complex count of 1.0") << "Billing"
+                                                << "Pay"
+                                                << "1"
+                                                << "0"
+                                                << "1.0"
+                                                << "Only Integers allowed for Actors"
+                                                << "Txt_Complex";
+    }
+    void storeChecksInOrder()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, name);
+        QFETCH(QString, simple);
+        QFETCH(QString, average);
+        QFETCH(QString, complex);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        store(s, {module, name, "Simple", simple, average, complex});
+        QCOMPARE(QStringList({s.env.prompter.lastText(), s.env.prompter.prompts.last().title,
+                              focusOwner(s),
+                              s.env.scalar("SELECT COUNT(*) FROM tmcqv_usecase_list").toString()}),
+                 QStringList({message, "Information", focus, "0"}));
+    }
+
+    void duplicateNames_data()
+    {
+        QTest::addColumn<QString>("storedProject");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("Login is not LOGIN followed by a blank") << "P1"
+                                                                << "LOGIN "
+                                                                << "Login"
+                                                                << "LOGIN /Simple,Login/Simple";
+        QTest::newRow("login is refused where Login exists")
+            << "P1"
+            << "Login"
+            << "login"
+            << "Login/Simple|Use Case Name Already exists|";
+        QTest::newRow("another project may have the same name") << "P2"
+                                                                << "Login"
+                                                                << "Login"
+                                                                << "Login/Simple";
+    }
+    void duplicateNames()
+    {
+        QFETCH(QString, storedProject);
+        QFETCH(QString, storedName);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.env.addProject("P2", "Beta");
+        addStored(s, storedProject, storedName, "Simple", {1, 0, 0});
+        s.open();
+        store(s, {"Access", typed, "Simple", "1", "0", "0"});
+        QString seen = storedNames(s, "P1");
+        if (!s.env.prompter.prompts.isEmpty())
+            seen += u'|' + s.env.prompter.lastText() + u'|' + s.text("Txt_Usename_Desc");
+        QCOMPARE(seen, outcome);
+    }
+
+    void aModuleIsStoredInUpperCase()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        store(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
+        auto* modules = s.find<QComboBox>("cmb_module");
+        QCOMPARE(
+            QStringList(
+                {s.env.scalar("SELECT fmc_qv_use_module FROM tmcqv_usecase_list").toString(),
+                 QString::number(modules->count()), modules->itemText(0), modules->currentText()}),
+            QStringList({"BILLING", "1", "BILLING", ""}));
+    }
+
+    void noComplexityAtTheFirstStoreCountsInNoClass()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        store(s, {"Billing", "Pay", "", "2", "0", "0"});
+        s.showTab(1);
+        QCOMPARE(
+            QStringList(
+                {s.env.scalar("SELECT fmc_qv_complexity FROM tmcqv_usecase_list").toString()}) +
+                s.texts({"Txt_Simple", "Txt_Simple1", "Txt_UAW1", "Txt_UAW2"}) +
+                QStringList{s.find<QComboBox>("Cbo_Complexity")->currentText()} + listLines(s),
+            QStringList({"", "2", "0", "2", "0", "Simple", "1|BILLING|Pay||2|0|0"}));
+    }
+
+    void theListPopsUpTheChangeMenuOnTheRightButton()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        s.open();
+        s.showTab(1);
+        auto* list = s.find<QTreeWidget>("Lvw_UseCase");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(1)).center());
+        const QStringList afterLeft = s.popups;
+        rightClickLine(s, 2);
+        QCOMPARE(QStringList({afterLeft.join(u','), s.popups.join(u','),
+                              list->selectedItems().value(0)->text(0)}),
+                 QStringList({"", "UseCasePoints", "3"}));
+    }
+
+    void editingLine3FromSimpleToComplex()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        addStored(s, "P1", "One", "Average", {0, 1, 0});
+        addStored(s, "P1", "Two", "Average", {0, 1, 0});
+        addStored(s, "P1", "Three", "Simple", {1, 0, 0});
+        s.open();
+        s.showTab(1);
+        rightClickLine(s, 2);
+        s.sheet->mnuEdit_Click();
+        const QStringList loaded = {QString::number(s.tabs()->currentIndex()),
+                                    s.find<QPushButton>("Cmd_Usave")->text(),
+                                    s.text("Txt_Usename_Desc"),
+                                    s.find<QComboBox>("Cbo_Complexity")->currentText(),
+                                    s.find<QComboBox>("cmb_module")->currentText(),
+                                    focusOwner(s)};
+        s.find<QComboBox>("Cbo_Complexity")->setCurrentIndex(2);
+        s.click("Cmd_Usave");
+        const QStringList after =
+            s.texts({"Txt_Simple1", "Txt_Compl1"}) +
+            QStringList{QString::number(s.tabs()->currentIndex()),
+                        s.find<QPushButton>("Cmd_Usave")->text(), storedNames(s, "P1"),
+                        s.env
+                            .scalar("SELECT fmc_qv_Usecase_Type FROM tmcqv_usecase_list "
+                                    "WHERE rowkey = 3")
+                            .toString()};
+        QCOMPARE(loaded + after,
+                 QStringList({"0", "Update", "Three", "Simple", "CORE", "cmb_module", "0", "1", "1",
+                              "Save", "One/Average,Two/Average,Three/Complex", "Usecase"}));
+    }
+
+    void editCarriesTheStoredProductivity()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        addStored(s, "P1", "One", "Simple", {1, 0, 0}, "2.5");
+        addStored(s, "P1", "Two", "Simple", {1, 0, 0}, "2.5");
+        s.env.exec("INSERT INTO Report_UseCase (Project_Id, Product) VALUES ('P1', 2)");
+        s.open();
+        const QString shownAtOpen = s.text("Txt_UAW7");
+        s.showTab(1);
+        s.sheet->mnuEdit_Click();
+        const QString loaded = s.text("Txt_UAW7");
+        s.click("Cmd_Usave");
+        QCOMPARE(QStringList({shownAtOpen, loaded,
+                              s.env
+                                  .scalar("SELECT group_concat(fmc_qv_productivity) FROM "
+                                          "tmcqv_usecase_list")
+                                  .toString(),
+                              s.text("Txt_UAW7")}),
+                 QStringList({"2", "2.5", "2.5,2.5", "2"}));
+    }
+
+    void deleting_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>(
+            "shown");                        // complex count, simple and complex actor totals, UAW
+        QTest::addColumn<QString>("stored"); // rows left, stored UAW
+        QTest::newRow("Yes lowers the counts at once, the figures wait for the recount")
+            << true << QStringList{"0", "1", "1", "11", "0", "0", "0"} << "2 11";
+        QTest::newRow("No leaves the table and the screen alone")
+            << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
+    }
+    void deleting()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, stored);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        s.open();
+        s.showTab(1);
+        rightClickLine(s, 2);
+        s.env.prompter.answer(yes);
+        s.sheet->mnuDelete_Click();
+        const Prompt question = s.env.prompter.prompts.value(0);
+        QCOMPARE(QStringList({question.title, question.text,
+                              QString::number(question.kind == Prompt::YesNo)}) +
+                     s.texts({"Txt_Compl1", "Txt_Simple", "Txt_Compl", "Txt_UAW1", "Txt_simp",
+                              "Txt_Aver", "Txt_Complex"}) +
+                     QStringList{QString::number(listLines(s).size()) + u' ' +
+                                 summaryRow(s, "P1").value(6)},
+                 QStringList({"Tervox", "Do you want to delete this record", "1"}) + shown +
+                     QStringList{stored});
+    }
+
+    void aProjectWithoutARowInheritsTheProductivity()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.env.addProject("P2", "Beta");
+        storeExample(s, "P1");
+        addStored(s, "P2", "Only", "Complex", {1, 0, 0});
+        s.open();
+        s.choose("Beta");
+        const QStringList row = summaryRow(s, "P2");
+        QCOMPARE(
+            QStringList({s.text("Txt_UAW7"), s.text("Txt_UAW8"), row.value(12), row.value(13)}),
+            QStringList({"3", "5.41", "3", "5.41"}));
+    }
+
+    void productivityCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored"); // Product after leaving the box
+        QTest::addColumn<QString>("effort");
+        QTest::newRow("an empty productivity") << ""
+                                               << "Productivity can not be zero!!"
+                                               << "3"
+                                               << "13.87";
+        QTest::newRow("a zero productivity") << "0"
+                                             << "Productivity can not be zero!!"
+                                             << "3"
+                                             << "13.87";
+        QTest::newRow("two points") << "1.2.3"
+                                    << "Please Enter Integers"
+                                    << "3"
+                                    << "13.87";
+        QTest::newRow("1.5 is accepted and the effort shown at once") << "1.5"
+                                                                      << ""
+                                                                      << "1.5"
+                                                                      << "27.74";
+    }
+    void productivityCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        QFETCH(QString, effort);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        s.open();
+        s.type("Txt_UAW7", typed);
+        if (typed.isEmpty()) s.find<QLineEdit>("Txt_UAW7")->clear();
+        s.focus("Txt_Usename_Desc");
+        QCOMPARE(
+            QStringList({s.env.prompter.lastText(), message.isEmpty() ? QString() : s.focusedName(),
+                         summaryRow(s, "P1").value(12), s.text("Txt_UAW8"),
+                         summaryRow(s, "P1").value(13)}),
+            QStringList(
+                {message, message.isEmpty() ? QString() : "Txt_UAW7", stored, effort, "13.87"}));
+    }
+
+    void saveProjectAfterNewRatings()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        s.open();
+        s.showTab(2);
+        s.type("Txt_Av1", "5");
+        s.click("Cmd_TSvae");
+        s.showTab(0);
+        s.click("Command1");
+        const QStringList row = summaryRow(s, "P1");
+        QCOMPARE(QStringList({row.value(9), row.value(10), row.value(11), row.value(13),
+                              s.text("Txt_UAW4")}),
+                 QStringList({"1.06", "0.995", "41.61", "13.87", "1.06"}));
+    }
+
+    void choosingAProjectEndsUpdateMode()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.env.addProject("P2", "Beta");
+        addStored(s, "P1", "Alpha one", "Simple", {1, 0, 0});
+        addStored(s, "P2", "Beta one", "Simple", {1, 0, 0});
+        s.open();
+        s.showTab(1);
+        s.sheet->mnuEdit_Click();
+        const QString during = s.find<QPushButton>("Cmd_Usave")->text();
+        s.choose("Beta");
+        const QString after = s.find<QPushButton>("Cmd_Usave")->text();
+        s.type("Txt_Usename_Desc", "Beta two");
+        s.click("Cmd_Usave");
+        QCOMPARE(
+            QStringList({during, after, storedNames(s, "P1"), storedNames(s, "P2")}),
+            QStringList({"Update", "Save", "Alpha one/Simple", "Beta one/Simple,Beta two/Simple"}));
+    }
+
+    void theCommandLinePrintsTheSheetsFigures_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the example project") << "Alpha" << 0;
+        QTest::newRow("an unknown project") << "Gamma" << 2;
+    }
+    void theCommandLinePrintsTheSheetsFigures()
+    {
+        QFETCH(QString, project);
+        QFETCH(int, status);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        QProcess cli;
+        cli.start(TERVOX_CLI,
+                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
+        cli.waitForFinished(-1);
+        const QJsonObject printed = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        QStringList figures;
+        for (const char* key :
+             {"actors_simple", "actors_average", "actors_complex", "usecases_simple",
+              "usecases_average", "usecases_complex", "uaw", "uucw", "uucp", "tcf", "ef", "aucp"})
+            figures << printed.value(key).toString();
+        const QStringList stored = summaryRow(s, "P1");
+        s.open();
+        QStringList shown = s.texts(kSummaryBoxes);
+        shown.removeAt(12); // productivity
+        const QString effort = shown.takeLast();
+        if (status == 0)
+            QCOMPARE(QList<QStringList>(
+                         {figures + QStringList{printed.value("effort").toString()}, stored}),
+                     QList<QStringList>({shown + QStringList{effort}, kExample}));
+        else
+            QCOMPARE(QVariantList({cli.exitCode(), cli.readAllStandardError().count('\n'),
+                                   printed.isEmpty()}),
+                     QVariantList({status, 1, true}));
+    }
+
+private:
+    // The name of the control holding the focus, a combo box for its line edit.
+    static QString focusOwner(SheetFixture& s)
+    {
+        QWidget* w = s.focused();
+        if (w && !w->objectName().startsWith("Txt") && w->parentWidget() &&
+            qobject_cast<QComboBox*>(w->parentWidget()))
+            return w->parentWidget()->objectName();
+        return w ? w->objectName() : QString();
+    }
+};
+
+QTEST_MAIN(TestUseCaseList)
+#include "test_use_case_list.moc"
