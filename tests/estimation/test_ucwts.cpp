@@ -33,6 +33,11 @@ private Q_SLOTS:
         TestEnv env;
         frm_ucwts w(env.context());
         auto* list = w.findChild<QTreeWidget*>("factlist");
+        // A picture for reviewers, next to the estimation sheet's.
+        const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
+        QDir().mkpath(dir);
+        w.resize(900, 600);
+        w.grab().save(QDir(dir).filePath("factor_weights.png"));
         QCOMPARE(QStringList({w.windowTitle(), QString::number(list->topLevelItemCount()),
                               lineOf(list->topLevelItem(0)), lineOf(list->topLevelItem(5)),
                               lineOf(list->topLevelItem(20))}),
