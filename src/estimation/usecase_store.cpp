@@ -110,6 +110,7 @@ QVariantList totalValues(const SummaryValues& v)
 bool projectNames(QSqlDatabase db, QStringList* names, QString* error)
 {
     QSqlQuery q(db);
+    q.setForwardOnly(true); // one pass over every project: no row cache
     if (!execBound(q, kProjectNames, {}, error)) return false;
     names->clear();
     while (q.next())

@@ -76,6 +76,7 @@ QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error)
 {
     QList<StoredHoliday> list;
     QSqlQuery q(db);
+    q.setForwardOnly(true); // read once, front to back: no row cache
     q.prepare(kSelectHolidays);
     if (!run(q, error)) return list;
     while (q.next())
