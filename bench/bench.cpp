@@ -1,0 +1,522 @@
+// Measures Tervox at scale on databases made by tervox-bench-gen. Prints one
+// line per figure: its name, the median of several runs and the unit; beside
+// each database figure the same work done by the SQLite engine alone (one
+// set-based statement run by the sqlite3 tool with .timer on over the same
+// file) and the ratio of ours to the engine's; beside each figure with a goal
+// the goal and whether it is met.
+//
+//   tervox-bench --data DIR --report-data DIR [--cli PATH] [--gui PATH]
+//                [--sqlite3 PATH] [--runs N] [--only NAME]
+//
+// --data holds the large database (the big project "BIG" with its 10,000 use
+// cases, the holidays), --report-data a smaller one for the report. Without
+// --cli or --gui those figures are left out; --runs replaces every run count;
+// --only measures the figures whose names start with NAME (for profiling).
+
+#include "estimation/estimate.h"
+#include "reports/estimation_summary.h"
+#include "reports/fpa2.h"
+#include "reports/report_data.h"
+#include "reports/report_renderer.h"
+#include "schedule/detail_rows.h"
+#include "schedule/schedule_store.h"
+#include "store/con_class.h"
+#include "store/database.h"
+#include "store/organisation.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace tervox;
+
+namespace {
+
+const QString kBigProject = QStringLiteral("BIG");
+
+[[noreturn]] void fail(const QString& what)
+{
+    std::fprintf(stderr, "tervox-bench: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+void check(bool ok, const QString& error)
+{
+    if (!ok || !error.isEmpty()) fail(error.isEmpty() ? QStringLiteral("failed") : error);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// The median wall time of `runs` runs of `work`, in milliseconds.
+double medianMs(int runs, const std::function<void()>& work)
+{
+    QList<double> ms;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        ms << timer.nsecsElapsed() / 1e6;
+    }
+    return median(ms);
+}
+
+// The same work for the engine alone: `setup` runs untimed; `timed(k)` is
+// the k-th repetition, every statement of it timed by the tool. One sample
+// is the timed total divided by `repeat` x `inner` (`inner`: how many times
+// one statement does the work, for work too short for the tool's
+// millisecond clock).
+struct EngineWork {
+    QString setup;
+    std::function<QString(int)> timed;
+    int repeat = 1;
+    int inner = 1;
+};
+
+class Engine {
+public:
+    Engine(QString program, QString databasePath)
+        : program_(std::move(program)), path_(std::move(databasePath))
+    {
+    }
+
+    double medianMs(int runs, const EngineWork& work) const
+    {
+        QList<double> samples;
+        for (int r = 0; r < runs; ++r)
+            samples << sampleMs(work);
+        return median(samples);
+    }
+
+private:
+    double sampleMs(const EngineWork& work) const
+    {
+        QString script = QStringLiteral(".output /dev/null\n.parameter init\n") + work.setup +
+                         QStringLiteral("\n.timer on\n");
+        for (int k = 0; k < work.repeat; ++k)
+            script += work.timed(k) + u'\n';
+        QProcess tool;
+        tool.start(program_, {QStringLiteral("-bail"), path_});
+        if (!tool.waitForStarted()) fail(program_ + QStringLiteral(" does not start"));
+        tool.write(script.toUtf8());
+        tool.closeWriteChannel();
+        tool.waitForFinished(-1);
+        const QString errors = QString::fromUtf8(tool.readAllStandardError());
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0 || !errors.isEmpty())
+            fail(program_ + QStringLiteral(": ") + errors);
+        static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+        double seconds = 0;
+        auto it = runTime.globalMatch(QString::fromUtf8(tool.readAllStandardOutput()));
+        int statements = 0;
+        while (it.hasNext()) {
+            seconds += it.next().captured(1).toDouble();
+            ++statements;
+        }
+        if (statements == 0) fail(program_ + QStringLiteral(" timed nothing"));
+        return seconds * 1000 / (work.repeat * work.inner);
+    }
+
+    QString program_;
+    QString path_;
+};
+
+// A text value for the tool's parameter table, quoted as an SQL literal.
+QString parameter(const QString& name, const QString& text)
+{
+    QString literal = text;
+    literal.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral(".parameter set %1 \"'%2'\"\n").arg(name, literal);
+}
+
+QString figureText(double v)
+{
+    return QString::number(v, 'f', v < 10 ? 3 : v < 100 ? 2 : 1);
+}
+
+struct Figure {
+    QString name;
+    double value = 0;
+    QString unit;
+    std::optional<double> engine;
+    std::optional<double> goal;
+};
+
+void print(const Figure& f)
+{
+    QString line = f.name + u' ' + figureText(f.value) + u' ' + f.unit;
+    if (f.engine)
+        line +=
+            QStringLiteral("  engine %1 %2  ratio %3")
+                .arg(figureText(*f.engine), f.unit, QString::number(f.value / *f.engine, 'f', 2));
+    if (f.goal)
+        line += QStringLiteral("  goal < %1 %2 %3")
+                    .arg(figureText(*f.goal), f.unit,
+                         f.value < *f.goal ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+struct Options {
+    QString data;
+    QString reportData;
+    QString cli;
+    QString gui;
+    QString sqlite3 = QStringLiteral("sqlite3");
+    std::optional<int> runs;
+    QString only; // measures only the figures whose names start so
+
+    bool wanted(const QString& name) const { return name.startsWith(only); }
+
+    int runsOr(int count) const { return runs.value_or(count); }
+};
+
+Options parse(QStringList args)
+{
+    Options o;
+    args.removeFirst();
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (args.isEmpty()) fail(option + QStringLiteral(" needs a value"));
+        const QString value = args.takeFirst();
+        if (option == QStringLiteral("--data"))
+            o.data = value;
+        else if (option == QStringLiteral("--report-data"))
+            o.reportData = value;
+        else if (option == QStringLiteral("--cli"))
+            o.cli = value;
+        else if (option == QStringLiteral("--gui"))
+            o.gui = value;
+        else if (option == QStringLiteral("--sqlite3"))
+            o.sqlite3 = value;
+        else if (option == QStringLiteral("--only"))
+            o.only = value;
+        else if (option == QStringLiteral("--runs"))
+            o.runs = std::max(1, value.toInt());
+        else
+            fail(QStringLiteral("unknown option ") + option);
+    }
+    if (o.data.isEmpty() || o.reportData.isEmpty())
+        fail(QStringLiteral("usage: tervox-bench --data DIR --report-data DIR [--cli PATH] "
+                            "[--gui PATH] [--sqlite3 PATH] [--runs N] [--only NAME]"));
+    return o;
+}
+
+// The technique texts bound for the engine's statements.
+QString techniqueParameters()
+{
+    const QStringList names = {QStringLiteral("@op"),  QStringLiteral("@fp"),
+                               QStringLiteral("@tb"),  QStringLiteral("@ucp"),
+                               QStringLiteral("@loc"), QStringLiteral("@cocomo"),
+                               QStringLiteral("@fpa2")};
+    QString text;
+    for (int i = 0; i < names.size(); ++i)
+        text += parameter(names.at(i), kEstimationTechniques.at(i));
+    return text;
+}
+
+// The summary rebuild as one statement: every project with its figures from
+// the result table of its technique, in the summary's order.
+QString engineRebuild()
+{
+    const QString ratings =
+        QStringLiteral("a.") + fpa2RatingColumnNames().join(QStringLiteral(" + a."));
+    return QStringLiteral(
+               "BEGIN;\n"
+               "DELETE FROM Report_EstimationData;\n"
+               "INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
+               "fmcqv_size, fmcqv_pd) "
+               "SELECT p.fmc_qv_project_id, p.fmc_qv_project_name, p.fmc_et_est_tech, "
+               "CASE p.fmc_et_est_tech WHEN @op THEN o.TotalObjectPoints WHEN @fp THEN f.T_AdjFP "
+               "WHEN @tb THEN 0 WHEN @ucp THEN u.AUCP WHEN @loc THEN l.lines "
+               "WHEN @cocomo THEN c.fmc_qv_loc WHEN @fpa2 THEN m.fpi END, "
+               "ROUND(CASE p.fmc_et_est_tech WHEN @op THEN o.EffortPerMonth "
+               "WHEN @fp THEN f.PerDays WHEN @tb THEN t.effort WHEN @ucp THEN u.Effort_Req "
+               "WHEN @loc THEN l.lines / NULLIF(p.fmc_qv_productivity, 0) "
+               "WHEN @cocomo THEN c.fmc_qv_effort "
+               "WHEN @fpa2 THEN m.fpi / COALESCE(NULLIF(p.fmc_qv_productivity, 0), 0.65) END, 2) "
+               "FROM project p "
+               "LEFT JOIN Report_ObjectPoints o "
+               "ON p.fmc_et_est_tech = @op AND o.projectid = p.fmc_qv_project_id "
+               "LEFT JOIN Report_FP f "
+               "ON p.fmc_et_est_tech = @fp AND f.ProjectId = p.fmc_qv_project_id "
+               "LEFT JOIN Report_TaskEstimator t "
+               "ON p.fmc_et_est_tech = @tb AND t.Project_ID = p.fmc_qv_project_id "
+               "LEFT JOIN Report_UseCase u "
+               "ON p.fmc_et_est_tech = @ucp AND u.Project_Id = p.fmc_qv_project_id "
+               "LEFT JOIN (SELECT Projid, SUM(fmc_qv_exp_loc) AS lines FROM Tmcqv_loc "
+               "GROUP BY Projid) l ON p.fmc_et_est_tech = @loc AND l.Projid = p.fmc_qv_project_id "
+               "LEFT JOIN Tmcqv_cocomo1 c "
+               "ON p.fmc_et_est_tech = @cocomo AND c.fmc_qv_prjno = p.fmc_qv_project_id "
+               "LEFT JOIN (SELECT x.fmc_qv_proj_id AS id, (0.58 * SUM(x.fmc_qv_idets) + 1.66 * "
+               "SUM((x.fmc_qv_etr1 <> '') + (x.fmc_qv_etr2 <> '') + (x.fmc_qv_etr3 <> '')) + "
+               "0.26 * SUM(x.fmc_qv_odets)) * (0.65 + 0.005 * (%1)) AS fpi "
+               "FROM tmcqv_fpamk2 x JOIN tmcqv_tcaf a ON a.fmc_qv_projectid = x.fmc_qv_proj_id "
+               "GROUP BY x.fmc_qv_proj_id) m "
+               "ON p.fmc_et_est_tech = @fpa2 AND m.id = p.fmc_qv_project_id "
+               "ORDER BY upper(p.fmc_et_est_tech), p.rowkey;\n"
+               "COMMIT;")
+        .arg(ratings);
+}
+
+// The recount as one statement: the project's totals summed from its use
+// cases and written into its first summary row.
+const QString kEngineRecount = QStringLiteral(
+    "UPDATE Report_UseCase SET (Actors_Simple, Actors_Avg, Actors_Complex, UseCase_Simple, "
+    "UseCase_Avg, UseCase_Complex) = (SELECT SUM(fmc_qv_actors_simple), "
+    "SUM(fmc_qv_actors_average), SUM(fmc_qv_actors_complex), SUM(fmc_qv_complexity = @simple), "
+    "SUM(fmc_qv_complexity = @average), SUM(fmc_qv_complexity = @complex) "
+    "FROM tmcqv_usecase_list WHERE fmc_qv_project_id = @project) "
+    "WHERE rowkey = (SELECT MIN(rowkey) FROM Report_UseCase WHERE Project_Id = @project);");
+
+const QString kEngineRecountSetup = parameter(QStringLiteral("@project"), kBigProject) +
+                                    parameter(QStringLiteral("@simple"), ucp::kSimple) +
+                                    parameter(QStringLiteral("@average"), ucp::kAverage) +
+                                    parameter(QStringLiteral("@complex"), ucp::kComplex);
+
+// Storing one use case: the name check, the row, the productivity of every
+// use case of the project and the recount, in one transaction.
+QString engineStore(int k)
+{
+    return parameter(QStringLiteral("@name"), QStringLiteral("Engine case %1").arg(k)) +
+           QStringLiteral(
+               "BEGIN;\n"
+               "SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = @project "
+               "AND upper(fmc_qv_Usecase_Desc) = upper(@name);\n"
+               "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+               "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
+               "fmc_qv_actors_average, fmc_qv_actors_complex) "
+               "VALUES (@project, @module, @name, @simple, 1, 0, 1);\n"
+               "UPDATE tmcqv_usecase_list SET fmc_qv_productivity = @productivity "
+               "WHERE fmc_qv_project_id = @project;\n") +
+           kEngineRecount + QStringLiteral("\nCOMMIT;");
+}
+
+// Reading what the schedule reads, a hundred times in one statement.
+const QString kEngineSchedule = QStringLiteral(
+    "WITH RECURSIVE r(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM r WHERE i < 100) "
+    "SELECT SUM((SELECT COUNT(fmc_qv_holiday) FROM tmcqv_holidays WHERE r.i > 0) + "
+    "(SELECT COUNT(fmc_qv_task) + COUNT(fmc_qv_percentage) FROM tmcqv_sched_master "
+    "WHERE r.i > 0)) FROM r;");
+constexpr int kEngineScheduleInner = 100;
+
+const QString kEngineReport =
+    QStringLiteral("SELECT * FROM Report_EstimationData ORDER BY rowkey;");
+
+QSqlDatabase open(ConClass& con)
+{
+    const QString error = con.conopen(nullptr);
+    if (!error.isEmpty()) fail(con.databasePath() + QStringLiteral(": ") + error);
+    return con.cn();
+}
+
+qint64 count(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db);
+    QString error;
+    if (!q.prepare(sql)) fail(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!run(q, &error) || !q.next()) fail(sql + QStringLiteral(": ") + error);
+    return q.value(0).toLongLong();
+}
+
+void startCli(const QString& cli)
+{
+    QProcess process;
+    process.start(cli, {QStringLiteral("--version")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        fail(cli + QStringLiteral(" --version"));
+}
+
+// What `tervox --startup-check` prints, per line "name value".
+QHash<QString, double> startupCheck(const QString& gui, const QString& dataDir)
+{
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(gui, {QStringLiteral("--data-dir"), dataDir, QStringLiteral("--startup-check")});
+    if (!app.waitForFinished(60000) || app.exitCode() != 0)
+        fail(gui + QStringLiteral(" --startup-check: ") +
+             QString::fromUtf8(app.readAllStandardError()));
+    QHash<QString, double> values;
+    for (const QString& line : QString::fromUtf8(app.readAllStandardOutput()).split(u'\n')) {
+        const QStringList parts = line.split(u' ');
+        if (parts.size() == 2) values.insert(parts.at(0), parts.at(1).toDouble());
+    }
+    return values;
+}
+
+// The figures over the large database: the summary rebuild, the recount and
+// storing into the big project, the schedule.
+void benchLargeDatabase(const Options& options)
+{
+    const QString path = QDir(options.data).filePath(kDatabaseFileName);
+    const Engine engine(options.sqlite3, path);
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    QString error;
+    const qint64 projects = count(db, QStringLiteral("SELECT COUNT(*) FROM project"));
+    const qint64 useCases = count(
+        db, QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?"),
+        {kBigProject});
+    const qint64 holidays = count(db, QStringLiteral("SELECT COUNT(*) FROM tmcqv_holidays"));
+    QTextStream(stdout) << "# " << projects << " projects, " << useCases
+                        << " use cases in the big project, " << holidays
+                        << " holidays; medians of several runs, wall time" << Qt::endl;
+
+    // The estimation summary rebuild. The first one brings every project's
+    // effort up to date; later ones find them so, as a user's do.
+    const QString rebuildName = QStringLiteral("summary_rebuild_%1_projects").arg(projects);
+    if (options.wanted(rebuildName)) {
+        check(true, estimationdata(db));
+        print({rebuildName, medianMs(options.runsOr(5), [&] { check(true, estimationdata(db)); }),
+               QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(5),
+                               {techniqueParameters(), [](int) { return engineRebuild(); }}),
+               1500});
+    }
+
+    // The full recount of the big project, as the sheet recounts it.
+    estimation::Recount recount;
+    const auto recountBig = [&] {
+        check(estimation::recountSummary(db, kBigProject, 1.02, 0.995f, QStringLiteral("3"),
+                                         &recount, &error),
+              error);
+    };
+    recountBig();
+    const QString recountName = QStringLiteral("recount_%1_use_cases").arg(useCases);
+    if (options.wanted(recountName))
+        print({recountName, medianMs(options.runsOr(21), recountBig), QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(5),
+                               {kEngineRecountSetup, [](int) { return kEngineRecount; }, 20}),
+               10});
+
+    // Storing one use case into it as the sheet does: the name check, the
+    // row with the figures it raises, then the full recount.
+    int stored = 0;
+    const auto storeOne = [&] {
+        // Unique across runs over the same file.
+        const QString name =
+            QStringLiteral("Bench %1 %2").arg(QCoreApplication::applicationPid()).arg(++stored);
+        bool taken = false;
+        check(estimation::useCaseNameTaken(db, kBigProject, name, &taken, &error), error);
+        if (taken) fail(name + QStringLiteral(" is taken"));
+        const estimation::UseCaseFields fields{
+            QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
+        const ucp::Totals raised =
+            ucp::afterAdded(recount.totals, {ucp::kSimple, QStringLiteral("1"), QStringLiteral("0"),
+                                             QStringLiteral("1")});
+        const ucp::Figures figures = ucp::recompute(raised, 1.02, 0.995f, QStringLiteral("3"));
+        check(estimation::addUseCase(
+                  db, kBigProject, fields, QStringLiteral("3"),
+                  estimation::summaryValuesOf(raised, figures, QStringLiteral("3")), &error),
+              error);
+        recountBig();
+    };
+    if (options.wanted(QStringLiteral("store_use_case")))
+        print(
+            {QStringLiteral("store_use_case"), medianMs(options.runsOr(21), storeOne),
+             QStringLiteral("ms"),
+             engine.medianMs(options.runsOr(5),
+                             {kEngineRecountSetup +
+                                  parameter(QStringLiteral("@module"), QStringLiteral("MODULE 1")) +
+                                  parameter(QStringLiteral("@productivity"), QStringLiteral("3")),
+                              engineStore, 10}),
+             30});
+
+    // Phase plan and detailed schedule over the stored holidays, each read
+    // once per computation as the schedule window reads them.
+    const auto schedule = [&] {
+        const HolidaySet holidays = loadHolidays(db, &error);
+        check(true, error);
+        const QList<TemplateRow> activities = loadActivityTemplate(db, &error);
+        check(true, error);
+        const PhasePlan plan =
+            schedule_phases(default_efforts(500), 2, 4, QDate(2026, 1, 5), holidays);
+        const QList<DetailRow> rows = build_detail_rows(
+            activities, {plan, QStringLiteral("2"), QStringLiteral("4"), holidays}, &error);
+        check(rows.size() == kDetailRowCount, error);
+    };
+    if (options.wanted(QStringLiteral("schedule_with_detail"))) {
+        schedule();
+        print({QStringLiteral("schedule_with_detail"), medianMs(options.runsOr(51), schedule),
+               QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(5), {QString(), [](int) { return kEngineSchedule; },
+                                                   1, kEngineScheduleInner}),
+               1});
+    }
+}
+
+// The summary of all projects rendered to PDF, over the smaller database.
+void benchReport(const Options& options)
+{
+    const QString path = QDir(options.reportData).filePath(kDatabaseFileName);
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    const qint64 projects = count(db, QStringLiteral("SELECT COUNT(*) FROM project"));
+    const QString name = QStringLiteral("summary_pdf_%1_projects").arg(projects);
+    if (!options.wanted(name)) return;
+    check(true, estimationdata(db));
+    QString error;
+    const QString organisation = loadOrganisation(db, &error).name;
+    check(true, error);
+    QTemporaryDir out;
+    if (!out.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString pdf = out.filePath(QStringLiteral("summary.pdf"));
+    const auto render = [&] {
+        const report::ReportJob job = report::allProjectsReport(db, organisation, &error);
+        check(true, error);
+        check(report::writePdf(job, pdf, {}, &error) > 0, error);
+    };
+    print({name, medianMs(options.runsOr(3), render), QStringLiteral("ms"),
+           Engine(options.sqlite3, path)
+               .medianMs(options.runsOr(5), {QString(), [](int) { return kEngineReport; }}),
+           3000});
+}
+
+// The two programs from process start: the command line's --version and the
+// application until the estimation sheet is shown.
+void benchStartUp(const Options& options)
+{
+    if (!options.cli.isEmpty() && options.wanted(QStringLiteral("cli_version_start")))
+        print({QStringLiteral("cli_version_start"),
+               medianMs(options.runsOr(11), [&] { startCli(options.cli); }), QStringLiteral("ms"),
+               std::nullopt, std::nullopt});
+    if (options.gui.isEmpty() || !options.wanted(QStringLiteral("sheet_"))) return;
+    QList<double> shown, memory;
+    for (int r = 0; r < options.runsOr(5); ++r) {
+        const QHash<QString, double> v = startupCheck(options.gui, options.data);
+        shown << v.value(QStringLiteral("sheet_shown_ms"), -1);
+        memory << v.value(QStringLiteral("peak_memory_kb"), -1) / 1024;
+    }
+    print({QStringLiteral("sheet_shown"), median(shown), QStringLiteral("ms"), std::nullopt, 300});
+    print({QStringLiteral("sheet_peak_memory"), median(memory), QStringLiteral("MB"), std::nullopt,
+           80});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Reports measure text with fonts, which needs a graphical application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QGuiApplication app(argc, argv);
+    const Options options = parse(app.arguments());
+    benchLargeDatabase(options);
+    benchReport(options);
+    benchStartUp(options);
+    return 0;
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# `make bench`: builds the large databases in a temporary folder and prints
+# every figure (name, median, unit; beside each database figure the SQLite
+# engine's time for the same work and the ratio). Not part of `make test`.
+#
+#   bash bench/run.sh [BUILD_DIR] [tervox-bench options, e.g. --only recount]
+#
+# BENCH_PROJECTS changes the size of the large database (default 100000).
+set -euo pipefail
+
+build=${1:-build}
+shift || true
+cd "$(dirname "$0")/.."
+
+for program in bench/tervox-bench-gen bench/tervox-bench src/cli/tervox-cli src/app/tervox; do
+  if [ ! -x "$build/$program" ]; then
+    echo "bench: $build/$program is missing; build first (make build)" >&2
+    exit 1
+  fi
+done
+if ! command -v sqlite3 >/dev/null; then
+  echo "bench: the sqlite3 tool is missing; scripts/install-deps installs it" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/large" "$work/report"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}"
+export QT_QPA_PLATFORM=offscreen
+
+echo "# generating ${BENCH_PROJECTS:-100000} projects and 10000 projects in $work"
+"$build/bench/tervox-bench-gen" "$work/large" "${BENCH_PROJECTS:-100000}" >/dev/null
+"$build/bench/tervox-bench-gen" "$work/report" 10000 >/dev/null
+
+"$build/bench/tervox-bench" --data "$work/large" --report-data "$work/report" \
+  --cli "$build/src/cli/tervox-cli" --gui "$build/src/app/tervox" "$@"

@@ -1,0 +1,134 @@
+// The benchmark database generator at N = 100: every table the benchmarks
+// work on is filled as they expect, the summary rebuilds over it, and the
+// measuring program runs over it once.
+
+#include "reports/estimation_summary.h"
+#include "store/con_class.h"
+#include "store/database.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tervox;
+
+class TestBenchGenerator : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void generatedRows_data();
+    void generatedRows();
+    void summaryRebuildsWithARowPerProject();
+    void measuringProgramPrintsEveryFigure();
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<ConClass> con_;
+};
+
+void TestBenchGenerator::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QProcess gen;
+    gen.start(QStringLiteral(TERVOX_BENCH_GEN), {dir_.path(), QStringLiteral("100")});
+    QVERIFY(gen.waitForFinished(120000));
+    QCOMPARE(gen.exitCode(), 0);
+    path_ = QDir(dir_.path()).filePath(kDatabaseFileName);
+    QCOMPARE(QString::fromUtf8(gen.readAllStandardOutput()).trimmed(), path_);
+    con_ = std::make_unique<ConClass>(path_);
+    QCOMPARE(con_->conopen(nullptr), QString());
+}
+
+void TestBenchGenerator::cleanupTestCase()
+{
+    con_.reset();
+}
+
+void TestBenchGenerator::generatedRows_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<qint64>("expected");
+    const QString big = QStringLiteral("BIG");
+    QTest::newRow("a hundred projects and the big one are stored")
+        << QStringLiteral("SELECT COUNT(*) FROM project") << QVariantList{} << qint64(101);
+    QTest::newRow("the projects use all seven techniques")
+        << QStringLiteral("SELECT COUNT(DISTINCT fmc_et_est_tech) FROM project") << QVariantList{}
+        << qint64(7);
+    QTest::newRow("the big project holds ten thousand use cases")
+        << QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?")
+        << QVariantList{big} << qint64(10000);
+    QTest::newRow("every other use case points project holds twenty use cases")
+        << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? "
+                          "AND p.fmc_qv_project_id <> ? AND (SELECT COUNT(*) FROM "
+                          "tmcqv_usecase_list u WHERE u.fmc_qv_project_id = p.fmc_qv_project_id) "
+                          "<> 20")
+        << QVariantList{QStringLiteral("Use Case Points"), big} << qint64(0);
+    QTest::newRow("every use case points project has its summary row")
+        << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND NOT "
+                          "EXISTS (SELECT 1 FROM Report_UseCase r "
+                          "WHERE r.Project_Id = p.fmc_qv_project_id)")
+        << QVariantList{QStringLiteral("Use Case Points")} << qint64(0);
+    QTest::newRow("a thousand different holidays are kept")
+        << QStringLiteral("SELECT COUNT(DISTINCT fmc_qv_holiday) FROM tmcqv_holidays")
+        << QVariantList{} << qint64(1000);
+    QTest::newRow("every project is costed with ten items")
+        << QStringLiteral("SELECT COUNT(*) FROM project WHERE fmc_qv_cost10 IS NULL "
+                          "OR fmc_qv_qt10 IS NULL OR fmc_qv_utrt10 IS NULL")
+        << QVariantList{} << qint64(0);
+    QTest::newRow("the cost item catalogue holds ten items")
+        << QStringLiteral("SELECT COUNT(*) FROM tmcqv_cost_items") << QVariantList{} << qint64(10);
+}
+
+void TestBenchGenerator::generatedRows()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(qint64, expected);
+    QSqlQuery q(con_->cn());
+    QVERIFY(q.prepare(sql));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toLongLong(), expected);
+}
+
+void TestBenchGenerator::summaryRebuildsWithARowPerProject()
+{
+    QCOMPARE(estimationdata(con_->cn()), QString());
+    QString error;
+    QCOMPARE(estimationRows(con_->cn(), &error).size(), 101);
+    QCOMPARE(error, QString());
+}
+
+void TestBenchGenerator::measuringProgramPrintsEveryFigure()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("the sqlite3 tool is not installed");
+    QProcess bench;
+    bench.start(QStringLiteral(TERVOX_BENCH),
+                {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),
+                 dir_.path(), QStringLiteral("--runs"), QStringLiteral("1")});
+    QVERIFY(bench.waitForFinished(300000));
+    QVERIFY2(bench.exitCode() == 0, bench.readAllStandardError().constData());
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(bench.readAllStandardOutput()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        QVERIFY2(line.contains(QStringLiteral(" ms  engine ")), qPrintable(line));
+        names << line.section(u' ', 0, 0);
+    }
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("summary_rebuild_101_projects"),
+                          QStringLiteral("recount_10000_use_cases"),
+                          QStringLiteral("store_use_case"), QStringLiteral("schedule_with_detail"),
+                          QStringLiteral("summary_pdf_101_projects")}));
+}
+
+QTEST_GUILESS_MAIN(TestBenchGenerator)
+#include "test_bench_generator.moc"
