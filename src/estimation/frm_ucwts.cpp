@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "estimation/factor_store.h"
+#include "store/database_events.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -64,6 +65,9 @@ frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
         QTimer::singleShot(0, txt_wt, select);
     });
     connect(cmd_save, &QPushButton::clicked, this, [this] { save_factor(); });
+    if (ctx_.databaseEvents)
+        connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                [this] { list_factors(); });
     connect(factlist, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { pick_factor(item); });
     flat_buttons(this);

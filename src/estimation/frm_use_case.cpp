@@ -3,6 +3,7 @@
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "estimation/estimate.h"
+#include "store/database_events.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -150,6 +151,10 @@ Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
 
     flat_buttons(this);
     bindBehaviour();
+    // After a restore the sheet starts again on the restored projects.
+    if (ctx_.databaseEvents)
+        connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                [this] { open_sheet(); });
     open_sheet();
 }
 

@@ -3,6 +3,7 @@
 #include "estimation_summary.h"
 #include "report_data.h"
 #include "report_preview.h"
+#include "store/database_events.h"
 #include "store/organisation.h"
 #include "ui/widgets.h"
 
@@ -98,6 +99,14 @@ Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
     flat_buttons(this);
 
     connect(cmdOk, &QPushButton::clicked, this, &Frm_Report::report_generate);
+    // After a restore: the projects and the organisation may have changed.
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
+            technique_chosen();
+            QString error;
+            org_name = loadOrganisation(con_.cn(), &error).name;
+            failed(error);
+        });
     connect(Command1, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
 
     // Open: the connection, the techniques, the organisation's name.

@@ -1,6 +1,7 @@
 #include "holidays.h"
 
 #include "schedule_store.h"
+#include "store/database_events.h"
 #include "ui/widgets.h"
 
 #include <QDateEdit>
@@ -46,6 +47,9 @@ holidays::holidays(const AppContext& context, QWidget* parent)
 
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                &holidays::list_holidays);
     flat_buttons(this);
 
     con_.conopen(context_.prompter);

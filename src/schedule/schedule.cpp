@@ -4,6 +4,7 @@
 #include "gantt_chart.h"
 #include "schedule_export.h"
 #include "schedule_store.h"
+#include "store/database_events.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -83,6 +84,10 @@ Schedule::Schedule(const AppContext& context, QWidget* parent)
     flat_buttons(this);
 
     connect(tabs_, &QTabWidget::currentChanged, this, &Schedule::tab_changed);
+    // After a restore the projects may have changed: show the list afresh.
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                &Schedule::open_schedule_window);
     open_schedule_window();
 }
 
