@@ -1,6 +1,5 @@
 #include "cost_items.h"
 
-#include "prepared.h"
 #include "store/database.h"
 
 #include <QSqlError>
@@ -30,7 +29,7 @@ QList<CostItem> costItems(QSqlDatabase db, QString* error)
     QList<CostItem> items;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!prepared(q, kSelectItems, error) || !run(q, error)) return items;
+    if (!prepareQuery(q, kSelectItems, error) || !run(q, error)) return items;
     while (q.next())
         items.append({q.value(0).toString(), q.value(1).toString()});
     return items;
@@ -40,7 +39,7 @@ std::optional<QString> costItemRate(QSqlDatabase db, const QString& description,
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!prepared(q, kSelectItem, error)) return std::nullopt;
+    if (!prepareQuery(q, kSelectItem, error)) return std::nullopt;
     q.addBindValue(description);
     if (!run(q, error) || !q.next()) return std::nullopt;
     return q.value(1).toString();
@@ -53,19 +52,19 @@ QString storeCostItem(QSqlDatabase db, const QString& description, const QString
     if (!transaction.begin(&error)) return error;
     QSqlQuery find(db);
     find.setForwardOnly(true);
-    if (!prepared(find, kSelectItem, &error)) return error;
+    if (!prepareQuery(find, kSelectItem, &error)) return error;
     find.addBindValue(description);
     if (!run(find, &error)) return error;
     QSqlQuery write(db);
     if (find.next()) {
         const qint64 rowkey = find.value(0).toLongLong();
         find.finish();
-        if (!prepared(write, kUpdateRate, &error)) return error;
+        if (!prepareQuery(write, kUpdateRate, &error)) return error;
         write.addBindValue(rate);
         write.addBindValue(rowkey);
     } else {
         find.finish();
-        if (!prepared(write, kInsertItem, &error)) return error;
+        if (!prepareQuery(write, kInsertItem, &error)) return error;
         write.addBindValue(description);
         write.addBindValue(rate);
     }
@@ -78,7 +77,7 @@ QString removeCostItem(QSqlDatabase db, const QString& description)
 {
     QString error;
     QSqlQuery q(db);
-    if (!prepared(q, kDeleteItem, &error)) return error;
+    if (!prepareQuery(q, kDeleteItem, &error)) return error;
     q.addBindValue(description);
     run(q, &error);
     return error;

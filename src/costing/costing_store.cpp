@@ -1,7 +1,6 @@
 #include "costing_store.h"
 
 #include "common/numbers.h"
-#include "prepared.h"
 #include "store/database.h"
 
 #include <QSqlError>
@@ -46,7 +45,7 @@ std::optional<qint64> findProject(QSqlDatabase db, const QString& name, StoredCo
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!prepared(q, selectCosting(), error)) return std::nullopt;
+    if (!prepareQuery(q, selectCosting(), error)) return std::nullopt;
     q.addBindValue(name);
     if (!run(q, error) || !q.next()) return std::nullopt;
     if (costing) {
@@ -67,7 +66,7 @@ QStringList costingProjectNames(QSqlDatabase db, QString* error)
     QStringList names;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!prepared(q, kSelectNames, error) || !run(q, error)) return names;
+    if (!prepareQuery(q, kSelectNames, error) || !run(q, error)) return names;
     while (q.next()) {
         if (q.value(0).isNull()) continue;
         const QString name = q.value(0).toString();
@@ -81,7 +80,7 @@ std::optional<QString> summaryEffortText(QSqlDatabase db, const QString& project
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!prepared(q, kSelectSummaryEffort, error)) return std::nullopt;
+    if (!prepareQuery(q, kSelectSummaryEffort, error)) return std::nullopt;
     q.addBindValue(projectName);
     if (!run(q, error) || !q.next()) return std::nullopt;
     const QVariant pd = q.value(0);
@@ -109,7 +108,7 @@ QString saveCosting(QSqlDatabase db, const QString& projectName, const QString& 
     if (!rowkey) return error;
     *found = true;
     QSqlQuery q(db);
-    if (!prepared(q, updateCosting(), &error)) return error;
+    if (!prepareQuery(q, updateCosting(), &error)) return error;
     q.addBindValue(valueOf(costPerDay));
     for (const CostRow& row : rows)
         q.addBindValue(row.description);

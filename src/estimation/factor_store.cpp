@@ -88,7 +88,7 @@ const QString kUpdateFactor = QStringLiteral(
 bool readAllWeights(QSqlDatabase db, std::optional<FactorWeights> out[2], QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, selectWeights(), {}, error)) return false;
+    if (!runBound(q, selectWeights(), {}, error)) return false;
     out[0] = out[1] = std::nullopt;
     if (!q.next()) return true;
     int column = 0;
@@ -149,7 +149,7 @@ bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
                  std::optional<QStringList>* ratings, QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, selectRatings(kind), {textValue(projectId)}, error)) return false;
+    if (!runBound(q, selectRatings(kind), {textValue(projectId)}, error)) return false;
     *ratings = std::nullopt;
     if (!q.next()) return true;
     QStringList texts;
@@ -168,13 +168,13 @@ bool saveRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
     ScopedTransaction transaction(db);
     if (!transaction.begin(error)) return false;
     QSqlQuery find(db);
-    if (!execBound(find, selectRatings(kind), {textValue(projectId)}, error)) return false;
+    if (!runBound(find, selectRatings(kind), {textValue(projectId)}, error)) return false;
     QSqlQuery write(db);
     if (find.next()) {
-        if (!execBound(write, updateRatings(kind), values + QVariantList{find.value(0)}, error))
+        if (!runBound(write, updateRatings(kind), values + QVariantList{find.value(0)}, error))
             return false;
-    } else if (!execBound(write, insertRatings(kind), QVariantList{textValue(projectId)} + values,
-                          error)) {
+    } else if (!runBound(write, insertRatings(kind), QVariantList{textValue(projectId)} + values,
+                         error)) {
         return false;
     }
     return transaction.commit(error);
@@ -203,8 +203,8 @@ bool updateFactor(QSqlDatabase db, const QString& id, const QString& description
         if (at < 0) continue;
         const int n = int(at) + 1;
         QSqlQuery q(db);
-        return execBound(q, kUpdateFactor.arg(descriptionColumn(kind, n), weightColumn(kind, n)),
-                         {textValue(description), weight}, error);
+        return runBound(q, kUpdateFactor.arg(descriptionColumn(kind, n), weightColumn(kind, n)),
+                        {textValue(description), weight}, error);
     }
     return true;
 }

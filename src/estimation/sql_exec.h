@@ -1,6 +1,5 @@
 #pragma once
-// Runs one prepared statement of this subsystem with its values bound in
-// order; every failure comes back as the engine's text.
+// Values as the estimation tables store them.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,10 +7,6 @@
 #include <QVariantList>
 
 namespace tervox::estimation {
-
-// Prepares `sql` on `db`, binds `values` in order and runs it. On failure
-// `error` holds the engine's text and false is returned.
-bool execBound(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error);
 
 // A text for a text column: an empty text is stored as "" rather than NULL.
 QVariant textValue(const QString& text);

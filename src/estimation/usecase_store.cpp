@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "sql_exec.h"
+#include "store/database.h"
 
 #include <QVariant>
 
@@ -111,7 +112,7 @@ bool projectNames(QSqlDatabase db, QStringList* names, QString* error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true); // one pass over every project: no row cache
-    if (!execBound(q, kProjectNames, {}, error)) return false;
+    if (!runBound(q, kProjectNames, {}, error)) return false;
     names->clear();
     while (q.next())
         *names << q.value(0).toString();
@@ -121,7 +122,7 @@ bool projectNames(QSqlDatabase db, QStringList* names, QString* error)
 bool projectIdOf(QSqlDatabase db, const QString& name, std::optional<QString>* id, QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, kProjectIdOf, {textValue(name)}, error)) return false;
+    if (!runBound(q, kProjectIdOf, {textValue(name)}, error)) return false;
     *id = q.next() ? std::optional<QString>(q.value(0).toString()) : std::nullopt;
     return true;
 }
@@ -129,8 +130,7 @@ bool projectIdOf(QSqlDatabase db, const QString& name, std::optional<QString>* i
 bool moduleNames(QSqlDatabase db, const QString& projectId, QStringList* modules, QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, kModuleNames, {textValue(projectId), QStringLiteral("")}, error))
-        return false;
+    if (!runBound(q, kModuleNames, {textValue(projectId), QStringLiteral("")}, error)) return false;
     modules->clear();
     while (q.next())
         *modules << q.value(0).toString();
@@ -141,7 +141,7 @@ bool useCaseNameTaken(QSqlDatabase db, const QString& projectId, const QString& 
                       QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, kNameTaken, {textValue(projectId), textValue(name)}, error)) return false;
+    if (!runBound(q, kNameTaken, {textValue(projectId), textValue(name)}, error)) return false;
     *taken = q.next() && q.value(0).toLongLong() > 0;
     return true;
 }
@@ -150,7 +150,7 @@ bool useCases(QSqlDatabase db, const QString& projectId, QList<StoredUseCase>* r
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!execBound(q, kUseCases, {textValue(projectId)}, error)) return false;
+    if (!runBound(q, kUseCases, {textValue(projectId)}, error)) return false;
     rows->clear();
     while (q.next())
         rows->append(useCaseOf(q));
@@ -163,7 +163,7 @@ bool useCaseAt(QSqlDatabase db, const QString& projectId, qint64 position,
     *row = std::nullopt;
     if (position < 1) return true;
     QSqlQuery q(db);
-    if (!execBound(q, kUseCaseAt, {textValue(projectId), position - 1}, error)) return false;
+    if (!runBound(q, kUseCaseAt, {textValue(projectId), position - 1}, error)) return false;
     if (q.next()) *row = useCaseOf(q);
     return true;
 }
@@ -172,38 +172,38 @@ bool insertUseCase(QSqlDatabase db, const QString& projectId, const UseCaseField
                    QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kInsertUseCase, QVariantList{textValue(projectId)} + fieldValues(fields),
-                     error);
+    return runBound(q, kInsertUseCase, QVariantList{textValue(projectId)} + fieldValues(fields),
+                    error);
 }
 
 bool updateUseCase(QSqlDatabase db, qint64 rowkey, const UseCaseFields& fields, QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kUpdateUseCase,
-                     {textValue(fields.description), textValue(fields.module),
-                      QStringLiteral("Usecase"), textValue(fields.complexity), fields.actorsSimple,
-                      fields.actorsAverage, fields.actorsComplex, rowkey},
-                     error);
+    return runBound(q, kUpdateUseCase,
+                    {textValue(fields.description), textValue(fields.module),
+                     QStringLiteral("Usecase"), textValue(fields.complexity), fields.actorsSimple,
+                     fields.actorsAverage, fields.actorsComplex, rowkey},
+                    error);
 }
 
 bool deleteUseCase(QSqlDatabase db, qint64 rowkey, QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kDeleteUseCase, {rowkey}, error);
+    return runBound(q, kDeleteUseCase, {rowkey}, error);
 }
 
 bool setUseCaseProductivity(QSqlDatabase db, const QString& projectId, const QString& productivity,
                             QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kSetProductivity, {textValue(productivity), textValue(projectId)}, error);
+    return runBound(q, kSetProductivity, {textValue(productivity), textValue(projectId)}, error);
 }
 
 bool countTotals(QSqlDatabase db, const QString& projectId, ucp::Totals* totals, QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, kCountTotals,
-                   {ucp::kSimple, ucp::kAverage, ucp::kComplex, textValue(projectId)}, error))
+    if (!runBound(q, kCountTotals,
+                  {ucp::kSimple, ucp::kAverage, ucp::kComplex, textValue(projectId)}, error))
         return false;
     if (!q.next()) {
         *totals = ucp::Totals{};
@@ -240,7 +240,7 @@ bool summaryProduct(QSqlDatabase db, const QString& projectId, std::optional<dou
                     QString* error)
 {
     QSqlQuery q(db);
-    if (!execBound(q, kSummaryProduct, {textValue(projectId)}, error)) return false;
+    if (!runBound(q, kSummaryProduct, {textValue(projectId)}, error)) return false;
     *product = q.next() ? std::optional<double>(q.value(0).toDouble()) : std::nullopt;
     return true;
 }
@@ -250,32 +250,32 @@ bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues
 {
     QSqlQuery q(db);
     const QVariantList columns = totalValues(values) + figureValues(values);
-    if (!execBound(q, kUpdateSummary, columns + QVariantList{textValue(projectId)}, error))
+    if (!runBound(q, kUpdateSummary, columns + QVariantList{textValue(projectId)}, error))
         return false;
     if (q.numRowsAffected() > 0) return true;
     QSqlQuery insert(db);
-    return execBound(insert, kInsertSummary, QVariantList{textValue(projectId)} + columns, error);
+    return runBound(insert, kInsertSummary, QVariantList{textValue(projectId)} + columns, error);
 }
 
 bool writeSummaryFigures(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
                          QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kUpdateSummaryFigures,
-                     figureValues(values) + QVariantList{textValue(projectId)}, error);
+    return runBound(q, kUpdateSummaryFigures,
+                    figureValues(values) + QVariantList{textValue(projectId)}, error);
 }
 
 bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kSetSummaryProduct, {product, textValue(projectId)}, error);
+    return runBound(q, kSetSummaryProduct, {product, textValue(projectId)}, error);
 }
 
 bool saveSummaryEstimate(QSqlDatabase db, const QString& projectId, double product, double effort,
                          double tcf, double ef, QString* error)
 {
     QSqlQuery q(db);
-    return execBound(q, kSaveEstimate, {product, effort, tcf, ef, textValue(projectId)}, error);
+    return runBound(q, kSaveEstimate, {product, effort, tcf, ef, textValue(projectId)}, error);
 }
 
 } // namespace tervox::estimation

@@ -281,6 +281,21 @@ bool run(QSqlDatabase db, const QString& sql, QString* error)
     return false;
 }
 
+bool prepareQuery(QSqlQuery& query, const QString& sql, QString* error)
+{
+    if (query.prepare(sql)) return true;
+    if (error) *error = errorText(query.lastError());
+    return false;
+}
+
+bool runBound(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error)
+{
+    if (!prepareQuery(query, sql, error)) return false;
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    return run(query, error);
+}
+
 ScopedTransaction::ScopedTransaction(QSqlDatabase db) : db_(std::move(db)) {}
 
 ScopedTransaction::~ScopedTransaction()

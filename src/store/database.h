@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace tervox {
 
@@ -35,6 +36,11 @@ QString checkDatabaseFile(const QString& path);
 bool run(QSqlQuery& query, QString* error);
 // Prepares and runs a statement without parameters.
 bool run(QSqlDatabase db, const QString& sql, QString* error);
+// Prepares `sql` on the query's connection; on failure `error` holds the
+// engine's text.
+bool prepareQuery(QSqlQuery& query, const QString& sql, QString* error);
+// Prepares `sql`, binds `values` in order and runs it.
+bool runBound(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error);
 
 // Rolls back unless commit() succeeded: writes of several rows or tables
 // happen whole or not at all.
