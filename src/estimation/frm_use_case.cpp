@@ -176,6 +176,9 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     Cbo_prj_Name = new QComboBox(page);
     Cbo_prj_Name->setObjectName(QStringLiteral("Cbo_prj_Name"));
     Cbo_prj_Name->setMinimumWidth(260);
+    // Sized by its minimum, not by measuring every project name: a database of
+    // many thousands of projects would hold the sheet up while it opens.
+    Cbo_prj_Name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     auto* project = new QHBoxLayout;
     project->addWidget(Label74);
