@@ -1,23 +1,16 @@
 // tervox-cli: init, --version and bad arguments.
 
+#include "support/process_run.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 class TestCliInit : public QObject {
     Q_OBJECT
-    struct Run {
-        int status;
-        QString out;
-        QString err;
-    };
-    Run cli(const QStringList& args)
+    using Run = tervox::test::ProcessRun;
+    static Run cli(const QStringList& args)
     {
-        QProcess p;
-        p.start(QStringLiteral(TERVOX_CLI), args);
-        p.waitForFinished(30000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return tervox::test::runProcess(QStringLiteral(TERVOX_CLI), args);
     }
 
 private Q_SLOTS:

@@ -1,6 +1,7 @@
 // tervox-cli ucp and estimate: the same figures as the sheet, and one line on
 // stderr with exit status 2 for bad input.
 
+#include "support/process_run.h"
 #include "support/test_env.h"
 
 #include <QJsonDocument>
@@ -27,19 +28,12 @@ const QStringList kKeys = {"actors_simple",
                            "aucp",
                            "effort"};
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = tervox::test::ProcessRun;
 
 Run runCli(const QString& dataDir, const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", dataDir} + args);
-    p.waitForFinished(-1);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return tervox::test::runProcess(QStringLiteral(TERVOX_CLI),
+                                    QStringList{"--data-dir", dataDir} + args);
 }
 
 // The printed figures in key order, from either output form.

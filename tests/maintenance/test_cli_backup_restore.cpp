@@ -1,5 +1,6 @@
 // tervox-cli backup and restore.
 
+#include "support/process_run.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,18 +9,11 @@
 
 class TestCliBackupRestore : public QObject {
     Q_OBJECT
-    struct Run {
-        int status;
-        QString out;
-        QString err;
-    };
+    using Run = tervox::test::ProcessRun;
     Run cli(const QStringList& args)
     {
-        QProcess p;
-        p.start(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", data_} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return tervox::test::runProcess(QStringLiteral(TERVOX_CLI),
+                                        QStringList{"--data-dir", data_} + args);
     }
     static QByteArray contentOf(const QString& path)
     {

@@ -1,6 +1,7 @@
 // tervox-cli report: each report rendered into a PDF file, its text read
 // back with pdftotext; bad requests are refused with one line and status 2.
 
+#include "support/process_run.h"
 #include "support/test_env.h"
 
 #include <QProcess>
@@ -11,19 +12,11 @@ using namespace tervox::test;
 
 namespace {
 
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
+using Run = ProcessRun;
 
 Run run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runProcess(program, args);
 }
 
 // Two use case points projects (one costed, with use cases in two modules)

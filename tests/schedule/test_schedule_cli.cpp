@@ -1,5 +1,6 @@
 // tervox-cli schedule and export-schedule.
 
+#include "support/process_run.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,19 +12,12 @@
 
 namespace {
 
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
+using Run = tervox::test::ProcessRun;
 
 Run cli(const QString& dataDir, const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", dataDir} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return tervox::test::runProcess(QStringLiteral(TERVOX_CLI),
+                                    QStringList{"--data-dir", dataDir} + args);
 }
 
 const QStringList kWorkedExample{"--json", "schedule",      "--effort", "10",      "--analysts",
