@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -176,9 +177,11 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     Cbo_prj_Name = new QComboBox(page);
     Cbo_prj_Name->setObjectName(QStringLiteral("Cbo_prj_Name"));
     Cbo_prj_Name->setMinimumWidth(260);
-    // Sized by its minimum, not by measuring every project name: a database of
-    // many thousands of projects would hold the sheet up while it opens.
+    // Sized by its minimum, not by measuring every project name, and the names
+    // held in one list model rather than an item each: a database of many
+    // thousands of projects would hold the sheet up while it opens.
     Cbo_prj_Name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Cbo_prj_Name->setModel(new QStringListModel(Cbo_prj_Name));
 
     auto* project = new QHBoxLayout;
     project->addWidget(Label74);
@@ -565,7 +568,7 @@ void Frm_Use_Case::fmcqv_Prj_Fill()
     QStringList names;
     QString error;
     if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error)) return;
-    Cbo_prj_Name->addItems(names);
+    qobject_cast<QStringListModel*>(Cbo_prj_Name->model())->setStringList(names);
     if (Cbo_prj_Name->count() > 0) {
         Cbo_prj_Name->setCurrentIndex(0);
         choose_project();
