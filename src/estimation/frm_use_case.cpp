@@ -181,6 +181,7 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     // held in one list model rather than an item each: a database of many
     // thousands of projects would hold the sheet up while it opens.
     Cbo_prj_Name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Cbo_prj_Name->setMinimumContentsLength(32); // room for most names of up to 50 characters
     Cbo_prj_Name->setModel(new QStringListModel(Cbo_prj_Name));
 
     auto* project = new QHBoxLayout;
