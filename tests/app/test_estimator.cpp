@@ -3,6 +3,7 @@
 
 #include "app/estimator.h"
 #include "app/frm_about.h"
+#include "app/frm_help.h"
 #include "app/frm_splash.h"
 #include "support/test_env.h"
 #include "ui/change_menu_target.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
 
@@ -265,6 +267,19 @@ private Q_SLOTS:
         Frm_About about;
         QCOMPARE(about.findChild<QLabel*>("lbl_about")->text(), QStringLiteral("Version 1.0.0"));
         QCOMPARE(about.windowTitle(), QStringLiteral("About Tervox"));
+    }
+
+    void theUserGuideShowsEverySectionAndNoMarkup()
+    {
+        Frm_Help help;
+        const QString text = help.browser()->toPlainText();
+        for (const char* section :
+             {"Getting started", "Registering and copying projects", "Estimating a project",
+              "Scheduling a project", "Cost items and project costing", "Reports",
+              "Backup and restore"})
+            QVERIFY2(text.contains(QString::fromLatin1(section)), section);
+        QVERIFY(!text.contains(QStringLiteral("<!--")));
+        QVERIFY(!text.contains(QStringLiteral("Written when")));
     }
 
     void theSplashHandsOverOnceAndClosesItsConnection()
