@@ -2,6 +2,7 @@
 
 #include "cost_items.h"
 #include "costing_store.h"
+#include "limited_box.h"
 #include "reports/cost_report.h"
 #include "reports/estimation_summary.h"
 #include "store/database_events.h"
@@ -22,6 +23,8 @@
 namespace tervox {
 
 namespace {
+
+constexpr int kCostPerDayLength = 8;
 
 QLineEdit* makeBox(const QString& name, QWidget* parent, int maxLength = 0, bool enabled = true)
 {
@@ -51,7 +54,8 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
 
     cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
     txt_pd = makeBox(QStringLiteral("txt_pd"), frame, 0, false);
-    txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame, 8);
+    txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame);
+    limitTyping(txt_cost_pd, kCostPerDayLength);
     txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, 0, false);
     txt_amt = makeBox(QStringLiteral("txt_amt"), frame, 0, false);
     Command1 = new QPushButton(QStringLiteral("Save Project Costing"), frame);
@@ -190,7 +194,7 @@ void frm_cost_estimation::costing_load()
     if (!stored) return;
     const LoadedCosting loaded = loadedCosting(*stored);
     rows_ = loaded.rows;
-    txt_cost_pd->setText(loaded.costPerDay);
+    showWhole(txt_cost_pd, loaded.costPerDay, kCostPerDayLength);
     txt_cost_eff->setText(costOfEffortText(loaded.costPerDay, txt_pd->text()));
     txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
     for (int k = 0; k < kCostRows; ++k) {

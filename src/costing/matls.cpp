@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "cost_items.h"
+#include "limited_box.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
@@ -15,6 +16,10 @@
 #include <QVBoxLayout>
 
 namespace tervox {
+
+namespace {
+constexpr int kRateLength = 8;
+} // namespace
 
 matls::matls(const AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), con_(context.databasePath)
@@ -34,7 +39,7 @@ matls::matls(const AppContext& context, QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     matrate = new QLineEdit(frame);
     matrate->setObjectName(QStringLiteral("matrate"));
-    matrate->setMaxLength(8);
+    limitTyping(matrate, kRateLength);
     installKeyFilter(matrate, digitsAndOnePoint());
 
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"), QString(), frame);
@@ -92,7 +97,7 @@ void matls::item_picked()
     const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
     if (selected.isEmpty()) return;
     cmb_matdesc->setText(selected.first()->text(1));
-    matrate->setText(formatHashDot00(valueOf(selected.first()->text(2))));
+    showWhole(matrate, formatHashDot00(valueOf(selected.first()->text(2))), kRateLength);
 }
 
 void matls::resetFields()

@@ -213,15 +213,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typedOn"); // after typing 9 at the end
         QTest::newRow("150 shows 150.00") << "150"
-                                          << "150.00";
+                                          << "150.00"
+                                          << "150.009";
         QTest::newRow("0.5 shows .50") << "0.5"
-                                       << ".50";
+                                       << ".50"
+                                       << ".509";
+        QTest::newRow("150000 shows whole as 150000.00 and takes no more digits") << "150000"
+                                                                                  << "150000.00"
+                                                                                  << "150000.00";
     }
     void doubleClickingAnItemFillsTheFields()
     {
         QFETCH(QString, rate);
         QFETCH(QString, shown);
+        QFETCH(QString, typedOn);
         TestEnv env;
         addItem(env, "Travel", rate);
         Catalogue c(env);
@@ -231,6 +238,10 @@ private Q_SLOTS:
         Q_EMIT c.list()->itemDoubleClicked(item, 1);
         QCOMPARE(c.box("cmb_matdesc")->text() + u'|' + c.box("matrate")->text(),
                  QStringLiteral("Travel|") + shown);
+        c.box("matrate")->setFocus();
+        c.box("matrate")->end(false);
+        QTest::keyClicks(c.box("matrate"), "9");
+        QCOMPARE(c.box("matrate")->text(), typedOn);
     }
 
     void deletingAnItem_data()
@@ -401,6 +412,17 @@ private Q_SLOTS:
         QCOMPARE(env.prompter.lastText(), message);
         QCOMPARE(env.scalar("SELECT fmc_qv_pd_cost FROM project").toString(), saved);
         if (!message.isEmpty()) QCOMPARE(focusName(), QStringLiteral("txt_cost_pd"));
+    }
+
+    void aStoredCostPerDayLongerThanTheBoxShowsWholeAndSavesUnchanged()
+    {
+        TestEnv env;
+        addEstimatedProject(env, "P1", "Portal", 10);
+        storeCosting(env, "P1", 12345.678, {});
+        Costing c(env);
+        QCOMPARE(c.figures(), (QStringList{"10", "12345.678", "123456.78", "123456.78"}));
+        c.click("Command1");
+        QCOMPARE(env.scalar("SELECT fmc_qv_pd_cost FROM project").toDouble(), 12345.678);
     }
 
     void aLoadedCostingKeepsItsRowsWhenAnItemIsAdded()
