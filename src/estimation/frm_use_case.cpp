@@ -2,6 +2,7 @@
 
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
+#include "costing/limited_box.h"
 #include "estimation/estimate.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
@@ -35,6 +36,11 @@ namespace {
 const QString kInformation = QStringLiteral("Information");
 const QString kSave = QStringLiteral("Save");
 const QString kUpdate = QStringLiteral("Update");
+// Typing limits of the rating and productivity boxes. A stored rating or
+// productivity is shown whole even when longer (a stored 12, a productivity
+// of 0.3333 typed as .3333), so the checks see it and the next save keeps it.
+constexpr int kRatingLength = 1;
+constexpr int kProductivityLength = 5;
 
 // The weight boxes' texts before the weights table has been read.
 const QStringList kTechnicalWeightTexts = {
@@ -232,7 +238,7 @@ QGroupBox* Frm_Use_Case::buildSummaryFrame(QWidget* parent)
     Txt_UAW[6]->setReadOnly(false);
     Txt_UAW[6]->setFocusPolicy(Qt::StrongFocus);
     Txt_UAW[6]->setStyleSheet(QString());
-    Txt_UAW[6]->setMaxLength(5);
+    limitTyping(Txt_UAW[6], kProductivityLength);
 
     const QStringList rows = {QStringLiteral("Actors"),
                               QStringLiteral("Use Cases"),
@@ -350,7 +356,8 @@ QWidget* Frm_Use_Case::buildTechnicalTab()
         Txt_Wt[i]->setText(kTechnicalWeightTexts[i]);
         Txt_Av[i] =
             makeBox(n == 12 ? QStringLiteral("Txt_AV12") : QStringLiteral("Txt_Av%1").arg(n),
-                    Fr_Tech_Fact, false, 1);
+                    Fr_Tech_Fact, false);
+        limitTyping(Txt_Av[i], kRatingLength);
         Txt_CF[i] = makeBox(QStringLiteral("Txt_CF%1").arg(n), Fr_Tech_Fact, true);
         narrow({Txt_Wt[i], Txt_Av[i], Txt_CF[i]});
         grid->addWidget(techLabels[i], n, 1);
@@ -398,7 +405,8 @@ QWidget* Frm_Use_Case::buildEnvironmentalTab()
         envLabels[i]->setObjectName(QStringLiteral("Label%1").arg(58 + i));
         Txt_Ewt[i] = makeBox(QStringLiteral("Txt_Ewt%1").arg(n), Fr_EF, true);
         Txt_Ewt[i]->setText(kEnvironmentalWeightTexts[i]);
-        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, false, 1);
+        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, false);
+        limitTyping(Txt_Eav[i], kRatingLength);
         Txt_Ecf[i] = makeBox(QStringLiteral("Txt_Ecf%1").arg(n), Fr_EF, true);
         narrow({Txt_Ewt[i], Txt_Eav[i], Txt_Ecf[i]});
         grid->addWidget(envLabels[i], n, 1);
@@ -676,7 +684,7 @@ void Frm_Use_Case::showStoredRatings(FactorKind kind)
         return;
     if (ratings) // without stored ratings the boxes keep what they show
         for (int i = 0; i < b.count; ++i)
-            b.ratings[i]->setText(ratings->at(i));
+            showWhole(b.ratings[i], ratings->at(i), kRatingLength);
     recomputeFactor(kind);
 }
 
@@ -774,7 +782,7 @@ void Frm_Use_Case::fmcqv_Summ_Disp()
                                             Txt_UAW[6]->text(), &recount, &error),
                  error))
         return;
-    Txt_UAW[6]->setText(recount.productivity);
+    showWhole(Txt_UAW[6], recount.productivity, kProductivityLength);
     showTotals(recount.totals);
     fmcqv_Usumm_UAW(recount.figures);
 }
@@ -891,9 +899,10 @@ void Frm_Use_Case::store_entry()
                                                   &error),
                      error))
             return;
-        if (taken) {
+        if (taken) { // the clashing name stays in sight while the message is read
+            inform(QStringLiteral("Use Case Name Already exists"), nullptr);
             Txt_Usename_Desc->clear();
-            inform(QStringLiteral("Use Case Name Already exists"), Txt_Usename_Desc);
+            Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (!fmcqv_Usum_Save()) return;
@@ -1028,7 +1037,7 @@ void Frm_Use_Case::mnuEdit_Click()
     old_actors_simple = row->actorsSimple;
     old_actors_average = row->actorsAverage;
     old_actors_complex = row->actorsComplex;
-    Txt_UAW[6]->setText(row->productivity);
+    showWhole(Txt_UAW[6], row->productivity, kProductivityLength);
     Cmd_Usave->setText(kUpdate);
     cmb_module->setFocus(Qt::OtherFocusReason);
 }

@@ -21,13 +21,15 @@ class SheetFixture {
 public:
     TestEnv env;
     std::unique_ptr<Frm_Use_Case> sheet;
-    QStringList popups; // change-menu owners the sheet raised
+    QStringList popups;           // change-menu owners the sheet raised
+    Prompter* prompter = nullptr; // answers instead of env.prompter when set
 
     SheetFixture() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void open()
     {
         AppContext ctx = env.context();
+        if (prompter) ctx.prompter = prompter;
         ctx.popupChangeMenu = [this](const QString& owner, const QPoint&) { popups << owner; };
         sheet = std::make_unique<Frm_Use_Case>(ctx);
         sheet->resize(1100, 700);

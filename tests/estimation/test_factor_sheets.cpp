@@ -156,18 +156,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("technical");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("T7 above 5 sends the focus to T1") << true << 6 << "Txt_Av1";
-        QTest::newRow("E5 above 5 sends the focus to E5") << false << 4 << "Txt_Eav5";
+        QTest::addColumn<double>("stored");
+        QTest::newRow("T7 above 5 sends the focus to T1") << true << 6 << "Txt_Av1" << 8.0;
+        QTest::newRow("E5 above 5 sends the focus to E5") << false << 4 << "Txt_Eav5" << 8.0;
+        QTest::newRow("a stored 12 is shown whole and caught") << true << 6 << "Txt_Av1" << 12.0;
     }
     void saveCatchesAStoredRatingAbove5()
     {
         QFETCH(bool, technical);
         QFETCH(int, row);
         QFETCH(QString, focus);
+        QFETCH(double, stored);
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         QList<double> ratings = SheetFixture::all(1, technical ? 13 : 8);
-        ratings[row] = 8;
+        ratings[row] = stored;
         s.storeRatings(technical ? FactorKind::Technical : FactorKind::Environmental, "P1",
                        ratings);
         s.open();

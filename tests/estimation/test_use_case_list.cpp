@@ -118,6 +118,17 @@ QString storedNames(SheetFixture& s, const QString& project)
     return rows.join(u',');
 }
 
+// Notes what the name box shows while a message is up.
+struct NameAtMessage : RecordingPrompter {
+    QLineEdit* name = nullptr;
+    QString nameShown;
+    void information(const QString& title, const QString& text) override
+    {
+        if (name) nameShown = name->text();
+        RecordingPrompter::information(title, text);
+    }
+};
+
 } // namespace
 
 class TestUseCaseList : public QObject {
@@ -246,7 +257,7 @@ private Q_SLOTS:
             << "P1"
             << "Login"
             << "login"
-            << "Login/Simple|Use Case Name Already exists|";
+            << "Login/Simple|Use Case Name Already exists|login|";
         QTest::newRow("another project may have the same name") << "P2"
                                                                 << "Login"
                                                                 << "Login"
@@ -258,15 +269,19 @@ private Q_SLOTS:
         QFETCH(QString, storedName);
         QFETCH(QString, typed);
         QFETCH(QString, outcome);
+        NameAtMessage prompter;
         SheetFixture s;
+        s.prompter = &prompter;
         s.env.addProject("P1", "Alpha");
         s.env.addProject("P2", "Beta");
         addStored(s, storedProject, storedName, "Simple", {1, 0, 0});
         s.open();
+        prompter.name = s.find<QLineEdit>("Txt_Usename_Desc");
         store(s, {"Access", typed, "Simple", "1", "0", "0"});
         QString seen = storedNames(s, "P1");
-        if (!s.env.prompter.prompts.isEmpty())
-            seen += u'|' + s.env.prompter.lastText() + u'|' + s.text("Txt_Usename_Desc");
+        if (!prompter.prompts.isEmpty())
+            seen += u'|' + prompter.lastText() + u'|' + prompter.nameShown + u'|' +
+                    s.text("Txt_Usename_Desc");
         QCOMPARE(seen, outcome);
     }
 
@@ -426,22 +441,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored"); // Product after leaving the box
         QTest::addColumn<QString>("effort");
+        QTest::addColumn<QString>("shownAgain"); // after choosing the project again
         QTest::newRow("an empty productivity") << ""
                                                << "Productivity can not be zero!!"
                                                << "3"
-                                               << "13.87";
+                                               << "13.87"
+                                               << "3";
         QTest::newRow("a zero productivity") << "0"
                                              << "Productivity can not be zero!!"
                                              << "3"
-                                             << "13.87";
+                                             << "13.87"
+                                             << "3";
         QTest::newRow("two points") << "1.2.3"
                                     << "Please Enter Integers"
                                     << "3"
-                                    << "13.87";
+                                    << "13.87"
+                                    << "3";
         QTest::newRow("1.5 is accepted and the effort shown at once") << "1.5"
                                                                       << ""
                                                                       << "1.5"
-                                                                      << "27.74";
+                                                                      << "27.74"
+                                                                      << "1.5";
+        QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333"
+                                                                          << ""
+                                                                          << "0.3333"
+                                                                          << "124.84"
+                                                                          << "0.3333";
     }
     void productivityCheck()
     {
@@ -449,6 +474,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, stored);
         QFETCH(QString, effort);
+        QFETCH(QString, shownAgain);
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         storeExample(s, "P1");
@@ -456,12 +482,13 @@ private Q_SLOTS:
         s.type("Txt_UAW7", typed);
         if (typed.isEmpty()) s.find<QLineEdit>("Txt_UAW7")->clear();
         s.focus("Txt_Usename_Desc");
-        QCOMPARE(
-            QStringList({s.env.prompter.lastText(), message.isEmpty() ? QString() : s.focusedName(),
-                         summaryRow(s, "P1").value(12), s.text("Txt_UAW8"),
-                         summaryRow(s, "P1").value(13)}),
-            QStringList(
-                {message, message.isEmpty() ? QString() : "Txt_UAW7", stored, effort, "13.87"}));
+        const QStringList seen = {
+            s.env.prompter.lastText(), message.isEmpty() ? QString() : s.focusedName(),
+            summaryRow(s, "P1").value(12), s.text("Txt_UAW8"), summaryRow(s, "P1").value(13)};
+        s.choose("Alpha");
+        QCOMPARE(seen + QStringList{s.text("Txt_UAW7")},
+                 QStringList({message, message.isEmpty() ? QString() : "Txt_UAW7", stored, effort,
+                              "13.87", shownAgain}));
     }
 
     void saveProjectAfterNewRatings()
