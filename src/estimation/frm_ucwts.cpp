@@ -1,6 +1,7 @@
 #include "frm_ucwts.h"
 
 #include "common/numbers.h"
+#include "costing/limited_box.h"
 #include "estimation/factor_store.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
@@ -19,6 +20,9 @@ namespace tervox {
 
 namespace {
 enum Column { SlNo, FactorId, Description, Weight };
+// A weight is typed in at most 5 characters, but a listed one such as -0.125
+// (typed as -.125) is put into the box whole, so saving keeps it.
+constexpr int kWeightLength = 5;
 } // namespace
 
 frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
@@ -32,7 +36,7 @@ frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
     txt_factor->setMaxLength(35);
     txt_wt = new QLineEdit(frame);
     txt_wt->setObjectName(QStringLiteral("txt_wt"));
-    txt_wt->setMaxLength(5);
+    limitTyping(txt_wt, kWeightLength);
     cmd_save = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_save"), QString(), frame);
     factlist =
         makeReportList(QStringLiteral("factlist"),
@@ -95,7 +99,7 @@ void frm_ucwts::pick_factor(QTreeWidgetItem* item)
 {
     if (!item) return;
     txt_factor->setText(item->text(Description).trimmed());
-    txt_wt->setText(item->text(Weight));
+    showWhole(txt_wt, item->text(Weight), kWeightLength);
     factorId_ = item->text(FactorId);
 }
 
@@ -112,7 +116,8 @@ void frm_ucwts::save_factor()
     QTreeWidgetItem* listed = listedFactor();
     if (txt_factor->text().trimmed().isEmpty() && listed)
         txt_factor->setText(listed->text(Description));
-    if (txt_wt->text().trimmed().isEmpty() && listed) txt_wt->setText(listed->text(Weight));
+    if (txt_wt->text().trimmed().isEmpty() && listed)
+        showWhole(txt_wt, listed->text(Weight), kWeightLength);
     if (valueOf(txt_wt->text()) == 0) {
         if (ctx_.prompter)
             ctx_.prompter->information(
