@@ -2,11 +2,11 @@
 
 #include "cost_items.h"
 #include "costing_store.h"
-#include "limited_box.h"
 #include "reports/cost_report.h"
 #include "reports/estimation_summary.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
+#include "ui/limited_box.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "common/numbers.h"
 #include "cost_items.h"
-#include "limited_box.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
+#include "ui/limited_box.h"
 #include "ui/widgets.h"
 
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "frm_ucwts.h"
 
 #include "common/numbers.h"
-#include "costing/limited_box.h"
 #include "estimation/factor_store.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
+#include "ui/limited_box.h"
 #include "ui/widgets.h"
 
 #include <QGridLayout>

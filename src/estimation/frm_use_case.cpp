@@ -2,10 +2,10 @@
 
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
-#include "costing/limited_box.h"
 #include "estimation/estimate.h"
 #include "store/database_events.h"
 #include "ui/key_filter.h"
+#include "ui/limited_box.h"
 #include "ui/widgets.h"
 
 #include <QCloseEvent>
