@@ -249,6 +249,11 @@ QWidget* Estimator::create(const QString& name, bool defaultInstance, const QStr
     if (!caption.isEmpty()) window->setWindowTitle(caption);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of fixed size (the About box, the backup window) has a frame
+    // without minimise and maximise buttons.
+    if (window->minimumSize() == window->maximumSize())
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // A window that closes itself takes its frame with it.
     connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
     if (spec->maximised)

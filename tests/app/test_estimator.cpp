@@ -269,6 +269,31 @@ private Q_SLOTS:
         QCOMPARE(about.windowTitle(), QStringLiteral("About Tervox"));
     }
 
+    void onlyFixedSizeWindowsLoseMinimiseAndMaximise_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("buttons");
+        QTest::newRow("the About box has neither") << "Frm_About" << false;
+        QTest::newRow("a task window keeps both") << "Frm_Report" << true;
+    }
+    void onlyFixedSizeWindowsLoseMinimiseAndMaximise()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, buttons);
+        TestEnv env;
+        Estimator e(env.context(), testCatalog());
+        QWidget* w = e.showWindow(window);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        const Qt::WindowFlags flags = sub->windowFlags();
+        const bool shown =
+            !flags.testFlag(Qt::CustomizeWindowHint) || (flags & Qt::WindowMinMaxButtonsHint) != 0;
+        QCOMPARE(shown, buttons);
+        QVERIFY(!flags.testFlag(Qt::CustomizeWindowHint) ||
+                flags.testFlag(Qt::WindowCloseButtonHint));
+    }
+
     void theUserGuideShowsEverySectionAndNoMarkup()
     {
         Frm_Help help;
