@@ -159,14 +159,18 @@ frm_changedir* frm_backup::chooser()
 
 void frm_backup::browse_for_backup()
 {
-    chooser()->setMode(frm_changedir::Mode::Backup);
+    // Opened again after it was closed, the chooser starts afresh.
+    if (!chooser()->isVisible()) chooser_->startAfresh();
+    chooser_->setMode(frm_changedir::Mode::Backup);
     chooser_->show();
     chooser_->raise();
 }
 
 void frm_backup::browse_for_restore()
 {
-    chooser()->setMode(frm_changedir::Mode::Restore);
+    // Opened again after it was closed, the chooser starts afresh.
+    if (!chooser()->isVisible()) chooser_->startAfresh();
+    chooser_->setMode(frm_changedir::Mode::Restore);
     chooser_->show();
     chooser_->raise();
 }

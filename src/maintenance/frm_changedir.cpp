@@ -98,15 +98,21 @@ frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
     flat_buttons(this);
 
+    startAfresh();
+    setMode(Mode::Backup);
+    setFixedSize(560, 420);
+}
+
+void frm_changedir::startAfresh()
+{
     // The lists start at the current folder and its volume; the path waits
     // for a choice.
+    txt_destname->clear();
     const QString start = QDir::currentPath();
     const int drive = Drive1->findData(QStorageInfo(start).rootPath());
     Drive1->setCurrentIndex(drive >= 0 ? drive : 0);
     folder_ = start;
     showFolder(start);
-    setMode(Mode::Backup);
-    setFixedSize(560, 420);
 }
 
 void frm_changedir::setMode(Mode mode)

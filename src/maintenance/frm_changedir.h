@@ -25,6 +25,8 @@ public:
 
     explicit frm_changedir(const AppContext& context, QWidget* parent = nullptr);
 
+    // Empty path, lists at the current folder: how every opening starts.
+    void startAfresh();
     // Backup mode hides the file list and its label; restore mode shows them.
     void setMode(Mode mode);
     Mode mode() const { return mode_; }

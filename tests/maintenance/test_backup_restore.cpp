@@ -329,6 +329,10 @@ private Q_SLOTS:
         child<QPushButton>(chooser, "cmd_ok")->click();
         QVERIFY(!chooser->isVisible());
         QCOMPARE(child<QLineEdit>(&w, restore ? "txt_restore" : "txt_destname")->text(), expected);
+        // Opened again, the chooser waits for a new choice.
+        child<QPushButton>(&w, restore ? "cmd_browse_restore" : "cmd_browse_backup")->click();
+        QCOMPARE(child<QLineEdit>(w.chooser(), "txt_destname")->text(), QString());
+        QCOMPARE(w.chooser()->chosenFolder(), QDir::currentPath());
     }
 
     void cancelInTheChooserEmptiesTheDestination_data()
