@@ -155,6 +155,8 @@ void Estimator::buildToolBar()
     toolBar_ = addToolBar(QStringLiteral("tbToolBar"));
     toolBar_->setObjectName(QStringLiteral("tbToolBar"));
     toolBar_->setMovable(false);
+    // Shown and hidden from the View menu only, so its check mark stays true.
+    toolBar_->toggleViewAction()->setVisible(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     struct Button {
         const char* key;

@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
+#include <memory>
 
 using namespace tervox;
 using namespace tervox::test;
@@ -173,6 +174,9 @@ private Q_SLOTS:
         QVERIFY(!e.statusBar()->isVisible());
         statusEntry->trigger();
         QVERIFY(e.statusBar()->isVisible());
+        // No right-click menu of the frame offers the tool bar besides View.
+        const std::unique_ptr<QMenu> popup(e.createPopupMenu());
+        QVERIFY(!popup || popup->isEmpty());
     }
 
     void newProjectOpensAnotherWindowEveryTime()
