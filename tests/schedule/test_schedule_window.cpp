@@ -285,6 +285,16 @@ private Q_SLOTS:
         win.programmers->setFocus();
         QTRY_COMPARE(win.durations(), QStringLiteral("3,2,2,4,2,0,5,5"));
         QCOMPARE(env.scalar("SELECT fmc_qv_anals FROM schedule").toDouble(), 2.0);
+        // A new start date takes effect when the picker is left.
+        win.start->setFocus();
+        QTRY_VERIFY(win.start->hasFocus());
+        win.start->setDate(QDate(2026, 3, 6));
+        QCOMPARE(Window::column(win.phases, 4).first(), QStringLiteral("3/3/26"));
+        win.programmers->setFocus();
+        QTRY_COMPARE(Window::column(win.phases, 4).first(), QStringLiteral("3/9/26"));
+        win.start->setDate(QDate(2026, 3, 2));
+        win.start->setFocus();
+        QTRY_VERIFY(win.start->hasFocus());
 
         // What the total field shows is stored, typed or not.
         win.total->setFocus();
