@@ -252,10 +252,16 @@ QWidget* Estimator::create(const QString& name, bool defaultInstance, const QStr
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A window of fixed size (the About box, the backup window) has a frame
-    // without minimise and maximise buttons.
-    if (window->minimumSize() == window->maximumSize())
+    // without minimise and maximise buttons, and keeps its size even when the
+    // window it comes in front of is maximised.
+    if (window->minimumSize() == window->maximumSize()) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                [sub](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now & Qt::WindowMaximized) sub->showNormal();
+                });
+    }
     // A window that closes itself takes its frame with it.
     connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
     if (spec->maximised)

@@ -277,8 +277,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("buttons");
-        QTest::newRow("the About box has neither") << "Frm_About" << false;
-        QTest::newRow("a task window keeps both") << "Frm_Report" << true;
+        QTest::newRow("the About box has neither and keeps its size") << "Frm_About" << false;
+        QTest::newRow("a maximised task window keeps both") << "Frm_Report" << true;
     }
     void onlyFixedSizeWindowsLoseMinimiseAndMaximise()
     {
@@ -286,6 +286,8 @@ private Q_SLOTS:
         QFETCH(bool, buttons);
         TestEnv env;
         Estimator e(env.context(), testCatalog());
+        e.show();
+        QWidget* sheet = e.showWindow(QStringLiteral("Frm_Use_Case"));
         QWidget* w = e.showWindow(window);
         QVERIFY(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -294,6 +296,11 @@ private Q_SLOTS:
         const bool shown =
             !flags.testFlag(Qt::CustomizeWindowHint) || (flags & Qt::WindowMinMaxButtonsHint) != 0;
         QCOMPARE(shown, buttons);
+        // In front of the maximised sheet, opened or brought forward again.
+        QCOMPARE(sub->isMaximized(), buttons);
+        e.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet->parentWidget()));
+        e.showWindow(window);
+        QCOMPARE(sub->isMaximized(), buttons);
         QVERIFY(!flags.testFlag(Qt::CustomizeWindowHint) ||
                 flags.testFlag(Qt::WindowCloseButtonHint));
     }
