@@ -6,14 +6,12 @@
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -232,20 +230,6 @@ void frm_backup::progress_tick()
 void frm_backup::close_backup_window()
 {
     closeHostWindow(this);
-}
-
-void frm_backup::fixFrame()
-{
-    // A fixed-size window: its frame offers neither minimise nor maximise.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-}
-
-bool frm_backup::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) fixFrame();
-    return QWidget::event(event);
 }
 
 } // namespace tervox

@@ -35,12 +35,8 @@ public:
     // The folder chooser, created on first use.
     frm_changedir* chooser();
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void makeDefault(QPushButton* button);
-    void fixFrame();
 
     AppContext context_;
     ConClass con_;

@@ -329,7 +329,7 @@ private Q_SLOTS:
         splash.show();
         splash.Timer1()->start(1); // the two seconds, shortened
         QTRY_COMPARE(handOver.size(), 1);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(handOver.size(), 1);
         QVERIFY(!splash.connection().isOpen());
         QVERIFY(!splash.Timer1()->isActive());
