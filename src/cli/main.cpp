@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <cstdio>
 #include <memory>
@@ -19,8 +20,21 @@ QString usage()
 {
     QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]\n"
                                   "       tervox-cli --version | --help\n\ncommands:\n");
-    for (const Command& c : commands())
-        text += QStringLiteral("  ") + c.usage + u'\n';
+    // Each usage line is "synopsis  description": the synopsis on its own
+    // line, the description indented below it, commands by name.
+    QList<Command> sorted = commands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+    for (const Command& c : sorted) {
+        const QRegularExpressionMatch m = gap.match(c.usage);
+        if (!m.hasMatch()) {
+            text += QStringLiteral("  ") + c.usage + u'\n';
+            continue;
+        }
+        text += QStringLiteral("  ") + c.usage.left(m.capturedStart()) + u'\n';
+        text += QStringLiteral("      ") + c.usage.mid(m.capturedEnd()) + u'\n';
+    }
     return text;
 }
 
