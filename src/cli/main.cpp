@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
