@@ -4,6 +4,7 @@
 #include "store/con_class.h"
 #include "store/database.h"
 #include "store/organisation.h"
+#include "store/settings.h"
 #include "support/test_env.h"
 
 #include <QSqlQuery>
@@ -212,6 +213,23 @@ private Q_SLOTS:
         const Organisation org = loadOrganisation(env.db(), &error);
         QCOMPARE(org.name, QStringLiteral("Second"));
         QCOMPARE(org.address, QStringLiteral("Line 1\nLine 2\nLine 3"));
+    }
+
+    void settingsHaveTheirDefaultsAndAreReplacedWhenStored()
+    {
+        TestEnv env;
+        QString error;
+        QCOMPARE(settingValue(env.db(), kSettingHoursPerDay, "0", &error), QStringLiteral("8"));
+        QCOMPARE(settingValue(env.db(), kSettingSnapshotsKept, "0", &error), QStringLiteral("7"));
+        QCOMPARE(settingValue(env.db(), "no such key", "fallback", &error),
+                 QStringLiteral("fallback"));
+        QVERIFY(setSetting(env.db(), kSettingHoursPerDay, "7.5").isEmpty());
+        QCOMPARE(settingValue(env.db(), kSettingHoursPerDay, "0", &error), QStringLiteral("7.5"));
+        QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_settings WHERE fmc_qv_key = ?",
+                            {kSettingHoursPerDay})
+                     .toInt(),
+                 1);
+        QVERIFY(error.isEmpty());
     }
 
     void aFailedOrganisationSaveKeepsTheOldRow()
