@@ -32,7 +32,10 @@ FactorWeights defaultFactorWeights(FactorKind kind);
 bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
                  std::optional<QStringList>* ratings, QString* error);
 // Stores the values of the rating texts in the project's first row, adding it
-// when the project has none. One transaction.
+// when the project has none. Runs inside the caller's transaction.
+bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
+                  const QStringList& ratings, QString* error);
+// The same in a transaction of its own.
 bool saveRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
                  const QStringList& ratings, QString* error);
 

@@ -62,11 +62,6 @@ const QString kUpdateSummary =
                    "Actors_UAW = ?, UseCase_UAW = ?, Total_UUCP = ?, Tech_Factors = ?, "
                    "Envi_Factors = ?, AUCP = ?, Product = ?, Effort_Req = ? WHERE rowkey = ") +
     kFirstSummaryRow;
-const QString kUpdateSummaryFigures =
-    QStringLiteral("UPDATE Report_UseCase SET Actors_UAW = ?, UseCase_UAW = ?, Total_UUCP = ?, "
-                   "Tech_Factors = ?, Envi_Factors = ?, AUCP = ?, Product = ?, Effort_Req = ? "
-                   "WHERE rowkey = ") +
-    kFirstSummaryRow;
 const QString kSetSummaryProduct =
     QStringLiteral("UPDATE Report_UseCase SET Product = ? WHERE Project_Id = ?");
 const QString kSaveEstimate =
@@ -255,14 +250,6 @@ bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues
     if (q.numRowsAffected() > 0) return true;
     QSqlQuery insert(db);
     return runBound(insert, kInsertSummary, QVariantList{textValue(projectId)} + columns, error);
-}
-
-bool writeSummaryFigures(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
-                         QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kUpdateSummaryFigures,
-                    figureValues(values) + QVariantList{textValue(projectId)}, error);
 }
 
 bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error)
