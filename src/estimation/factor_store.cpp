@@ -174,14 +174,6 @@ bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
     return runBound(write, insertRatings(kind), QVariantList{textValue(projectId)} + values, error);
 }
 
-bool saveRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                 const QStringList& ratings, QString* error)
-{
-    ScopedTransaction transaction(db);
-    return transaction.begin(error) && writeRatings(db, kind, projectId, ratings, error) &&
-           transaction.commit(error);
-}
-
 bool listFactorRows(QSqlDatabase db, QList<FactorRow>* rows, QString* error)
 {
     std::optional<FactorWeights> both[2];

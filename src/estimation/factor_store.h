@@ -35,10 +35,6 @@ bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
 // when the project has none. Runs inside the caller's transaction.
 bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
                   const QStringList& ratings, QString* error);
-// The same in a transaction of its own.
-bool saveRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                 const QStringList& ratings, QString* error);
-
 // One factor as the weights window lists it.
 struct FactorRow {
     QString id;

@@ -525,12 +525,6 @@ QStringList Frm_Use_Case::texts(const QLineEdit* const* boxes, int count) const
     return list;
 }
 
-ucp::Totals Frm_Use_Case::shownTotals() const
-{
-    return {Txt_Simple->text(),  Txt_Avg->text(),  Txt_Compl->text(),
-            Txt_Simple1->text(), Txt_Avg1->text(), Txt_Compl1->text()};
-}
-
 void Frm_Use_Case::showTotals(const ucp::Totals& t)
 {
     Txt_Simple->setText(t.actorsSimple);
@@ -703,15 +697,20 @@ void Frm_Use_Case::showStoredRatings(FactorKind kind)
 void Frm_Use_Case::recomputeFactor(FactorKind kind)
 {
     const FactorBoxes b = factorBoxes(kind);
-    const estimation::FactorFigures f =
-        estimation::factorFigures(kind, texts(b.weights, b.count), texts(b.ratings, b.count));
+    showFactorFigures(kind, estimation::factorFigures(kind, texts(b.weights, b.count),
+                                                      texts(b.ratings, b.count)));
+}
+
+void Frm_Use_Case::showFactorFigures(FactorKind kind, const estimation::FactorFigures& f)
+{
+    const FactorBoxes b = factorBoxes(kind);
     for (int i = 0; i < b.count; ++i)
         b.calculated[i]->setText(f.calculated.at(i));
     b.total->setText(f.factor);
-    if (kind == FactorKind::Technical)
-        tcf_value = valueOf(Txt_TCF->text());
-    else
-        ef_value = ucp::efValueOf(Txt_EF->text());
+    estimation::Factors now = factors();
+    estimation::takeFactor(kind, f, &now);
+    tcf_value = now.tcf;
+    ef_value = now.ef;
 }
 
 void Frm_Use_Case::saveFactorRatings(FactorKind kind)
@@ -721,14 +720,22 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
         inform(problem->message, b.ratings[problem->row]);
         return;
     }
-    if (!current_project_id.isEmpty()) { // ratings need a project to belong to
-        QString error;
-        if (!storeOk(estimation::saveRatings(con_.cn(), kind, current_project_id,
-                                             texts(b.ratings, b.count), &error),
-                     error))
-            return;
+    if (current_project_id.isEmpty()) { // ratings need a project to belong to
+        recomputeFactor(kind);
+        return;
     }
-    recomputeFactor(kind);
+    estimation::Factors after = factors();
+    estimation::FactorFigures figures;
+    estimation::Recount recount;
+    QString error;
+    if (!storeOk(estimation::saveFactorRatings(con_.cn(), current_project_id, kind,
+                                               texts(b.weights, b.count), texts(b.ratings, b.count),
+                                               Txt_UAW[6]->text(), &after, &figures, &recount,
+                                               &error),
+                 error))
+        return;
+    showFactorFigures(kind, figures);
+    showRecount(recount);
 }
 
 void Frm_Use_Case::fmcqv_TF_Cf_Disp()
@@ -815,12 +822,22 @@ void Frm_Use_Case::productivity_check()
         inform(problem, box);
         return;
     }
-    QString error;
-    if (!storeOk(
-            estimation::setSummaryProduct(con_.cn(), current_project_id, valueOf(text), &error),
-            error))
+    if (current_project_id.isEmpty()) { // nothing to store it for
+        if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
         return;
-    if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
+    }
+    saveProductivity();
+}
+
+void Frm_Use_Case::saveProductivity()
+{
+    estimation::Recount recount;
+    QString error;
+    if (!storeOk(estimation::saveProductivity(con_.cn(), current_project_id, Txt_UAW[6]->text(),
+                                              factors(), &recount, &error),
+                 error))
+        return;
+    showRecount(recount);
 }
 
 void Frm_Use_Case::save_estimate()
@@ -831,13 +848,8 @@ void Frm_Use_Case::save_estimate()
         inform(problem, productivity);
         return;
     }
-    // The EF is stored as the text it shows (7 significant digits).
-    QString error;
-    storeOk(estimation::saveSummaryEstimate(
-                con_.cn(), current_project_id, valueOf(productivity->text()),
-                roundHalfEven(valueOf(Txt_UAW[7]->text()), 2), tcf_value.value_or(0),
-                valueOf(textOf(ef_value)), &error),
-            error);
+    if (current_project_id.isEmpty()) return;
+    saveProductivity();
 }
 
 // ---------------------------------------------------------------- use cases
@@ -1045,11 +1057,13 @@ void Frm_Use_Case::mnuDelete_Click()
         !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
         return;
     showClassAndCounts(*row);
+    estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::deleteUseCase(con_.cn(), row->rowkey, &error), error)) return;
-    // fmcqv_Summ_Del_UC: the counts on screen drop now, the figures at the next recount.
-    showTotals(ucp::afterDeleted(
-        shownTotals(), {row->complexity, Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()}));
+    if (!storeOk(estimation::removeUseCase(con_.cn(), current_project_id, row->rowkey, factors(),
+                                           Txt_UAW[6]->text(), &recount, &error),
+                 error))
+        return;
+    showRecount(recount);
     showTab(1);
     for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));

@@ -80,6 +80,8 @@ private:
     FactorBoxes factorBoxes(estimation::FactorKind kind) const;
     void showStoredRatings(estimation::FactorKind kind);
     void recomputeFactor(estimation::FactorKind kind);
+    // Shows a factor sheet's calculated factors and TCF or EF, and keeps that value.
+    void showFactorFigures(estimation::FactorKind kind, const estimation::FactorFigures& figures);
     void saveFactorRatings(estimation::FactorKind kind);
 
     // Use case entry and list.
@@ -106,9 +108,10 @@ private:
     void fmcqv_Usumm_UAW(const ucp::Figures& figures);
     void showRecount(const estimation::Recount& recount);
     void productivity_check();
+    // Stores the productivity shown and recounts.
+    void saveProductivity();
     void save_estimate();
 
-    ucp::Totals shownTotals() const;
     void showTotals(const ucp::Totals& totals);
     ucp::Entry shownEntry() const;
     estimation::EntryTexts entryTexts() const;

@@ -64,11 +64,6 @@ const QString kUpdateSummary =
     kFirstSummaryRow;
 const QString kSetSummaryProduct =
     QStringLiteral("UPDATE Report_UseCase SET Product = ? WHERE Project_Id = ?");
-const QString kSaveEstimate =
-    QStringLiteral("UPDATE Report_UseCase SET Product = ?, Effort_Req = ?, Tech_Factors = ?, "
-                   "Envi_Factors = ? WHERE rowkey = ") +
-    kFirstSummaryRow;
-
 StoredUseCase useCaseOf(const QSqlQuery& q)
 {
     StoredUseCase u;
@@ -256,13 +251,6 @@ bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product
 {
     QSqlQuery q(db);
     return runBound(q, kSetSummaryProduct, {product, textValue(projectId)}, error);
-}
-
-bool saveSummaryEstimate(QSqlDatabase db, const QString& projectId, double product, double effort,
-                         double tcf, double ef, QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kSaveEstimate, {product, effort, tcf, ef, textValue(projectId)}, error);
 }
 
 } // namespace tervox::estimation

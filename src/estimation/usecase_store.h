@@ -82,8 +82,4 @@ bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues
 // Sets the productivity of every summary row of the project.
 bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error);
 
-// "Save project": productivity, effort, TCF and EF of the first row.
-bool saveSummaryEstimate(QSqlDatabase db, const QString& projectId, double product, double effort,
-                         double tcf, double ef, QString* error);
-
 } // namespace tervox::estimation
