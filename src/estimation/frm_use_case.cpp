@@ -888,14 +888,16 @@ void Frm_Use_Case::store_entry()
         showEntryProblem(*problem);
         return;
     }
+    const QString module = entryFields().module;
     if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return;
-    // The entry is ready for the next use case.
-    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
+    // The entry is ready for the next use case of the same module.
     Txt_Usename_Desc->clear();
     Cbo_Complexity->setCurrentIndex(0);
     for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));
     fill_module_list(false);
+    cmb_module->setCurrentIndex(cmb_module->findText(module));
+    if (adding) Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* Frm_Use_Case::entryField(estimation::EntryField field) const

@@ -286,18 +286,22 @@ private Q_SLOTS:
         QCOMPARE(seen, outcome);
     }
 
-    void aModuleIsStoredInUpperCase()
+    // After a store the module stays chosen and the name box takes the next use case.
+    void aModuleIsStoredInUpperCaseAndStaysChosen()
     {
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         s.open();
+        store(s, {"Accounts", "Open", "Simple", "1", "0", "0"});
         store(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
         auto* modules = s.find<QComboBox>("cmb_module");
-        QCOMPARE(
-            QStringList(
-                {s.env.scalar("SELECT fmc_qv_use_module FROM tmcqv_usecase_list").toString(),
-                 QString::number(modules->count()), modules->itemText(0), modules->currentText()}),
-            QStringList({"BILLING", "1", "BILLING", ""}));
+        QCOMPARE(QStringList({s.env
+                                  .scalar("SELECT group_concat(fmc_qv_use_module) FROM "
+                                          "tmcqv_usecase_list")
+                                  .toString(),
+                              QString::number(modules->count()), modules->itemText(1),
+                              modules->currentText(), focusOwner(s)}),
+                 QStringList({"ACCOUNTS,BILLING", "2", "BILLING", "BILLING", "Txt_Usename_Desc"}));
     }
 
     void noComplexityAtTheFirstStoreCountsInNoClass()
