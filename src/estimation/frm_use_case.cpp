@@ -720,10 +720,7 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
         inform(problem->message, b.ratings[problem->row]);
         return;
     }
-    if (current_project_id.isEmpty()) { // ratings need a project to belong to
-        recomputeFactor(kind);
-        return;
-    }
+    if (!projectChosen()) return; // ratings need a project to belong to
     estimation::Factors after = factors();
     estimation::FactorFigures figures;
     estimation::Recount recount;
@@ -842,13 +839,13 @@ void Frm_Use_Case::saveProductivity()
 
 void Frm_Use_Case::save_estimate()
 {
+    if (!projectChosen()) return;
     QLineEdit* productivity = Txt_UAW[6];
     if (const QString problem = estimation::saveProjectProblem(productivity->text());
         !problem.isEmpty()) {
         inform(problem, productivity);
         return;
     }
-    if (current_project_id.isEmpty()) return;
     saveProductivity();
 }
 
@@ -875,8 +872,16 @@ void Frm_Use_Case::module_length_check()
     }
 }
 
+bool Frm_Use_Case::projectChosen()
+{
+    if (!current_project_id.isEmpty()) return true;
+    inform(estimation::kChooseProject, nullptr);
+    return false;
+}
+
 void Frm_Use_Case::store_entry()
 {
+    if (!projectChosen()) return;
     const bool adding = Cmd_Usave->text() != kUpdate;
     std::optional<estimation::EntryProblem> problem;
     QString error;

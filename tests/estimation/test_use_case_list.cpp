@@ -457,11 +457,12 @@ private Q_SLOTS:
                                              << "3"
                                              << "13.87"
                                              << "3";
-        QTest::newRow("two points") << "1.2.3"
-                                    << "Please Enter Integers"
-                                    << "3"
-                                    << "13.87"
-                                    << "3";
+        QTest::newRow("two points, saying decimals are allowed")
+            << "1.2.3"
+            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
+            << "3"
+            << "13.87"
+            << "3";
         QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5"
                                                                                  << ""
                                                                                  << "1.5"
@@ -498,6 +499,39 @@ private Q_SLOTS:
 
     // The new TCF reaches the figures when the ratings are saved, and "Save
     // project" stores the recount, not the figures shown before it.
+    void savingWithoutAProjectSaysOneMustBeChosen_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("the use case Save") << 0 << "Cmd_Usave";
+        QTest::newRow("Save project") << 0 << "Command1";
+        QTest::newRow("the technical Save") << 2 << "Cmd_TSvae";
+        QTest::newRow("the environmental Save") << 3 << "Cmd_Esave";
+    }
+    void savingWithoutAProjectSaysOneMustBeChosen()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        SheetFixture s;
+        s.open();
+        s.showTab(tab);
+        if (tab == 0) {
+            enter(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
+            s.type("Txt_UAW7", "2");
+        }
+        s.env.prompter.clear();
+        s.click(button);
+        QCOMPARE(QStringList({s.env.prompter.texts().join(u'|'),
+                              s.env
+                                  .scalar("SELECT (SELECT COUNT(*) FROM tmcqv_usecase_list) + "
+                                          "(SELECT COUNT(*) FROM Report_UseCase) + "
+                                          "(SELECT COUNT(*) FROM tmcqv_tf) + "
+                                          "(SELECT COUNT(*) FROM tmcqv_ef)")
+                                  .toString()}),
+                 QStringList(
+                     {"Please choose a project first: register one with File, New Project", "0"}));
+    }
+
     void saveProjectAfterNewRatings()
     {
         SheetFixture s;
