@@ -9,6 +9,7 @@
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -435,19 +436,27 @@ QWidget* Frm_Use_Case::buildEnvironmentalTab()
     return page;
 }
 
-void Frm_Use_Case::onLostFocus(QWidget* field, std::function<void()> check)
+void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
 {
     QWidget* page = nullptr;
     for (int i = 0; i < UseTab->count(); ++i)
         if (UseTab->widget(i)->isAncestorOf(field)) page = UseTab->widget(i);
-    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check] {
-        // Leaving the tab, closing the sheet, or a check already under way:
-        // no check (its message would send the focus back to a hidden box).
-        if (closing_ || checkingFocus_ || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
+    // Checked once per text: leaving again without an edit says nothing more.
+    auto unchecked = std::make_shared<bool>(true);
+    connect(field, &QLineEdit::textChanged, this, [unchecked] { *unchecked = true; });
+    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check, unchecked] {
+        // Only the user's own move to another control of this tab: not the
+        // focus leaving the sheet (another window, a menu), not closing it,
+        // not a check already under way (its message would send the focus
+        // back to a hidden box).
+        QWidget* next = QApplication::focusWidget();
+        if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
+            next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
             return;
         checkingFocus_ = true;
         check();
         checkingFocus_ = false;
+        *unchecked = false;
     }));
 }
 

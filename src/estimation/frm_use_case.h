@@ -49,8 +49,9 @@ private:
     QWidget* buildTechnicalTab();
     QWidget* buildEnvironmentalTab();
     void bindBehaviour();
-    // Runs `check` when `field` loses the focus to another control of the sheet.
-    void onLostFocus(QWidget* field, std::function<void()> check);
+    // Runs `check` when the user moves the focus from `field` to another
+    // control of its tab, once per text the field holds.
+    void onLostFocus(QLineEdit* field, std::function<void()> check);
 
     // The shell.
     void open_sheet();

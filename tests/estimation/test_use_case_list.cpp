@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "sheet_fixture.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -530,6 +531,52 @@ private Q_SLOTS:
                                   .toString()}),
                  QStringList(
                      {"Please choose a project first: register one with File, New Project", "0"}));
+    }
+
+    // The productivity check belongs to the user's own move within the sheet,
+    // once per text: it never traps the user in the box.
+    void theProductivityCheckNeverTraps_data()
+    {
+        QTest::addColumn<QStringList>("moves"); // "type X", "leave", "outside", "close"
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the focus leaving the sheet says nothing")
+            << QStringList{"outside", "leave"} << QStringList{};
+        QTest::newRow("closing the sheet says nothing") << QStringList{"close"} << QStringList{};
+        QTest::newRow("leaving a zero twice within the sheet says it once")
+            << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
+        QTest::newRow("each edit is checked once")
+            << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"}
+            << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are "
+                           "allowed",
+                           "Productivity can not be zero!!"};
+    }
+    void theProductivityCheckNeverTraps()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(QStringList, messages);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        // The sheet beside another control, as in the main window.
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* outside = new QLineEdit(&host);
+        layout->addWidget(outside);
+        s.sheet->setParent(&host);
+        layout->addWidget(s.sheet.get());
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        s.focus("Txt_UAW7");
+        for (const QString& move : moves) {
+            if (move.startsWith("type ")) s.type("Txt_UAW7", move.mid(5));
+            if (move == "leave") s.focus("Txt_Usename_Desc");
+            if (move == "outside") s.focus(outside);
+            if (move == "close") s.click("Cmd_Ucancel");
+        }
+        const QStringList shown = s.env.prompter.texts();
+        s.sheet->setParent(nullptr);
+        QCOMPARE(shown, messages);
     }
 
     void saveProjectAfterNewRatings()
