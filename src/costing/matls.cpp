@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "cost_items.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -68,6 +69,7 @@ matls::matls(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &matls::costitem_store);
+    pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &matls::costitem_remove);
     connect(matlist1, &QTreeWidget::itemDoubleClicked, this, &matls::item_picked);
     flat_buttons(this);

@@ -5,6 +5,7 @@
 #include "schedule_export.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -180,6 +181,9 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     connect(cmd_sch_edt, &QPushButton::clicked, this, &Schedule::edit_phase_effort);
     connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
     connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
+    // Enter saves the schedule; in the phase fields it applies the phase's effort.
+    pressDefaultOnEnter(this, cmd_save_sch);
+    defaultWhileFocused(this, cmd_sch_edt, {txt_phase, txt_ph_pd});
     connect(lvw_sched, &QTreeWidget::itemDoubleClicked, this, &Schedule::pick_phase);
 }
 
