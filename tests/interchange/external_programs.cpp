@@ -23,3 +23,12 @@ QString missingPythonIcalendar()
 }
 
 } // namespace tervox::test
+
+namespace tervox::test {
+
+QString missingTj3()
+{
+    return missingProgram(kTj3, {QStringLiteral("--version")}, QStringLiteral("tj3"));
+}
+
+} // namespace tervox::test

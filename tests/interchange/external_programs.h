@@ -16,3 +16,12 @@ QString missingProgram(const QString& program, const QStringList& args, const QS
 QString missingPythonIcalendar();
 
 } // namespace tervox::test
+
+namespace tervox::test {
+
+inline const QString kTj3 = QStringLiteral("/usr/bin/tj3");
+
+// TaskJuggler (Debian tj3).
+QString missingTj3();
+
+} // namespace tervox::test
