@@ -98,8 +98,8 @@ int runReport(Context& ctx)
         job = projectJob(db, kind, project);
 
     QString error;
-    const int pages =
-        report::writePdf(job, pdf, report::RenderOptions{QDate::currentDate()}, &error);
+    const int pages = report::writePdf(job, pdf, ctx.databasePath,
+                                       report::RenderOptions{QDate::currentDate()}, &error);
     check(error);
     if (ctx.json)
         ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("report"), kind},
