@@ -140,13 +140,23 @@ QString copyRows(QSqlDatabase source, QSqlDatabase fresh, QList<QPair<QString, q
     const QStringList sourceTables = source.tables(QSql::Tables);
     QStringList tables = fresh.tables(QSql::Tables);
     tables.sort(Qt::CaseInsensitive);
+    tables.removeIf([](const QString& t) {
+        return t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+    });
+    QStringList missingTables;
+    for (const QString& table : std::as_const(tables))
+        if (findName(sourceTables, table).isEmpty()) missingTables << table;
+    if (missingTables.size() == 1)
+        return QStringLiteral("the table %1 is missing.").arg(missingTables.first());
+    if (!missingTables.isEmpty())
+        return QStringLiteral("the tables %1 are missing.")
+            .arg(missingTables.join(QStringLiteral(", ")));
+
     QString error;
     ScopedTransaction tx(fresh);
     if (!tx.begin(&error)) return error;
     for (const QString& table : std::as_const(tables)) {
-        if (table.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) continue;
         const QString from = findName(sourceTables, table);
-        if (from.isEmpty()) return QStringLiteral("the table %1 is missing.").arg(table);
         const QSqlRecord wanted = fresh.record(table);
         const QSqlRecord offered = source.record(from);
         QStringList columns;
