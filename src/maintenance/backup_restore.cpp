@@ -222,13 +222,18 @@ QString proposedBackupPath(const QString& folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(kBackupFileName));
 }
 
+QString copyDatabaseInto(const QString& databasePath, const QString& emptyFile)
+{
+    return snapshot(databasePath, ownAccess(databasePath), emptyFile);
+}
+
 QString backupDatabase(const QString& databasePath, const QString& target)
 {
     if (!QFileInfo(databasePath).isFile())
         return QStringLiteral("The database file %1 does not exist.")
             .arg(QDir::toNativeSeparators(databasePath));
     return safeWriteByName(target, databasePath, [&](const QString& temporary) {
-        return snapshot(databasePath, ownAccess(databasePath), temporary);
+        return copyDatabaseInto(databasePath, temporary);
     });
 }
 

@@ -24,6 +24,11 @@ QString proposedBackupPath(const QString& folder);
 // they were.
 QString backupDatabase(const QString& databasePath, const QString& target);
 
+// The engine's consistent copy of the database at `databasePath` into the
+// empty file `emptyFile`, whatever other connections do meanwhile. Empty
+// text, or the cause.
+QString copyDatabaseInto(const QString& databasePath, const QString& emptyFile);
+
 // Replaces the database at `databasePath` by the rows of the Tervox database
 // `source`, upgraded to this program's schema on the way in. Refuses a file
 // that is not such a database: unknown, negative or newer versions, missing
