@@ -182,6 +182,10 @@ ParsedHistory parseHistory(const csv::Table& table, double hoursPerDay)
         parsed.error = table.error;
         return parsed;
     }
+    if (table.rows.isEmpty()) {
+        parsed.error = QStringLiteral("The file is empty.");
+        return parsed;
+    }
     Columns columns;
     parsed.error = headerProblem(table.rows.first(), &columns);
     if (!parsed.error.isEmpty()) return parsed;
