@@ -2,6 +2,7 @@
 
 #include "estimator.h"
 #include "frm_splash.h"
+#include "startup.h"
 #include "store/database.h"
 #include "ui/widget_prompter.h"
 #include "window_catalog.h"
@@ -100,9 +101,7 @@ int main(int argc, char** argv)
 
     // The database is created with every table on first start; a file that
     // cannot be used is reported and left as it is.
-    const QString setupError = createOrUpgradeDatabase(context.databasePath);
-    if (!setupError.isEmpty())
-        prompter.plain(kAppTitle, setupError + QStringLiteral("\n\n") + context.databasePath);
+    const bool writable = openDatabaseAtStart(context);
 
     Estimator estimator(context, taskWindows());
     auto* splash = new frmSplash(context);
@@ -121,5 +120,7 @@ int main(int argc, char** argv)
         });
     });
     splash->show();
+    // The day's snapshot is taken while the splash window is shown.
+    if (writable) QTimer::singleShot(0, &estimator, [&context] { takeSnapshotAtStart(context); });
     return QApplication::exec();
 }
