@@ -99,4 +99,9 @@ PhasePlan schedule_phases(const PhaseEfforts& efforts, double analysts, double p
 // The efforts summed in single precision, rounded to a whole number.
 qint64 total_scheduled_pd(const PhaseEfforts& efforts);
 
+// Whether a stored split still totals what the default split of the estimated
+// effort gives; false when the estimate changed since the split was made (or
+// a phase was edited since).
+bool splitFollowsEstimate(const PhaseEfforts& efforts, double estimatedEffort);
+
 } // namespace tervox
