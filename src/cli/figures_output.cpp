@@ -3,11 +3,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace tervox::ucp {
+namespace tervox::cli {
 
-QString figuresAsText(const Totals& totals, const Figures& figures)
+QString figuresAsText(const ucp::Totals& totals, const ucp::Figures& figures)
 {
-    const auto named = namedFigures(totals, figures);
+    const auto named = ucp::namedFigures(totals, figures);
     qsizetype width = 0;
     for (const auto& [name, text] : named)
         width = std::max(width, name.size());
@@ -17,12 +17,12 @@ QString figuresAsText(const Totals& totals, const Figures& figures)
     return out;
 }
 
-QString figuresAsJson(const Totals& totals, const Figures& figures)
+QString figuresAsJson(const ucp::Totals& totals, const ucp::Figures& figures)
 {
     QJsonObject object;
-    for (const auto& [name, text] : namedFigures(totals, figures))
+    for (const auto& [name, text] : ucp::namedFigures(totals, figures))
         object.insert(name, text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null));
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n';
 }
 
-} // namespace tervox::ucp
+} // namespace tervox::cli
