@@ -389,10 +389,11 @@ void benchLargeDatabase(const Options& options)
     }
 
     // The full recount of the big project, as the sheet recounts it.
+    const estimation::Factors factors{1.02, 0.995f};
     estimation::Recount recount;
     const auto recountBig = [&] {
-        check(estimation::recountSummary(db, kBigProject, 1.02, 0.995f, QStringLiteral("3"),
-                                         &recount, &error),
+        check(estimation::recountSummary(db, kBigProject, factors, QStringLiteral("3"), &recount,
+                                         &error),
               error);
     };
     recountBig();
@@ -403,8 +404,8 @@ void benchLargeDatabase(const Options& options)
                                {kEngineRecountSetup, [](int) { return kEngineRecount; }, 20}),
                10});
 
-    // Storing one use case into it as the sheet does: the name check, the
-    // row with the figures it raises, then the full recount.
+    // Storing one use case into it as the sheet does: the name check, then the
+    // row and the full recount in one transaction.
     int stored = 0;
     const auto storeOne = [&] {
         // Unique across runs over the same file.
@@ -415,15 +416,9 @@ void benchLargeDatabase(const Options& options)
         if (taken) fail(name + QStringLiteral(" is taken"));
         const estimation::UseCaseFields fields{
             QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
-        const ucp::Totals raised =
-            ucp::afterAdded(recount.totals, {ucp::kSimple, QStringLiteral("1"), QStringLiteral("0"),
-                                             QStringLiteral("1")});
-        const ucp::Figures figures = ucp::recompute(raised, 1.02, 0.995f, QStringLiteral("3"));
-        check(estimation::addUseCase(
-                  db, kBigProject, fields, QStringLiteral("3"),
-                  estimation::summaryValuesOf(raised, figures, QStringLiteral("3")), &error),
+        check(estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors,
+                                       &recount, &error),
               error);
-        recountBig();
     };
     if (options.wanted(QStringLiteral("store_use_case")))
         print(

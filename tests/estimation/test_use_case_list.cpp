@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 
 using namespace tervox;
 using namespace tervox::test;
@@ -391,8 +392,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>(
             "shown");                        // complex count, simple and complex actor totals, UAW
         QTest::addColumn<QString>("stored"); // rows left, stored UAW
-        QTest::newRow("Yes lowers the counts at once, the figures wait for the recount")
-            << true << QStringList{"0", "1", "1", "11", "0", "0", "0"} << "2 11";
+        QTest::newRow("Yes lowers the counts and recounts the figures at once")
+            << true << QStringList{"0", "1", "1", "6", "0", "0", "0"} << "2 6";
         QTest::newRow("No leaves the table and the screen alone")
             << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
     }
@@ -457,11 +458,11 @@ private Q_SLOTS:
                                     << "3"
                                     << "13.87"
                                     << "3";
-        QTest::newRow("1.5 is accepted and the effort shown at once") << "1.5"
-                                                                      << ""
-                                                                      << "1.5"
-                                                                      << "27.74"
-                                                                      << "1.5";
+        QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5"
+                                                                                 << ""
+                                                                                 << "1.5"
+                                                                                 << "27.74"
+                                                                                 << "1.5";
         QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333"
                                                                           << ""
                                                                           << "0.3333"
@@ -488,9 +489,11 @@ private Q_SLOTS:
         s.choose("Alpha");
         QCOMPARE(seen + QStringList{s.text("Txt_UAW7")},
                  QStringList({message, message.isEmpty() ? QString() : "Txt_UAW7", stored, effort,
-                              "13.87", shownAgain}));
+                              effort, shownAgain}));
     }
 
+    // The new TCF reaches the figures when the ratings are saved, and "Save
+    // project" stores the recount, not the figures shown before it.
     void saveProjectAfterNewRatings()
     {
         SheetFixture s;
@@ -505,7 +508,7 @@ private Q_SLOTS:
         const QStringList row = summaryRow(s, "P1");
         QCOMPARE(QStringList({row.value(9), row.value(10), row.value(11), row.value(13),
                               s.text("Txt_UAW4")}),
-                 QStringList({"1.06", "0.995", "41.61", "13.87", "1.06"}));
+                 QStringList({"1.06", "0.995", "43.24", "14.41", "1.06"}));
     }
 
     void choosingAProjectEndsUpdateMode()
@@ -526,6 +529,72 @@ private Q_SLOTS:
         QCOMPARE(
             QStringList({during, after, storedNames(s, "P1"), storedNames(s, "P2")}),
             QStringList({"Update", "Save", "Alpha one/Simple", "Beta one/Simple,Beta two/Simple"}));
+    }
+
+    // A working day on a new project: at every step what the sheet shows, what
+    // Report_UseCase holds and what tervox-cli estimate recounts are the same.
+    void everyStepAgreesWithTheCommandLine()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        const QList<Typed> six = {{"Billing", "Create invoice", "Simple", "1", "0", "0"},
+                                  {"Billing", "Cancel invoice", "Average", "0", "2", "1"},
+                                  {"Billing", "Print invoice", "Complex", "2", "1", "0"},
+                                  {"Login", "Sign in", "Average", "1", "0", "1"},
+                                  {"Login", "Sign out", "Simple", "1", "1", "0"},
+                                  {"Reports", "Monthly report", "Complex", "0", "1", "1"}};
+        QList<QPair<QString, std::function<void()>>> steps;
+        steps.append({"opening", [&] { s.open(); }});
+        for (const Typed& u : six)
+            steps.append({"storing " + u.name, [&s, u] { store(s, u); }});
+        steps.append({"editing line 2", [&] {
+                          s.showTab(1);
+                          rightClickLine(s, 1);
+                          s.sheet->mnuEdit_Click();
+                          s.type("Txt_simp", "3");
+                          s.click("Cmd_Usave");
+                      }});
+        steps.append({"deleting line 3", [&] {
+                          s.showTab(1);
+                          rightClickLine(s, 2);
+                          s.env.prompter.answer(true);
+                          s.sheet->mnuDelete_Click();
+                      }});
+        steps.append({"saving the technical ratings", [&] {
+                          s.showTab(2);
+                          for (int n = 1; n <= 13; ++n)
+                              s.type(n == 12 ? QStringLiteral("Txt_AV12")
+                                             : QStringLiteral("Txt_Av%1").arg(n),
+                                     QString::number(n % 6));
+                          s.click("Cmd_TSvae");
+                      }});
+        steps.append({"saving the environmental ratings", [&] {
+                          s.showTab(3);
+                          for (int n = 1; n <= 8; ++n)
+                              s.type(QStringLiteral("Txt_Eav%1").arg(n), QString::number(n % 4));
+                          s.click("Cmd_Esave");
+                      }});
+        steps.append({"leaving the productivity 2.5", [&] {
+                          s.showTab(0);
+                          s.type("Txt_UAW7", "2.5");
+                          s.focus("Txt_Usename_Desc");
+                      }});
+        steps.append({"Save project", [&] { s.click("Command1"); }});
+        QStringList disagreements;
+        for (const auto& [name, step] : steps) {
+            step();
+            QStringList shown = s.texts(kSummaryBoxes);
+            const QStringList stored = summaryRow(s, "P1");
+            if (shown != stored)
+                disagreements << name + ": shown " + shown.join(u' ') + " stored " +
+                                     stored.join(u' ');
+            shown.removeAt(12); // productivity
+            const QStringList recounted = estimateByCommandLine(s, "Alpha");
+            if (shown != recounted)
+                disagreements << name + ": shown " + shown.join(u' ') + " recounted " +
+                                     recounted.join(u' ');
+        }
+        QCOMPARE(disagreements.join(u'\n') + u'|' + s.text("Txt_UAW8"), QStringLiteral("|29.88"));
     }
 
     void theCommandLinePrintsTheSheetsFigures_data()
@@ -568,6 +637,23 @@ private Q_SLOTS:
     }
 
 private:
+    // The 13 figures tervox-cli estimate prints, no effort counting as 0.
+    static QStringList estimateByCommandLine(SheetFixture& s, const QString& project)
+    {
+        QProcess cli;
+        cli.start(TERVOX_CLI,
+                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
+        cli.waitForFinished(-1);
+        const QJsonObject printed = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        QStringList figures;
+        for (const char* key : {"actors_simple", "actors_average", "actors_complex",
+                                "usecases_simple", "usecases_average", "usecases_complex", "uaw",
+                                "uucw", "uucp", "tcf", "ef", "aucp", "effort"})
+            figures << (printed.value(key).isNull() ? QStringLiteral("0")
+                                                    : printed.value(key).toString());
+        return figures;
+    }
+
     // The name of the control holding the focus, a combo box for its line edit.
     static QString focusOwner(SheetFixture& s)
     {
