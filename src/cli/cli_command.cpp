@@ -1,74 +1,82 @@
 #include "cli_command.h"
 
+#include "store/con_class.h"
 #include "store/database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tervox::cli {
 
 namespace {
-QList<Command>& registry()
+QList<CommandSpec>& registry()
 {
-    static QList<Command> list;
+    static QList<CommandSpec> list;
     return list;
 }
 } // namespace
 
-void registerCommand(Command command)
+void registerCommand(CommandSpec command)
 {
     registry().append(std::move(command));
 }
 
-const QList<Command>& commands()
+const QList<CommandSpec>& commands()
 {
     return registry();
 }
 
-QString takeValue(QStringList& args, const QString& option, bool* present)
+bool Context::isSet(const QString& option) const
 {
-    if (present) *present = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == option) {
-            if (i + 1 >= args.size()) throw UsageError(option + QStringLiteral(" needs a value"));
-            const QString value = args.at(i + 1);
-            args.remove(i, 2);
-            if (present) *present = true;
-            return value;
-        }
-        if (args.at(i).startsWith(option + u'=')) {
-            const QString value = args.at(i).mid(option.size() + 1);
-            args.removeAt(i);
-            if (present) *present = true;
-            return value;
-        }
-    }
+    for (const auto& [name, values] : optionValues)
+        if (name == option) return true;
+    return false;
+}
+
+QString Context::value(const QString& option) const
+{
+    const QStringList all = values(option);
+    return all.isEmpty() ? QString() : all.last();
+}
+
+QStringList Context::values(const QString& option) const
+{
+    for (const auto& [name, values] : optionValues)
+        if (name == option) return values;
     return {};
 }
 
-QStringList takeValues(QStringList& args, const QString& option)
+QString Context::positional(int index) const
 {
-    QStringList values;
-    bool present = true;
-    while (true) {
-        const QString v = takeValue(args, option, &present);
-        if (!present) break;
-        values << v;
-    }
-    return values;
+    return index < positionals.size() ? positionals.at(index) : QString();
 }
 
-bool takeFlag(QStringList& args, const QString& option)
+void Context::printJson(const QJsonValue& value) const
 {
-    return args.removeAll(option) > 0;
-}
-
-void requireNoMore(const QStringList& args)
-{
-    if (!args.isEmpty()) throw UsageError(QStringLiteral("unexpected argument: ") + args.first());
+    const QJsonDocument doc =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    out << doc.toJson(QJsonDocument::Compact) << "\n";
 }
 
 void ensureDatabase(const Context& ctx)
 {
     const QString error = createOrUpgradeDatabase(ctx.databasePath);
     if (!error.isEmpty()) throw UsageError(ctx.databasePath + QStringLiteral(": ") + error);
+}
+
+std::unique_ptr<ConClass> openDatabase(const Context& ctx)
+{
+    ensureDatabase(ctx);
+    auto con = std::make_unique<ConClass>(ctx.databasePath);
+    const QString error = con->conopen(nullptr);
+    if (!error.isEmpty()) throw DatabaseError(ctx.databasePath + QStringLiteral(": ") + error);
+    return con;
+}
+
+void checkDatabase(const QString& error)
+{
+    if (!error.isEmpty()) throw DatabaseError(error);
 }
 
 QString aligned(const QList<QPair<QString, QString>>& rows)

@@ -9,7 +9,6 @@
 #include "store/con_class.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -25,14 +24,13 @@ QDate isoDate(const QString& text, const QString& option)
 }
 
 // A resource count as the window's field takes it: digits only, may be empty.
-QString resourceCount(QStringList& args, const QString& option)
+QString resourceCount(const Context& ctx, const QString& option)
 {
-    bool present = false;
-    const QString value = takeValue(args, option, &present);
-    if (!present) throw UsageError(option + QStringLiteral(" is required"));
+    const QString value = ctx.value(option);
     static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
     if (!digits.match(value).hasMatch())
-        throw UsageError(option + QStringLiteral(" takes digits only, not \"") + value + u'"');
+        throw UsageError(QStringLiteral("--") + option +
+                         QStringLiteral(" takes digits only, not \"") + value + u'"');
     return value;
 }
 
@@ -98,13 +96,10 @@ QString table(const QList<QStringList>& rows)
 QList<DetailRow> detailRows(const Context& ctx, const PhasePlan& plan, const QString& analysts,
                             const QString& programmers, const HolidaySet& holidays)
 {
-    ensureDatabase(ctx);
-    ConClass con(ctx.databasePath);
-    const QString openError = con.conopen(nullptr);
-    if (!openError.isEmpty()) throw UsageError(ctx.databasePath + QStringLiteral(": ") + openError);
+    const auto con = openDatabase(ctx);
     QString error;
-    const QList<TemplateRow> activities = loadActivityTemplate(con.cn(), &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    const QList<TemplateRow> activities = loadActivityTemplate(con->cn(), &error);
+    checkDatabase(error);
     QList<DetailRow> rows =
         build_detail_rows(activities, {plan, analysts, programmers, holidays}, &error);
     if (!error.isEmpty()) throw UsageError(error);
@@ -113,25 +108,19 @@ QList<DetailRow> detailRows(const Context& ctx, const PhasePlan& plan, const QSt
 
 int runSchedule(Context& ctx)
 {
-    QStringList& args = ctx.args;
-    bool present = false;
-    const QString effortText = takeValue(args, QStringLiteral("--effort"), &present);
-    if (!present) throw UsageError(QStringLiteral("--effort is required"));
+    const QString effortText = ctx.value(QStringLiteral("effort"));
     if (!isNumeric(effortText) || valueOf(effortText) < 0)
         throw UsageError(QStringLiteral("--effort needs a number of person days, 0 or more"));
-    const QString analysts = resourceCount(args, QStringLiteral("--analysts"));
-    const QString programmers = resourceCount(args, QStringLiteral("--programmers"));
-    const QString startText = takeValue(args, QStringLiteral("--start"), &present);
-    if (!present) throw UsageError(QStringLiteral("--start is required"));
-    const QDate start = isoDate(startText, QStringLiteral("--start"));
+    const QString analysts = resourceCount(ctx, QStringLiteral("analysts"));
+    const QString programmers = resourceCount(ctx, QStringLiteral("programmers"));
+    const QDate start = isoDate(ctx.value(QStringLiteral("start")), QStringLiteral("--start"));
     HolidaySet holidays;
-    for (const QString& h : takeValues(args, QStringLiteral("--holiday")))
+    for (const QString& h : ctx.values(QStringLiteral("holiday")))
         holidays.add(isoDate(h, QStringLiteral("--holiday")));
-    const QString effortsText = takeValue(args, QStringLiteral("--efforts"), &present);
-    const PhaseEfforts efforts =
-        present ? effortList(effortsText) : default_efforts(valueOf(effortText));
-    const bool detail = takeFlag(args, QStringLiteral("--detail"));
-    requireNoMore(args);
+    const PhaseEfforts efforts = ctx.isSet(QStringLiteral("efforts"))
+                                     ? effortList(ctx.value(QStringLiteral("efforts")))
+                                     : default_efforts(valueOf(effortText));
+    const bool detail = ctx.isSet(QStringLiteral("detail"));
 
     const PhasePlan plan =
         schedule_phases(efforts, valueOf(analysts), valueOf(programmers), start, holidays);
@@ -143,7 +132,7 @@ int runSchedule(Context& ctx)
         QJsonObject out{{QStringLiteral("phases"), phasesJson(plan)},
                         {QStringLiteral("total"), total}};
         if (detail) out.insert(QStringLiteral("detail"), detailJson(rows));
-        ctx.out << QJsonDocument(out).toJson(QJsonDocument::Compact) << "\n";
+        ctx.printJson(out);
         return 0;
     }
     QList<QStringList> lines{{QStringLiteral("Phase"), QStringLiteral("Effort"),
@@ -169,11 +158,28 @@ int runSchedule(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("schedule"),
-                   QStringLiteral("schedule --effort E --analysts A --programmers P --start "
-                                  "YYYY-MM-DD [--holiday YYYY-MM-DD]... [--efforts E1,...,E8] "
-                                  "[--detail]   the phase plan (and detailed schedule) for given "
-                                  "figures"),
-                   runSchedule);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("schedule"),
+    .summary = QStringLiteral("the phase plan (and detailed schedule) for given figures"),
+    .options =
+        {
+            {QStringLiteral("effort"), QStringLiteral("E"),
+             QStringLiteral("the effort in person days"), true},
+            {QStringLiteral("analysts"), QStringLiteral("A"), QStringLiteral("number of analysts"),
+             true},
+            {QStringLiteral("programmers"), QStringLiteral("P"),
+             QStringLiteral("number of programmers"), true},
+            {QStringLiteral("start"), QStringLiteral("YYYY-MM-DD"),
+             QStringLiteral("the first day of the project"), true},
+            {QStringLiteral("holiday"), QStringLiteral("YYYY-MM-DD"),
+             QStringLiteral("a holiday to skip"), false, true},
+            {QStringLiteral("efforts"), QStringLiteral("E1,...,E8"),
+             QStringLiteral("the eight phase efforts instead of the default split of --effort")},
+            {QStringLiteral("detail"),
+             {},
+             QStringLiteral("also the 54-activity detailed schedule")},
+        },
+    .run = runSchedule,
+});
 
 } // namespace tervox::cli

@@ -7,7 +7,6 @@
 #include "store/con_class.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -55,14 +54,11 @@ void printPlain(QTextStream& out, const QList<EstimateRow>& rows)
 
 int runSummary(Context& ctx)
 {
-    requireNoMore(ctx.args);
-    ensureDatabase(ctx);
-    ConClass con(ctx.databasePath);
-    QString error = con.conopen(nullptr);
-    if (error.isEmpty()) error = estimationdata(con.cn());
+    const auto con = openDatabase(ctx);
+    QString error = estimationdata(con->cn());
     QList<EstimateRow> rows;
-    if (error.isEmpty()) rows = estimationRows(con.cn(), &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    if (error.isEmpty()) rows = estimationRows(con->cn(), &error);
+    checkDatabase(error);
 
     if (ctx.json) {
         QJsonArray array;
@@ -72,7 +68,7 @@ int runSummary(Context& ctx)
                                      {QStringLiteral("tech"), jsonText(r.tech)},
                                      {QStringLiteral("size"), jsonNumber(r.size)},
                                      {QStringLiteral("pd"), jsonNumber(r.pd)}});
-        ctx.out << QJsonDocument(array).toJson(QJsonDocument::Compact) << "\n";
+        ctx.printJson(array);
     } else {
         printPlain(ctx.out, rows);
     }
@@ -81,9 +77,10 @@ int runSummary(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("summary"),
-                   QStringLiteral("summary                   rebuild and print the estimation "
-                                  "summary of all projects"),
-                   runSummary);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("summary"),
+    .summary = QStringLiteral("rebuild and print the estimation summary of all projects"),
+    .run = runSummary,
+});
 
 } // namespace tervox::cli

@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -242,6 +243,11 @@ void frm_backup::backup_now()
         return;
     }
     show_progress();
+    // Say where the copy went: the typed path may be relative or abbreviated.
+    context_.prompter->information(
+        kInformationTitle,
+        QStringLiteral("The database was backed up to ") +
+            QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absoluteFilePath()));
     txt_destname->clear();
 }
 

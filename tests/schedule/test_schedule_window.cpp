@@ -154,6 +154,47 @@ private Q_SLOTS:
         QCOMPARE(win.gantt->data().plan[CloseOut].end, serialOf(QDate(2026, 2, 2)));
     }
 
+    void monthHeadingsOfTheChartNeverOverlap_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a start on the last day of a month shows no heading over that day")
+            << QDate(2027, 3, 31) << 1100 << "April 2027";
+        QTest::newRow("a start on the last day of April")
+            << QDate(2027, 4, 30) << 1100 << "May 2027";
+        QTest::newRow("a narrow chart shortens the month names")
+            << QDate(2027, 3, 31) << 300 << "Apr 2027";
+        QTest::newRow("a start mid-month keeps its full heading")
+            << QDate(2027, 3, 15) << 1100 << "March 2027";
+    }
+    void monthHeadingsOfTheChartNeverOverlap()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, width);
+        QFETCH(QString, first);
+        GanttData data;
+        data.plan = schedule_phases(default_efforts(40), 2, 2, start, {});
+        data.empty = false;
+        QFont font;
+        font.setPointSize(9);
+        const QRect area(0, 0, width, ganttHeight(font));
+        const QList<ChartLabel> labels = ganttMonthLabels(area, data, font);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetricsF fm(bold);
+        QStringList faults;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const ChartLabel& label = labels.at(i);
+            if (fm.horizontalAdvance(label.text) > label.box.width())
+                faults << label.text + QStringLiteral(" is wider than its month");
+            if (i > 0 && labels.at(i - 1).box.right() > label.box.left())
+                faults << label.text + QStringLiteral(" overlaps the month before");
+        }
+        QCOMPARE(QStringList({labels.value(0).text, faults.join(u';')}),
+                 QStringList({first, QString()}));
+    }
+
     void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly_data()
     {
         QTest::addColumn<QVariant>("estime");
@@ -243,6 +284,33 @@ private Q_SLOTS:
         QCOMPARE(storedEfforts(env, "P1"), efforts);
         QVERIFY(win.phase->text().isEmpty() && win.phaseEffort->text().isEmpty());
         QVERIFY(env.prompter.prompts.isEmpty());
+    }
+
+    void theListShowsTheChartsDatesAfterAnEdit()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 34.15);
+        addSchedule(env, "P1", 2, 2, "2026-01-05");
+        Window win(env);
+        const auto datesShown = [&] {
+            QStringList shown, charted;
+            for (int i = 0; i < kPhaseCount; ++i) {
+                shown << win.phases->topLevelItem(i)->text(4) + u'-' +
+                             win.phases->topLevelItem(i)->text(5);
+                const PhaseRow& row = win.gantt->data().plan[i];
+                charted << shortDateText(row.start) + u'-' + shortDateText(row.end);
+            }
+            return QList<QStringList>{shown, charted};
+        };
+        QTest::mouseDClick(win.phases->viewport(), Qt::LeftButton, {},
+                           win.phases->visualItemRect(win.phases->topLevelItem(3)).center());
+        win.phaseEffort->setFocus();
+        win.phaseEffort->selectAll();
+        QTest::keyClicks(win.phaseEffort, "20");
+        QTest::mouseClick(win.editPhase, Qt::LeftButton);
+        const QList<QStringList> dates = datesShown();
+        qDebug() << dates;
+        QCOMPARE(dates.at(0), dates.at(1));
     }
 
     void anEmptyEffortFieldIsRefused()
