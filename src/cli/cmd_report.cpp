@@ -77,7 +77,7 @@ int runReport(Context& ctx)
         throw UsageError(kind + QStringLiteral(" needs --project NAME"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw UsageError(QStringLiteral("reports cannot be drawn without fonts"));
-    const auto con = openDatabase(ctx);
+    const auto con = openDatabaseForReading(ctx);
     const QSqlDatabase db = con->cn();
     report::ReportJob job;
     if (kind == QStringLiteral("summary"))

@@ -98,7 +98,7 @@ QString keepSafetyCopy(const QString& databasePath, bool damaged)
         return error.isEmpty() ? copy.commit() : error;
     }
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-        if (!QFileInfo(databasePath + suffix).isFile()) {
+        if (QFileInfo(databasePath + suffix).size() == 0) {
             QFile::remove(safety + suffix);
             continue;
         }

@@ -332,9 +332,11 @@ QString checkIntegrity(QSqlDatabase db, Check check)
         problems << errorText(q.lastError());
     } else {
         while (q.next())
-            problems << q.value(0).toString();
+            problems << q.value(0).toString().split(u'\n', Qt::SkipEmptyParts);
     }
     if (problems == QStringList{QStringLiteral("ok")}) return {};
+    // "*** in database main ***" heads the problems it found.
+    problems.removeIf([](const QString& p) { return p.startsWith(QStringLiteral("***")); });
     return QStringLiteral("The database file is damaged (%1).")
         .arg(problems.isEmpty() ? QStringLiteral("no answer") : problems.first());
 }
