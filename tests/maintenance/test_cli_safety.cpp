@@ -5,6 +5,7 @@
 // private mount namespace (unshare), so the test needs no privilege.
 
 #include "support/process_run.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,7 @@
 
 #include <sys/stat.h>
 
-using tervox::test::ProcessRun;
-using tervox::test::runProcess;
+using namespace tervox::test;
 
 namespace {
 
@@ -26,23 +26,6 @@ QString program(const QString& name, const char* package)
     if (path.isEmpty())
         qFatal("the %s program is missing (Debian package %s)", qPrintable(name), package);
     return path;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write");
-}
-
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 } // namespace
@@ -58,12 +41,9 @@ class TestCliSafety : public QObject {
     {
         return runProcess(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", data_} + args);
     }
-    QString sqlite(const QString& sql)
+    QString sql(const QString& statements)
     {
-        const ProcessRun r = runProcess(program("sqlite3", "sqlite3"),
-                                        {"-bail", QDir(data_).filePath("Tervox.mdb"), sql});
-        if (r.status != 0) qFatal("sqlite3: %s", qPrintable(r.err));
-        return r.out.trimmed();
+        return sqlite(QDir(data_).filePath("Tervox.mdb"), statements);
     }
     // Runs `script` with sh in a private mount namespace as its own root;
     // $1 is tervox-cli, $2 the data folder, $3 the output folder.
@@ -93,12 +73,12 @@ private Q_SLOTS:
         out_ = dir_.filePath(QStringLiteral("out-%1-%2").arg(QTest::currentTestFunction(), tag));
         QVERIFY(QDir().mkpath(out_));
         QCOMPARE(cli({"init"}).status, 0);
-        sqlite("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech) "
-               "VALUES ('A', 'Alpha', 'Use Case Points'); "
-               "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
-               "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
-               "fmc_qv_actors_average, fmc_qv_actors_complex) "
-               "VALUES ('A', 'Billing', 'Pay', 'Simple', 1, 0, 1)");
+        sql("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech) "
+            "VALUES ('A', 'Alpha', 'Use Case Points'); "
+            "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+            "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
+            "fmc_qv_actors_average, fmc_qv_actors_complex) "
+            "VALUES ('A', 'Billing', 'Pay', 'Simple', 1, 0, 1)");
     }
 
     void outputsNeverLandOnTheDatabaseOrAnOddTarget_data()
@@ -154,7 +134,7 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(cause), qPrintable(r.err));
         QCOMPARE(r.err.trimmed().count('\n'), 0);
         QCOMPARE(contentOf(QDir(data_).filePath("Tervox.mdb")), before);
-        QCOMPARE(sqlite("SELECT fmc_qv_project_name FROM project"), QStringLiteral("Alpha"));
+        QCOMPARE(sql("SELECT fmc_qv_project_name FROM project"), QStringLiteral("Alpha"));
         QCOMPARE(filesIn(out_).filter("partial"), QStringList());
         QCOMPARE(filesIn(data_), QStringList{"Tervox.mdb"});
         if (target.endsWith("pipe")) QVERIFY(QFileInfo(target).isFile() == false);
@@ -241,9 +221,9 @@ private Q_SLOTS:
     void writersInSeveralProcessesWaitForEachOther()
     {
         // Enough projects that each summary rebuild holds the lock a while.
-        sqlite("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-               "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech) "
-               "SELECT 'P' || i, 'Project ' || i, 'Use Case Points' FROM n");
+        sql("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech) "
+            "SELECT 'P' || i, 'Project ' || i, 'Use Case Points' FROM n");
         QProcess rebuilds;
         rebuilds.start("sh", {"-c",
                               "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do "
@@ -260,17 +240,17 @@ private Q_SLOTS:
         failures
             << QString::fromUtf8(rebuilds.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(failures, QStringList());
-        QCOMPARE(sqlite("SELECT count(*) FROM Report_UseCase WHERE Project_Id = 'A'"),
+        QCOMPARE(sql("SELECT count(*) FROM Report_UseCase WHERE Project_Id = 'A'"),
                  QStringLiteral("1"));
     }
 
     void aDamagedDatabaseIsNamedAndCanBeRecoveredAndReplaced()
     {
         // The use case page, folded into the file and then overwritten.
-        sqlite("PRAGMA wal_checkpoint(TRUNCATE)");
+        sql("PRAGMA wal_checkpoint(TRUNCATE)");
         const QString db = QDir(data_).filePath("Tervox.mdb");
-        const qint64 page = sqlite("SELECT rootpage FROM sqlite_master WHERE name = "
-                                   "'tmcqv_usecase_list'")
+        const qint64 page = sql("SELECT rootpage FROM sqlite_master WHERE name = "
+                                "'tmcqv_usecase_list'")
                                 .toLongLong();
         QFile f(db);
         QVERIFY(f.open(QIODevice::ReadWrite));

@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -14,20 +15,6 @@ using namespace tervox;
 using namespace tervox::test;
 
 namespace {
-
-QString sqliteTool()
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (tool.isEmpty()) qFatal("the sqlite3 program is missing; scripts/install-deps installs it");
-    return tool;
-}
-
-QString sqlite(const QString& file, const QString& sql)
-{
-    const ProcessRun r = runProcess(sqliteTool(), {"-bail", file, sql});
-    if (r.status != 0) qFatal("sqlite3 %s: %s", qPrintable(sql), qPrintable(r.err));
-    return r.out.trimmed();
-}
 
 // A database file with two projects, 3000 holidays and a trigger of its own.
 QString databaseWithHolidays(TestEnv& env, const QString& dir)

@@ -9,26 +9,15 @@
 #include "store/database.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace tervox;
 using namespace tervox::test;
-
-namespace {
-
-QString sqliteTool()
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (tool.isEmpty()) qFatal("the sqlite3 program is missing; scripts/install-deps installs it");
-    return tool;
-}
-
-} // namespace
 
 class TestRestoreConnections : public QObject {
     Q_OBJECT
