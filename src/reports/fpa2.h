@@ -53,8 +53,9 @@ struct Fpa2Result {
     double pd = 0; // person days, two decimals
 };
 
+// `tcaf` is fpa2Tcaf() of the project's ratings.
 Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
-                       const QVariant& productivity, const std::optional<QVariantList>& ratings);
+                       const QVariant& productivity, float tcaf);
 
 // The twenty rating columns of tmcqv_tcaf in the order they are added.
 QStringList fpa2RatingColumnNames();
@@ -63,10 +64,14 @@ QStringList fpa2RatingColumnNames();
 // regard to letter case. Null gives a null text, which matches nothing.
 QString textKey(const QVariant& id);
 
-// Inputs of the Mark II projects by textKey of their identifier.
+// Inputs of the Mark II projects by textKey of their identifier: the
+// ratings are kept as the factor they give, not as twenty values.
 struct Fpa2Inputs {
-    QHash<QString, Fpa2Counts> counts;    // every transaction of the project
-    QHash<QString, QVariantList> ratings; // the project's first ratings row
+    QHash<QString, Fpa2Counts> counts; // every transaction of the project
+    QHash<QString, float> tcaf;        // of the project's first ratings row
+
+    // The factor of a project's ratings; 0.65 when it has none.
+    float tcafOf(const QString& key) const;
 };
 
 // Reads the inputs of every project, or of the one whose key is `onlyKey`.
