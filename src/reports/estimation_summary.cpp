@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace tervox {
@@ -17,34 +18,28 @@ namespace tervox {
 namespace {
 
 const QString kDeleteSummary = QStringLiteral("DELETE FROM Report_EstimationData");
-// Every technique text in use; the index on it makes this quick.
-const QString kSelectTechniques = QStringLiteral("SELECT DISTINCT fmc_et_est_tech FROM project");
+// Every technique text in use and how many projects carry it; the index on
+// the column makes this quick.
+const QString kSelectTechniques =
+    QStringLiteral("SELECT fmc_et_est_tech, COUNT(*) FROM project GROUP BY fmc_et_est_tech");
 // The projects of one technique in insertion order, through the same index.
 const QString kSelectGroup =
-    QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_estime FROM project "
-                   "WHERE fmc_et_est_tech = :tech ORDER BY rowkey");
-const QString kSelectGroupKeys = QStringLiteral(
-    "SELECT fmc_qv_project_id FROM project WHERE fmc_et_est_tech = :tech ORDER BY rowkey");
-const QString kSelectProductivities =
-    QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_productivity FROM project ORDER BY rowkey");
-// Projects whose technique gathers no figures are copied as they are.
-const QString kCopyWithoutTechnique =
-    QStringLiteral("INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech) "
-                   "SELECT fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech FROM project "
-                   "WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
-const QString kCopyUnknownTechnique =
-    QStringLiteral("INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech) "
-                   "SELECT fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech FROM project "
-                   "WHERE fmc_et_est_tech = :tech ORDER BY rowkey");
-// Summary rows go in by chunks: the figures computed here are bound, the
-// texts are copied from the project rows by the engine.
+    QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
+                   "FROM project WHERE fmc_et_est_tech = :tech ORDER BY rowkey");
+const QString kSelectGroupWithoutTechnique =
+    QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
+                   "FROM project WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
+// Summary rows go in by chunks at the places their projects have in the
+// summary: the figures computed here are bound, the texts are copied from the
+// project rows by the engine.
 const QString kInsertSummary = QStringLiteral(
-    "INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech, fmcqv_size, "
-    "fmcqv_pd) SELECT p.fmc_qv_project_id, p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, "
-    "v.column3 FROM (VALUES %1) v CROSS JOIN project p WHERE p.rowkey = v.column1 "
-    "ORDER BY p.rowkey");
-const QString kInsertSummaryRow = QStringLiteral(
-    "(CAST(:k%1 AS INTEGER), CAST(:s%1 AS DOUBLE PRECISION), CAST(:d%1 AS DOUBLE PRECISION))");
+    "INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
+    "fmcqv_size, fmcqv_pd) SELECT :place + v.column4, p.fmc_qv_project_id, "
+    "p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, v.column3 FROM (VALUES %1) v "
+    "CROSS JOIN project p WHERE p.rowkey = v.column1");
+const QString kInsertSummaryRow =
+    QStringLiteral("(CAST(:k%1 AS INTEGER), CAST(:s%1 AS DOUBLE PRECISION), "
+                   "CAST(:d%1 AS DOUBLE PRECISION), %1)");
 constexpr int kRowsPerInsert = 100;
 const QString kUpdateEffort =
     QStringLiteral("UPDATE project SET fmc_qv_estime = :effort WHERE rowkey = :rowkey");
@@ -182,6 +177,7 @@ struct ProjectRow {
     qint64 rowkey = 0;
     QVariant id;
     QString key;
+    QVariant productivity;
     QVariant estime;
 };
 
@@ -193,11 +189,23 @@ struct Outcome {
     std::optional<Figure> estime;
 };
 
-// Projects of one technique text, handled together in the summary's order.
+// Projects of one technique text, handled together. `place` is the summary
+// row before the group's first: groups follow each other in the summary's
+// order, projects in insertion order within one.
 struct Group {
     QVariant tech;
     Technique technique = Technique::None;
+    qint64 count = 0;
+    qint64 place = 0;
 };
+
+// Lines of code and Mark II take the productivity of the first project row
+// with the project's key, which may belong to any technique: their groups
+// are written last, once every project has been read.
+bool waitsForProductivity(Technique technique)
+{
+    return technique == Technique::Loc || technique == Technique::Fpa2;
+}
 
 class Rebuild {
 public:
@@ -207,7 +215,9 @@ public:
 private:
     QString loadGroups();
     QString openSources();
+    QString readGroup(const Group& group, const std::function<void(const ProjectRow&)>& use);
     QString loadProductivities();
+    void noticeProductivity(const ProjectRow& p, const QVariant& productivity);
     QString foldTable(Technique technique);
     QString writeGroup(const Group& group);
     QString outcomeOf(const Group& group, const ProjectRow& p, Outcome* out);
@@ -222,9 +232,10 @@ private:
 
     QSqlDatabase db_;
     QList<Group> groups_;
-    // Productivity by identifier, the first project row with the key
-    // winning; only the keys that lines of code and Mark II projects need.
+    // Productivity by key, the first project row with the key winning; only
+    // the keys of lines of code and Mark II projects.
     struct Productivity {
+        qint64 rowkey = 0;
         bool found = false;
         QVariant value;
     };
@@ -232,6 +243,12 @@ private:
     QHash<QString, KeyFigures> figures_; // of the group being written
     Fpa2Inputs fpa2Inputs_;
     std::optional<Fpa2Result> lastFpa2_;
+    // The summary row the first failing project would have had, and why: as
+    // groups are not written in the summary's order, the one that comes first
+    // there is reported.
+    qint64 failedPlace_ = std::numeric_limits<qint64>::max();
+    QString failure_;
+    qint64 chunkPlace_ = 0;
     QList<std::pair<qint64, Outcome>> chunk_;
     QList<std::pair<qint64, Figure>> efforts_; // to write once the group is read
 };
@@ -255,7 +272,7 @@ QString Rebuild::loadGroups()
                           error.isEmpty() ? q.lastError().databaseText() : error);
     while (q.next()) {
         const QVariant tech = q.value(0);
-        groups_.append({tech, techniqueOf(tech)});
+        groups_.append({tech, techniqueOf(tech), q.value(1).toLongLong(), 0});
     }
     // Grouped by technique text in ascending order, letter case aside as the
     // database's text order has it (an empty technique first); insertion
@@ -267,6 +284,11 @@ QString Rebuild::loadGroups()
         if (const int c = x.toUpper().compare(y.toUpper())) return c < 0;
         return x < y;
     });
+    qint64 place = 0;
+    for (Group& g : groups_) {
+        g.place = place;
+        place += g.count;
+    }
     return {};
 }
 
@@ -291,33 +313,49 @@ QString Rebuild::openSources()
     return {};
 }
 
-QString Rebuild::loadProductivities()
+// Hands each project of the group to `use`, in insertion order.
+QString Rebuild::readGroup(const Group& group, const std::function<void(const ProjectRow&)>& use)
 {
     QString error;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!q.prepare(kSelectGroupKeys))
+    if (!q.prepare(group.tech.isNull() ? kSelectGroupWithoutTechnique : kSelectGroup))
         return tableError(QStringLiteral("project"), q.lastError().databaseText());
-    for (const Group& g : std::as_const(groups_)) {
-        if (g.technique != Technique::Loc && g.technique != Technique::Fpa2) continue;
-        q.bindValue(QStringLiteral(":tech"), g.tech);
-        if (!tervox::run(q, &error)) return tableError(QStringLiteral("project"), error);
-        while (q.next())
-            productivityByKey_.insert(textKey(q.value(0)), {});
-    }
-    if (productivityByKey_.isEmpty()) return {};
-    if (!q.prepare(kSelectProductivities) || !tervox::run(q, &error))
-        return tableError(QStringLiteral("project"),
-                          error.isEmpty() ? q.lastError().databaseText() : error);
+    if (!group.tech.isNull()) q.bindValue(QStringLiteral(":tech"), group.tech);
+    if (!tervox::run(q, &error)) return tableError(QStringLiteral("project"), error);
+    ProjectRow p;
     while (q.next()) {
-        const QString key = textKey(q.value(0));
-        if (key.isNull()) continue;
-        const auto wanted = productivityByKey_.find(key);
-        if (wanted == productivityByKey_.end() || wanted->found) continue;
-        wanted->found = true;
-        wanted->value = q.value(1);
+        p.rowkey = q.value(0).toLongLong();
+        p.id = q.value(1);
+        p.key = textKey(p.id);
+        p.productivity = q.value(2);
+        p.estime = q.value(3);
+        use(p);
     }
     return {};
+}
+
+// The keys that lines of code and Mark II projects look up, with what their
+// own rows give; every other project is noticed as its group is read.
+QString Rebuild::loadProductivities()
+{
+    for (const Group& g : std::as_const(groups_)) {
+        if (!waitsForProductivity(g.technique)) continue;
+        const QString error = readGroup(g, [this](const ProjectRow& p) {
+            productivityByKey_[p.key]; // looked up, found or not
+            noticeProductivity(p, p.productivity);
+        });
+        if (!error.isEmpty()) return error;
+    }
+    return {};
+}
+
+void Rebuild::noticeProductivity(const ProjectRow& p, const QVariant& productivity)
+{
+    if (p.key.isNull()) return;
+    const auto wanted = productivityByKey_.find(p.key);
+    if (wanted == productivityByKey_.end() || (wanted->found && wanted->rowkey < p.rowkey)) return;
+    *wanted = {p.rowkey, true, productivity};
 }
 
 // Reads the technique's table once, folding each project key's rows.
@@ -488,12 +526,14 @@ QString Rebuild::flush(QSqlQuery& insert, int* preparedRows)
                               insert.lastError().databaseText());
         *preparedRows = rows;
     }
+    insert.bindValue(QStringLiteral(":place"), chunkPlace_ + 1);
     for (int i = 0; i < rows; ++i) {
         const auto& [rowkey, outcome] = chunk_.at(i);
         insert.bindValue(placeholder(u'k', i), rowkey);
         insert.bindValue(placeholder(u's', i), variantOf(outcome.size));
         insert.bindValue(placeholder(u'd', i), variantOf(outcome.pd));
     }
+    chunkPlace_ += rows;
     chunk_.clear();
     QString error;
     if (!tervox::run(insert, &error))
@@ -521,50 +561,37 @@ QString Rebuild::updateEfforts()
 QString Rebuild::writeGroup(const Group& group)
 {
     QString error;
-    if (group.technique == Technique::None) {
-        QSqlQuery copy(db_);
-        if (!copy.prepare(group.tech.isNull() ? kCopyWithoutTechnique : kCopyUnknownTechnique))
-            return tableError(QStringLiteral("Report_EstimationData"),
-                              copy.lastError().databaseText());
-        if (!group.tech.isNull()) copy.bindValue(QStringLiteral(":tech"), group.tech);
-        if (!tervox::run(copy, &error))
-            return tableError(QStringLiteral("Report_EstimationData"), error);
-        return {};
-    }
-    if (group.technique != Technique::Fpa2) {
+    if (group.technique != Technique::None && group.technique != Technique::Fpa2) {
         error = foldTable(group.technique);
         if (!error.isEmpty()) return error;
     }
-
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.prepare(kSelectGroup))
-        return tableError(QStringLiteral("project"), q.lastError().databaseText());
-    q.bindValue(QStringLiteral(":tech"), group.tech);
-    if (!tervox::run(q, &error)) return tableError(QStringLiteral("project"), error);
     QSqlQuery insert(db_);
     int preparedRows = 0;
+    chunkPlace_ = group.place;
     chunk_.reserve(kRowsPerInsert);
-    while (q.next()) {
-        ProjectRow p;
-        p.rowkey = q.value(0).toLongLong();
-        p.id = q.value(1);
-        p.key = textKey(p.id);
-        p.estime = q.value(2);
+    qint64 place = group.place;
+    error = readGroup(group, [&](const ProjectRow& p) {
+        ++place;
+        if (!waitsForProductivity(group.technique)) noticeProductivity(p, p.productivity);
+        // After a failure only a project placed before it can change what is
+        // reported.
+        if (!error.isEmpty() || place > failedPlace_) return;
         Outcome outcome;
-        error = outcomeOf(group, p, &outcome);
-        if (!error.isEmpty()) return error;
+        if (const QString failure = outcomeOf(group, p, &outcome); !failure.isEmpty()) {
+            failedPlace_ = place;
+            failure_ = failure;
+            return;
+        }
+        if (!failure_.isEmpty()) return; // nothing is written once a project failed
         if (outcome.estime && !sameValue(p.estime, *outcome.estime))
             efforts_.append({p.rowkey, *outcome.estime});
         chunk_.append({p.rowkey, outcome});
-        if (chunk_.size() == kRowsPerInsert) {
-            error = flush(insert, &preparedRows);
-            if (!error.isEmpty()) return error;
-        }
-    }
-    q.finish();
-    error = flush(insert, &preparedRows);
-    if (error.isEmpty()) error = updateEfforts();
+        if (chunk_.size() == kRowsPerInsert) error = flush(insert, &preparedRows);
+    });
+    if (error.isEmpty() && failure_.isEmpty()) error = flush(insert, &preparedRows);
+    if (error.isEmpty() && failure_.isEmpty()) error = updateEfforts();
+    chunk_.clear();
+    efforts_.clear();
     figures_.clear();
     return error;
 }
@@ -580,9 +607,13 @@ QString Rebuild::run()
     error = loadGroups();
     if (error.isEmpty()) error = openSources();
     if (error.isEmpty()) error = loadProductivities();
-    // One technique at a time: its table is folded, its projects streamed.
-    for (qsizetype i = 0; error.isEmpty() && i < groups_.size(); ++i)
-        error = writeGroup(groups_.at(i));
+    // One technique at a time: its table is folded, its projects streamed;
+    // those that need every project's productivity come last.
+    for (const bool waiting : {false, true})
+        for (qsizetype i = 0; error.isEmpty() && i < groups_.size(); ++i)
+            if (waitsForProductivity(groups_.at(i).technique) == waiting)
+                error = writeGroup(groups_.at(i));
+    if (error.isEmpty()) error = failure_;
     if (!error.isEmpty()) return error;
 
     if (lastFpa2_) {
