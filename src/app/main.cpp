@@ -2,6 +2,7 @@
 
 #include "estimator.h"
 #include "frm_splash.h"
+#include "logo.h"
 #include "store/database.h"
 #include "ui/widget_prompter.h"
 #include "window_catalog.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tervox"));
     QApplication::setOrganizationName(QStringLiteral("Tervox"));
     QApplication::setApplicationVersion(QStringLiteral(TERVOX_VERSION_TEXT));
+    QApplication::setWindowIcon(tervoxIcon());
+    // Desktops match the windows to the installed entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tervox.Tervox"));
 
     WidgetPrompter prompter;
     SystemClock clock;

@@ -1,6 +1,7 @@
 #include "process_run.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace tervox::test {
 
@@ -12,6 +13,18 @@ ProcessRun runProcess(const QString& program, const QStringList& args)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString findProgram(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+QString missingProgram(const QString& name, const QString& debianPackage)
+{
+    return QStringLiteral("%1 is not installed: it comes with the Debian package %2, which "
+                          "scripts/install-deps installs")
+        .arg(name, debianPackage);
 }
 
 } // namespace tervox::test

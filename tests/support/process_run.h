@@ -1,6 +1,6 @@
 #pragma once
-// Runs a program of the build (tervox-cli, a helper script) for a test and
-// keeps its exit status and both outputs.
+// Runs a program of the build (tervox-cli, a helper script) or of the machine
+// for a test and keeps its exit status and both outputs.
 
 #include <QString>
 #include <QStringList>
@@ -15,4 +15,18 @@ struct ProcessRun {
 
 ProcessRun runProcess(const QString& program, const QStringList& args);
 
+// The path of a program on PATH, or empty.
+QString findProgram(const QString& name);
+
+// What a test says when a program it needs is absent: tests that check our
+// files with real programs fail then, never skip.
+QString missingProgram(const QString& name, const QString& debianPackage);
+
 } // namespace tervox::test
+
+// Declares `path` as the program `name`; fails the test, naming the Debian
+// package that brings it, when it is not installed.
+#define TERVOX_REQUIRE_PROGRAM(path, name, debianPackage)                                          \
+    const QString path = tervox::test::findProgram(QStringLiteral(name));                          \
+    QVERIFY2(!path.isEmpty(), qPrintable(tervox::test::missingProgram(                             \
+                                  QStringLiteral(name), QStringLiteral(debianPackage))))
