@@ -5,7 +5,6 @@
 #include "store/con_class.h"
 #include "store/database.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -218,6 +217,7 @@ private:
     QString readGroup(const Group& group, const std::function<void(const ProjectRow&)>& use);
     QString loadProductivities();
     void noticeProductivity(const ProjectRow& p, const QVariant& productivity);
+    QVariant productivityOf(const QString& key) const;
     QString foldTable(Technique technique);
     QString writeGroup(const Group& group);
     QString outcomeOf(const Group& group, const ProjectRow& p, Outcome* out);
@@ -239,8 +239,8 @@ private:
         bool found = false;
         QVariant value;
     };
-    QHash<QString, Productivity> productivityByKey_;
-    QHash<QString, KeyFigures> figures_; // of the group being written
+    TextKeyMap<Productivity> productivityByKey_;
+    TextKeyMap<KeyFigures> figures_; // of the group being written
     Fpa2Inputs fpa2Inputs_;
     std::optional<Fpa2Result> lastFpa2_;
     // The summary row the first failing project would have had, and why: as
@@ -354,8 +354,16 @@ void Rebuild::noticeProductivity(const ProjectRow& p, const QVariant& productivi
 {
     if (p.key.isNull()) return;
     const auto wanted = productivityByKey_.find(p.key);
-    if (wanted == productivityByKey_.end() || (wanted->found && wanted->rowkey < p.rowkey)) return;
-    *wanted = {p.rowkey, true, productivity};
+    if (wanted == productivityByKey_.end() ||
+        (wanted->second.found && wanted->second.rowkey < p.rowkey))
+        return;
+    wanted->second = {p.rowkey, true, productivity};
+}
+
+QVariant Rebuild::productivityOf(const QString& key) const
+{
+    const auto found = productivityByKey_.find(key);
+    return found == productivityByKey_.end() ? QVariant() : found->second.value;
 }
 
 // Reads the technique's table once, folding each project key's rows.
@@ -372,8 +380,8 @@ QString Rebuild::foldTable(Technique technique)
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull()) continue;
-        const bool first = !figures_.contains(key);
-        KeyFigures& f = figures_[key];
+        const auto [entry, first] = figures_.try_emplace(key);
+        KeyFigures& f = entry->second;
         // A key's first value that is not a number is kept; its later rows
         // are not looked at. COCOMO-I takes a project's first row only.
         if (f.bad || (technique == Technique::Cocomo && !first)) continue;
@@ -409,28 +417,29 @@ QString Rebuild::foldTable(Technique technique)
 // Branches that take every result row of the project: the last row wins.
 QString Rebuild::perRow(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const auto f = figures_.constFind(p.key);
-    if (f == figures_.constEnd()) return {};
-    if (f->bad) return badValue(group, p, f->bad->column, f->bad->value);
-    out->size = f->size;
-    out->pd = r2(f->effort);
+    const auto found = figures_.find(p.key);
+    if (found == figures_.end()) return {};
+    const KeyFigures& f = found->second;
+    if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
+    out->size = f.size;
+    out->pd = r2(f.effort);
     out->estime = out->pd;
     return {};
 }
 
 QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const QVariant stored = productivityByKey_.value(p.key).value;
+    const QVariant stored = productivityOf(p.key);
     Figure productivity;
     if (!readFigure(stored, &productivity))
         return badValue(group, p, "fmc_qv_productivity", stored);
     const float perDay = productivity ? static_cast<float>(roundHalfEven(*productivity, 2)) : 0.0f;
 
     float lines = 0.0f;
-    const auto f = figures_.constFind(p.key);
-    if (f != figures_.constEnd()) {
-        if (f->bad) return badValue(group, p, f->bad->column, f->bad->value);
-        lines = f->lines;
+    if (const auto found = figures_.find(p.key); found != figures_.end()) {
+        const KeyFigures& f = found->second;
+        if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
+        lines = f.lines;
     }
     out->size = static_cast<double>(lines);
     if (perDay > 0.0f) {
@@ -446,22 +455,25 @@ QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) cons
 
 QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const auto f = figures_.constFind(p.key);
-    if (f == figures_.constEnd()) {
+    const auto found = figures_.find(p.key);
+    if (found == figures_.end()) {
         out->pd = 0.0;
         return {};
     }
-    if (f->bad) return badValue(group, p, f->bad->column, f->bad->value);
-    out->pd = r2(f->effort);
+    const KeyFigures& f = found->second;
+    if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
+    out->pd = r2(f.effort);
     out->estime = out->pd;
-    out->size = f->size;
+    out->size = f.size;
     return {};
 }
 
 QString Rebuild::fpa2(const ProjectRow& p, Outcome* out)
 {
-    lastFpa2_ = fpa2Compute(p.id.toString(), fpa2Inputs_.counts.value(p.key),
-                            productivityByKey_.value(p.key).value, fpa2Inputs_.tcafOf(p.key));
+    const auto counts = fpa2Inputs_.counts.find(p.key);
+    lastFpa2_ = fpa2Compute(p.id.toString(),
+                            counts == fpa2Inputs_.counts.end() ? Fpa2Counts() : counts->second,
+                            productivityOf(p.key), fpa2Inputs_.tcafOf(p.key));
     out->size = static_cast<double>(lastFpa2_->fpi);
     out->pd = lastFpa2_->pd;
     out->estime = out->pd;
