@@ -1,26 +1,18 @@
 #include "logo.h"
 
-#include <QPainter>
-
 namespace tervox {
+
+QIcon tervoxIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/tervox.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 QPixmap tervoxLogo(int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(255, 128, 0));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
-    // Three rising bars: an estimate growing phase by phase.
-    p.setBrush(Qt::white);
-    const double w = size / 6.0;
-    for (int i = 0; i < 3; ++i) {
-        const double h = size * (0.25 + 0.2 * i);
-        p.drawRect(QRectF(w * (1 + 1.5 * i), size * 0.85 - h, w, h));
-    }
-    return pixmap;
+    return tervoxIcon().pixmap(size, size);
 }
 
 } // namespace tervox

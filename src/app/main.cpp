@@ -2,6 +2,7 @@
 
 #include "estimator.h"
 #include "frm_splash.h"
+#include "logo.h"
 #include "startup.h"
 #include "store/database.h"
 #include "ui/widget_prompter.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
     const Options options(parser);
     parser.process(app); // an unknown option is reported and ends the program
     const bool startupCheck = parser.isSet(options.startupCheck);
+    QApplication::setWindowIcon(tervoxIcon());
+    // Desktops match the windows to the installed entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tervox.Tervox"));
 
     WidgetPrompter prompter;
     SystemClock clock;

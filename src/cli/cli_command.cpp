@@ -118,29 +118,6 @@ QString aligned(const QList<QPair<QString, QString>>& rows)
     return textTable(table);
 }
 
-QString textTable(const QList<QStringList>& rows, const QList<int>& rightAligned)
-{
-    QList<qsizetype> widths;
-    for (const QStringList& row : rows)
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (widths.size() <= i) widths.append(0);
-            widths[i] = std::min(std::max(widths[i], row.at(i).size()), kMaxColumnWidth);
-        }
-    QString text;
-    for (const QStringList& row : rows) {
-        QString line;
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (i > 0) line += QStringLiteral("  ");
-            line += rightAligned.contains(i) ? row.at(i).rightJustified(widths[i])
-                                             : row.at(i).leftJustified(widths[i]);
-        }
-        while (line.endsWith(u' '))
-            line.chop(1);
-        text += line + u'\n';
-    }
-    return text;
-}
-
 QDate dateArgument(const QString& text, const QString& what)
 {
     const QDate date = QDate::fromString(text, Qt::ISODate);

@@ -1,12 +1,12 @@
 // tervox-cli summary: rebuilds the estimation summary of all projects and
-// prints it in the order its rows were written.
+// prints it in the order its rows were written, taking the rows one at a time.
 
 #include "cli_command.h"
 #include "common/numbers.h"
 #include "reports/estimation_summary.h"
 #include "store/con_class.h"
 
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -29,38 +29,35 @@ QJsonValue jsonNumber(const QVariant& v)
     return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(plainNumber(v));
 }
 
-void printPlain(QTextStream& out, const QList<EstimateRow>& rows)
-{
-    QList<QStringList> lines{{QStringLiteral("prjid"), QStringLiteral("prjname"),
-                              QStringLiteral("tech"), QStringLiteral("size"),
-                              QStringLiteral("pd")}};
-    for (const EstimateRow& r : rows)
-        lines.append({r.prjid.toString(), r.prjname.toString(), r.tech.toString(),
-                      plainNumber(r.size), plainNumber(r.pd)});
-    // Figures line up on the right, texts on the left.
-    out << textTable(lines, {3, 4});
-}
-
 int runSummary(Context& ctx)
 {
     const auto con = openDatabaseForReading(ctx);
-    QString error = estimationdata(con->cn());
-    QList<EstimateRow> rows;
-    if (error.isEmpty()) rows = estimationRows(con->cn(), &error);
+    checkDatabase(estimationdata(con->cn()));
+    // Figures line up on the right, texts on the left.
+    TextTable plain({3, 4});
+    plain.add({QStringLiteral("prjid"), QStringLiteral("prjname"), QStringLiteral("tech"),
+               QStringLiteral("size"), QStringLiteral("pd")});
+    QByteArray json;
+    const auto add = [&](const EstimateRow& r) {
+        if (!ctx.json)
+            return plain.add({r.prjid.toString(), r.prjname.toString(), r.tech.toString(),
+                              plainNumber(r.size), plainNumber(r.pd)});
+        json += json.isEmpty() ? '[' : ',';
+        json += QJsonDocument(QJsonObject{{QStringLiteral("prjid"), jsonText(r.prjid)},
+                                          {QStringLiteral("prjname"), jsonText(r.prjname)},
+                                          {QStringLiteral("tech"), jsonText(r.tech)},
+                                          {QStringLiteral("size"), jsonNumber(r.size)},
+                                          {QStringLiteral("pd"), jsonNumber(r.pd)}})
+                    .toJson(QJsonDocument::Compact);
+    };
+    QString error;
+    forEachEstimationRow(con->cn(), add, &error);
     checkDatabase(error);
 
-    if (ctx.json) {
-        QJsonArray array;
-        for (const EstimateRow& r : rows)
-            array.append(QJsonObject{{QStringLiteral("prjid"), jsonText(r.prjid)},
-                                     {QStringLiteral("prjname"), jsonText(r.prjname)},
-                                     {QStringLiteral("tech"), jsonText(r.tech)},
-                                     {QStringLiteral("size"), jsonNumber(r.size)},
-                                     {QStringLiteral("pd"), jsonNumber(r.pd)}});
-        ctx.printJson(array);
-    } else {
-        printPlain(ctx.out, rows);
-    }
+    if (ctx.json)
+        ctx.out << (json.isEmpty() ? QByteArray("[") : json) << "]\n";
+    else
+        plain.print(ctx.out);
     return 0;
 }
 

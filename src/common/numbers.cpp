@@ -1,6 +1,8 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -18,6 +20,23 @@ bool isBlank(QChar c)
 QString generalForm(double value, int digits)
 {
     if (value == 0.0 || std::isnan(value)) return QStringLiteral("0");
+    // Without an exponent both ways give the same digits, except for an exact
+    // tie, which Qt rounds up and std::to_chars to even; the tie shows as a 5
+    // in the digit after the last one kept. std::to_chars is several times
+    // faster, which tells when the summary prints 100,000 rows.
+    if (std::isfinite(value)) {
+        char next[40];
+        const auto [nextEnd, nextFailed] =
+            std::to_chars(next, next + sizeof next, value, std::chars_format::scientific, digits);
+        const char* mantissaEnd = std::find(next, nextEnd, 'e');
+        if (nextFailed == std::errc() && mantissaEnd != next && *(mantissaEnd - 1) != '5') {
+            char shown[40];
+            const auto [end, failed] = std::to_chars(shown, shown + sizeof shown, value,
+                                                     std::chars_format::general, digits);
+            if (failed == std::errc() && std::find(shown, end, 'e') == end)
+                return QString::fromLatin1(shown, end - shown);
+        }
+    }
     QString text = QString::number(value, 'g', digits);
     text.replace(QStringLiteral("e+"), QStringLiteral("E+"));
     text.replace(QStringLiteral("e-"), QStringLiteral("E-"));

@@ -5,32 +5,43 @@
 #include "store/con_class.h"
 #include "store/database.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace tervox {
 
 namespace {
 
-// Projects in insertion order; Rebuild::loadProjects groups them by technique.
-const QString kCountProjects = QStringLiteral("SELECT count(*) FROM project");
-const QString kSelectProjects =
-    QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech, "
-                   "fmc_qv_productivity, fmc_qv_estime FROM project ORDER BY rowkey");
 const QString kDeleteSummary = QStringLiteral("DELETE FROM Report_EstimationData");
-// Summary rows go in by chunks of several rows per statement.
-const QString kInsertSummary =
-    QStringLiteral("INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
-                   "fmcqv_size, fmcqv_pd) VALUES ");
-const QString kInsertSummaryRow = QStringLiteral("(?,?,?,?,?)");
-constexpr int kSummaryColumns = 5;
-constexpr qsizetype kRowsPerInsert = 100;
+// Every technique text in use and how many projects carry it; the index on
+// the column makes this quick.
+const QString kSelectTechniques =
+    QStringLiteral("SELECT fmc_et_est_tech, COUNT(*) FROM project GROUP BY fmc_et_est_tech");
+// The projects of one technique in insertion order, through the same index.
+const QString kSelectGroup =
+    QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
+                   "FROM project WHERE fmc_et_est_tech = :tech ORDER BY rowkey");
+const QString kSelectGroupWithoutTechnique =
+    QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
+                   "FROM project WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
+// Summary rows go in by chunks at the places their projects have in the
+// summary: the figures computed here are bound, the texts are copied from the
+// project rows by the engine.
+const QString kInsertSummary = QStringLiteral(
+    "INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
+    "fmcqv_size, fmcqv_pd) SELECT :place + v.column4, p.fmc_qv_project_id, "
+    "p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, v.column3 FROM (VALUES %1) v "
+    "CROSS JOIN project p WHERE p.rowkey = v.column1");
+const QString kInsertSummaryRow =
+    QStringLiteral("(CAST(:k%1 AS INTEGER), CAST(:s%1 AS DOUBLE PRECISION), "
+                   "CAST(:d%1 AS DOUBLE PRECISION), %1)");
+constexpr int kRowsPerInsert = 100;
 const QString kUpdateEffort =
-    QStringLiteral("UPDATE project SET fmc_qv_estime = ? WHERE rowkey = ?");
+    QStringLiteral("UPDATE project SET fmc_qv_estime = :effort WHERE rowkey = :rowkey");
 const QString kSelectSummary =
     QStringLiteral("SELECT fmcqv_prjid, fmcqv_prjname, fmcqv_tech, fmcqv_size, fmcqv_pd "
                    "FROM Report_EstimationData ORDER BY rowkey");
@@ -68,60 +79,58 @@ Technique techniqueOf(const QVariant& tech)
     return at < 0 ? Technique::None : static_cast<Technique>(at + 1);
 }
 
-struct Project {
-    qint64 rowkey = 0;
-    QVariant id;
-    QVariant name;
-    QVariant tech;
-    QVariant productivity;
-    QVariant estime;
-    Technique technique = Technique::None;
+// The result table of each technique that has one, in the order they are
+// opened (a missing table is reported before any figure), with the names of
+// its figure columns in the order they are checked.
+struct Source {
+    Technique technique;
+    const QString& sql;
+    const char* table;
+    const char* columns[2];
+};
+const Source kSources[] = {
+    {Technique::ObjectPoints,
+     kSelectObjectPoints,
+     "Report_ObjectPoints",
+     {"TotalObjectPoints", "EffortPerMonth"}},
+    {Technique::FunctionPoints, kSelectFunctionPoints, "Report_FP", {"T_AdjFP", "PerDays"}},
+    {Technique::TaskBased, kSelectTaskBased, "Report_TaskEstimator", {"effort", nullptr}},
+    {Technique::UseCasePoints, kSelectUseCase, "Report_UseCase", {"AUCP", "Effort_Req"}},
+    {Technique::Loc, kSelectLoc, "Tmcqv_loc", {"fmc_qv_exp_loc", nullptr}},
+    {Technique::Cocomo, kSelectCocomo, "Tmcqv_cocomo1", {"fmc_qv_effort", "fmc_qv_loc"}},
 };
 
-// Rows of one technique table by project key, in insertion order, without
-// the key column.
-using TableRows = QHash<QString, QList<QVariantList>>;
+const Source* sourceOf(Technique technique)
+{
+    for (const Source& s : kSources)
+        if (s.technique == technique) return &s;
+    return nullptr;
+}
 
 QString tableError(const QString& table, const QString& engineText)
 {
     return table + QStringLiteral(": ") + engineText;
 }
 
-QString loadRows(QSqlDatabase db, const QString& sql, const QString& table, bool firstRowOnly,
-                 TableRows* rows)
+QString tableError(const char* table, const QString& engineText)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    QString error;
-    if (!q.prepare(sql)) return tableError(table, q.lastError().databaseText());
-    if (!run(q, &error)) return tableError(table, error);
-    const int columns = q.record().count();
-    while (q.next()) {
-        const QString key = textKey(q.value(0));
-        if (key.isNull()) continue;
-        QList<QVariantList>& list = (*rows)[key];
-        if (firstRowOnly && !list.isEmpty()) continue;
-        QVariantList values;
-        values.reserve(columns - 1);
-        for (int i = 1; i < columns; ++i)
-            values << q.value(i);
-        list.append(std::move(values));
-    }
-    return {};
+    return tableError(QString::fromLatin1(table), engineText);
 }
+
+using Figure = std::optional<double>; // empty is an empty value
 
 // A figure read from a technique table: Null and empty text stay empty,
 // numbers and numeric texts give their value; anything else is refused.
-bool readFigure(const QVariant& value, QVariant* out)
+bool readFigure(const QVariant& value, Figure* out)
 {
     if (value.isNull()) {
-        *out = QVariant();
+        out->reset();
         return true;
     }
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString();
         if (text.trimmed().isEmpty()) {
-            *out = QVariant();
+            out->reset();
             return true;
         }
         if (!isNumeric(text)) return false;
@@ -136,18 +145,66 @@ bool readFigure(const QVariant& value, QVariant* out)
 }
 
 // Two decimals, ties to even; an empty value stays empty.
-QVariant r2(const QVariant& value)
+Figure r2(Figure value)
 {
-    return value.isNull() ? QVariant() : QVariant(roundHalfEven(value.toDouble(), 2));
+    return value ? Figure(roundHalfEven(*value, 2)) : Figure();
 }
+
+QVariant variantOf(Figure value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The first value of a project's result rows that is not a number: it stops
+// the rebuild, reported against the project.
+struct BadValue {
+    const char* column = nullptr;
+    QVariant value;
+};
+
+// What one technique table says about one project key, folded row by row as
+// the table is read, so that only this and not the rows is held.
+struct KeyFigures {
+    std::optional<BadValue> bad;
+    Figure size;
+    Figure effort;
+    float lines = 0; // lines of code, summed in single precision
+};
+
+// One project as its technique's group reads it.
+struct ProjectRow {
+    qint64 rowkey = 0;
+    QVariant id;
+    QString key;
+    QVariant productivity;
+    QVariant estime;
+};
 
 // What a project's branch produces: its summary row's figures and, when the
 // branch writes it, the project's new effort.
 struct Outcome {
-    QVariant size;
-    QVariant pd;
-    std::optional<QVariant> estime;
+    Figure size;
+    Figure pd;
+    std::optional<Figure> estime;
 };
+
+// Projects of one technique text, handled together. `place` is the summary
+// row before the group's first: groups follow each other in the summary's
+// order, projects in insertion order within one.
+struct Group {
+    QVariant tech;
+    Technique technique = Technique::None;
+    qint64 count = 0;
+    qint64 place = 0;
+};
+
+// Lines of code and Mark II take the productivity of the first project row
+// with the project's key, which may belong to any technique: their groups
+// are written last, once every project has been read.
+bool waitsForProductivity(Technique technique)
+{
+    return technique == Technique::Loc || technique == Technique::Fpa2;
+}
 
 class Rebuild {
 public:
@@ -155,154 +212,234 @@ public:
     QString run();
 
 private:
-    QString loadProjects();
-    QString loadSources();
-    QString outcomeOf(const Project& p, Outcome* out);
-    QString perRow(const Project& p, const TableRows& table, const char* sizeColumn,
-                   const char* effortColumn, Outcome* out);
-    QString loc(const Project& p, Outcome* out);
-    QString cocomo(const Project& p, Outcome* out);
-    QString fpa2(const Project& p, Outcome* out);
-    QString badValue(const Project& p, const char* column, const QVariant& value) const;
-    QString write(const QList<Outcome>& outcomes);
+    QString loadGroups();
+    QString openSources();
+    QString readGroup(const Group& group, const std::function<void(const ProjectRow&)>& use);
+    QString loadProductivities();
+    void noticeProductivity(const ProjectRow& p, const QVariant& productivity);
+    QVariant productivityOf(const QString& key) const;
+    QString foldTable(Technique technique);
+    QString writeGroup(const Group& group);
+    QString outcomeOf(const Group& group, const ProjectRow& p, Outcome* out);
+    QString perRow(const Group& group, const ProjectRow& p, Outcome* out) const;
+    QString loc(const Group& group, const ProjectRow& p, Outcome* out) const;
+    QString cocomo(const Group& group, const ProjectRow& p, Outcome* out) const;
+    QString fpa2(const ProjectRow& p, Outcome* out);
+    QString badValue(const Group& group, const ProjectRow& p, const char* column,
+                     const QVariant& value) const;
+    QString flush(QSqlQuery& insert, int* preparedRows);
+    QString updateEfforts();
 
     QSqlDatabase db_;
-    QList<Project> projects_;
-    QHash<QString, QVariant> productivityById_; // of the first project with the key
-    bool uses_[8] = {};
-    TableRows objectPoints_, functionPoints_, taskBased_, useCase_, loc_, cocomo_;
+    QList<Group> groups_;
+    // Productivity by key, the first project row with the key winning; only
+    // the keys of lines of code and Mark II projects.
+    struct Productivity {
+        qint64 rowkey = 0;
+        bool found = false;
+        QVariant value;
+    };
+    TextKeyMap<Productivity> productivityByKey_;
+    TextKeyMap<KeyFigures> figures_; // of the group being written
     Fpa2Inputs fpa2Inputs_;
     std::optional<Fpa2Result> lastFpa2_;
+    // The summary row the first failing project would have had, and why: as
+    // groups are not written in the summary's order, the one that comes first
+    // there is reported.
+    qint64 failedPlace_ = std::numeric_limits<qint64>::max();
+    QString failure_;
+    qint64 chunkPlace_ = 0;
+    QList<std::pair<qint64, Outcome>> chunk_;
+    QList<std::pair<qint64, Figure>> efforts_; // to write once the group is read
 };
 
-QString Rebuild::badValue(const Project& p, const char* column, const QVariant& value) const
+QString Rebuild::badValue(const Group& group, const ProjectRow& p, const char* column,
+                          const QVariant& value) const
 {
     const QString shown =
         value.isNull() ? QStringLiteral("empty") : QStringLiteral("\"%1\"").arg(value.toString());
     return QStringLiteral("project \"%1\" (%2): %3 is %4, not a number")
-        .arg(p.id.toString(), p.tech.toString(), QString::fromLatin1(column), shown);
+        .arg(p.id.toString(), group.tech.toString(), QString::fromLatin1(column), shown);
 }
 
-QString Rebuild::loadProjects()
+QString Rebuild::loadGroups()
 {
     QString error;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!q.prepare(kCountProjects) || !tervox::run(q, &error) || !q.next())
-        return tableError(QStringLiteral("project"),
-                          error.isEmpty() ? q.lastError().databaseText() : error);
-    QList<Project> inserted;
-    inserted.reserve(q.value(0).toLongLong());
-    if (!q.prepare(kSelectProjects) || !tervox::run(q, &error))
+    if (!q.prepare(kSelectTechniques) || !tervox::run(q, &error))
         return tableError(QStringLiteral("project"),
                           error.isEmpty() ? q.lastError().databaseText() : error);
     while (q.next()) {
-        Project p;
-        p.rowkey = q.value(0).toLongLong();
-        p.id = q.value(1);
-        p.name = q.value(2);
-        p.tech = q.value(3);
-        p.productivity = q.value(4);
-        p.estime = q.value(5);
-        p.technique = techniqueOf(p.tech);
-        uses_[static_cast<int>(p.technique)] = true;
-        // Productivity is looked up by identifier: the first project row wins.
-        const QString key = textKey(p.id);
-        if (!key.isNull() && !productivityById_.contains(key))
-            productivityById_.insert(key, p.productivity);
-        inserted.append(std::move(p));
+        const QVariant tech = q.value(0);
+        groups_.append({tech, techniqueOf(tech), q.value(1).toLongLong(), 0});
     }
-
     // Grouped by technique text in ascending order, letter case aside as the
     // database's text order has it (an empty technique first); insertion
-    // order within one technique. Few distinct texts: sort those, not rows.
-    QList<qsizetype> noTechnique;
-    QHash<QString, QList<qsizetype>> byTechnique;
-    for (qsizetype i = 0; i < inserted.size(); ++i) {
-        const QVariant& tech = inserted.at(i).tech;
-        if (tech.isNull())
-            noTechnique.append(i);
-        else
-            byTechnique[tech.toString()].append(i);
-    }
-    QStringList techniques = byTechnique.keys();
-    std::sort(techniques.begin(), techniques.end(), [](const QString& a, const QString& b) {
-        if (const int c = a.toUpper().compare(b.toUpper())) return c < 0;
-        return a < b;
+    // order within one technique.
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        if (a.tech.isNull() || b.tech.isNull()) return a.tech.isNull() && !b.tech.isNull();
+        const QString x = a.tech.toString();
+        const QString y = b.tech.toString();
+        if (const int c = x.toUpper().compare(y.toUpper())) return c < 0;
+        return x < y;
     });
-    projects_.reserve(inserted.size());
-    for (qsizetype i : noTechnique)
-        projects_.append(std::move(inserted[i]));
-    for (const QString& tech : techniques)
-        for (qsizetype i : byTechnique.value(tech))
-            projects_.append(std::move(inserted[i]));
+    qint64 place = 0;
+    for (Group& g : groups_) {
+        g.place = place;
+        place += g.count;
+    }
     return {};
 }
 
-QString Rebuild::loadSources()
+bool uses(const QList<Group>& groups, Technique technique)
 {
-    struct Source {
-        Technique technique;
-        const QString& sql;
-        const char* table;
-        bool firstRowOnly;
-        TableRows* rows;
-    };
-    const Source sources[] = {
-        {Technique::ObjectPoints, kSelectObjectPoints, "Report_ObjectPoints", false,
-         &objectPoints_},
-        {Technique::FunctionPoints, kSelectFunctionPoints, "Report_FP", false, &functionPoints_},
-        {Technique::TaskBased, kSelectTaskBased, "Report_TaskEstimator", false, &taskBased_},
-        {Technique::UseCasePoints, kSelectUseCase, "Report_UseCase", false, &useCase_},
-        {Technique::Loc, kSelectLoc, "Tmcqv_loc", false, &loc_},
-        {Technique::Cocomo, kSelectCocomo, "Tmcqv_cocomo1", true, &cocomo_},
-    };
+    return std::any_of(groups.begin(), groups.end(),
+                       [technique](const Group& g) { return g.technique == technique; });
+}
+
+QString Rebuild::openSources()
+{
     // A technique's table is read only when some project uses the technique.
-    for (const Source& s : sources) {
-        if (!uses_[static_cast<int>(s.technique)]) continue;
-        const QString error =
-            loadRows(db_, s.sql, QString::fromLatin1(s.table), s.firstRowOnly, s.rows);
+    for (const Source& s : kSources) {
+        if (!uses(groups_, s.technique)) continue;
+        QSqlQuery q(db_);
+        if (!q.prepare(s.sql)) return tableError(s.table, q.lastError().databaseText());
+    }
+    if (uses(groups_, Technique::Fpa2)) {
+        const QString error = fpa2Load(db_, &fpa2Inputs_);
         if (!error.isEmpty()) return error;
     }
-    if (uses_[static_cast<int>(Technique::Fpa2)]) return fpa2Load(db_, &fpa2Inputs_);
+    return {};
+}
+
+// Hands each project of the group to `use`, in insertion order.
+QString Rebuild::readGroup(const Group& group, const std::function<void(const ProjectRow&)>& use)
+{
+    QString error;
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(group.tech.isNull() ? kSelectGroupWithoutTechnique : kSelectGroup))
+        return tableError(QStringLiteral("project"), q.lastError().databaseText());
+    if (!group.tech.isNull()) q.bindValue(QStringLiteral(":tech"), group.tech);
+    if (!tervox::run(q, &error)) return tableError(QStringLiteral("project"), error);
+    ProjectRow p;
+    while (q.next()) {
+        p.rowkey = q.value(0).toLongLong();
+        p.id = q.value(1);
+        p.key = textKey(p.id);
+        p.productivity = q.value(2);
+        p.estime = q.value(3);
+        use(p);
+    }
+    return {};
+}
+
+// The keys that lines of code and Mark II projects look up, with what their
+// own rows give; every other project is noticed as its group is read.
+QString Rebuild::loadProductivities()
+{
+    for (const Group& g : std::as_const(groups_)) {
+        if (!waitsForProductivity(g.technique)) continue;
+        const QString error = readGroup(g, [this](const ProjectRow& p) {
+            productivityByKey_[p.key]; // looked up, found or not
+            noticeProductivity(p, p.productivity);
+        });
+        if (!error.isEmpty()) return error;
+    }
+    return {};
+}
+
+void Rebuild::noticeProductivity(const ProjectRow& p, const QVariant& productivity)
+{
+    if (p.key.isNull()) return;
+    const auto wanted = productivityByKey_.find(p.key);
+    if (wanted == productivityByKey_.end() ||
+        (wanted->second.found && wanted->second.rowkey < p.rowkey))
+        return;
+    wanted->second = {p.rowkey, true, productivity};
+}
+
+QVariant Rebuild::productivityOf(const QString& key) const
+{
+    const auto found = productivityByKey_.find(key);
+    return found == productivityByKey_.end() ? QVariant() : found->second.value;
+}
+
+// Reads the technique's table once, folding each project key's rows.
+QString Rebuild::foldTable(Technique technique)
+{
+    figures_.clear();
+    const Source* source = sourceOf(technique);
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    QString error;
+    if (!q.prepare(source->sql)) return tableError(source->table, q.lastError().databaseText());
+    if (!tervox::run(q, &error)) return tableError(source->table, error);
+    const int figureColumns = q.record().count() - 1;
+    while (q.next()) {
+        const QString key = textKey(q.value(0));
+        if (key.isNull()) continue;
+        const auto [entry, first] = figures_.try_emplace(key);
+        KeyFigures& f = entry->second;
+        // A key's first value that is not a number is kept; its later rows
+        // are not looked at. COCOMO-I takes a project's first row only.
+        if (f.bad || (technique == Technique::Cocomo && !first)) continue;
+        Figure values[2];
+        for (int i = 0; i < figureColumns && !f.bad; ++i) {
+            const QVariant value = q.value(i + 1);
+            // A line count must be there as well.
+            if (!readFigure(value, &values[i]) || (technique == Technique::Loc && !values[i]))
+                f.bad = BadValue{source->columns[i], value};
+        }
+        if (f.bad) continue;
+        switch (technique) {
+        case Technique::TaskBased:
+            f.size = 0.0;
+            f.effort = values[0];
+            break;
+        case Technique::Loc:
+            f.lines = static_cast<float>(static_cast<double>(f.lines) + *values[0]);
+            break;
+        case Technique::Cocomo:
+            f.effort = values[0];
+            f.size = values[1];
+            break;
+        default: // the last row wins
+            f.size = values[0];
+            f.effort = values[1];
+            break;
+        }
+    }
     return {};
 }
 
 // Branches that take every result row of the project: the last row wins.
-QString Rebuild::perRow(const Project& p, const TableRows& table, const char* sizeColumn,
-                        const char* effortColumn, Outcome* out)
+QString Rebuild::perRow(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    for (const QVariantList& row : table.value(textKey(p.id))) {
-        QVariant size = 0;
-        int at = 0;
-        if (sizeColumn) {
-            if (!readFigure(row.at(at), &size)) return badValue(p, sizeColumn, row.at(at));
-            ++at;
-        }
-        QVariant effort;
-        if (!readFigure(row.at(at), &effort)) return badValue(p, effortColumn, row.at(at));
-        out->size = size;
-        out->pd = r2(effort);
-        out->estime = out->pd;
-    }
+    const auto found = figures_.find(p.key);
+    if (found == figures_.end()) return {};
+    const KeyFigures& f = found->second;
+    if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
+    out->size = f.size;
+    out->pd = r2(f.effort);
+    out->estime = out->pd;
     return {};
 }
 
-QString Rebuild::loc(const Project& p, Outcome* out)
+QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    QVariant productivity;
-    const QVariant stored = productivityById_.value(textKey(p.id));
-    if (!readFigure(stored, &productivity)) return badValue(p, "fmc_qv_productivity", stored);
-    const float perDay = productivity.isNull()
-                             ? 0.0f
-                             : static_cast<float>(roundHalfEven(productivity.toDouble(), 2));
+    const QVariant stored = productivityOf(p.key);
+    Figure productivity;
+    if (!readFigure(stored, &productivity))
+        return badValue(group, p, "fmc_qv_productivity", stored);
+    const float perDay = productivity ? static_cast<float>(roundHalfEven(*productivity, 2)) : 0.0f;
 
     float lines = 0.0f;
-    for (const QVariantList& row : loc_.value(textKey(p.id))) {
-        QVariant expected;
-        if (!readFigure(row.at(0), &expected) || expected.isNull())
-            return badValue(p, "fmc_qv_exp_loc", row.at(0));
-        lines = static_cast<float>(static_cast<double>(lines) + expected.toDouble());
+    if (const auto found = figures_.find(p.key); found != figures_.end()) {
+        const KeyFigures& f = found->second;
+        if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
+        lines = f.lines;
     }
     out->size = static_cast<double>(lines);
     if (perDay > 0.0f) {
@@ -316,121 +453,159 @@ QString Rebuild::loc(const Project& p, Outcome* out)
     return {};
 }
 
-QString Rebuild::cocomo(const Project& p, Outcome* out)
+QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const QList<QVariantList> rows = cocomo_.value(textKey(p.id));
-    if (rows.isEmpty()) {
+    const auto found = figures_.find(p.key);
+    if (found == figures_.end()) {
         out->pd = 0.0;
         return {};
     }
-    const QVariantList& first = rows.first();
-    QVariant effort;
-    QVariant lines;
-    if (!readFigure(first.at(0), &effort)) return badValue(p, "fmc_qv_effort", first.at(0));
-    if (!readFigure(first.at(1), &lines)) return badValue(p, "fmc_qv_loc", first.at(1));
-    out->pd = r2(effort);
+    const KeyFigures& f = found->second;
+    if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
+    out->pd = r2(f.effort);
     out->estime = out->pd;
-    out->size = lines;
+    out->size = f.size;
     return {};
 }
 
-QString Rebuild::fpa2(const Project& p, Outcome* out)
+QString Rebuild::fpa2(const ProjectRow& p, Outcome* out)
 {
-    const QString key = textKey(p.id);
-    const auto rated = fpa2Inputs_.ratings.constFind(key);
-    lastFpa2_ =
-        fpa2Compute(p.id.toString(), fpa2Inputs_.counts.value(key), productivityById_.value(key),
-                    rated == fpa2Inputs_.ratings.constEnd() ? std::nullopt
-                                                            : std::optional<QVariantList>(*rated));
+    const auto counts = fpa2Inputs_.counts.find(p.key);
+    lastFpa2_ = fpa2Compute(p.id.toString(),
+                            counts == fpa2Inputs_.counts.end() ? Fpa2Counts() : counts->second,
+                            productivityOf(p.key), fpa2Inputs_.tcafOf(p.key));
     out->size = static_cast<double>(lastFpa2_->fpi);
     out->pd = lastFpa2_->pd;
     out->estime = out->pd;
     return {};
 }
 
-QString Rebuild::outcomeOf(const Project& p, Outcome* out)
+QString Rebuild::outcomeOf(const Group& group, const ProjectRow& p, Outcome* out)
 {
-    switch (p.technique) {
+    switch (group.technique) {
     case Technique::None:
         return {};
     case Technique::ObjectPoints:
-        return perRow(p, objectPoints_, "TotalObjectPoints", "EffortPerMonth", out);
     case Technique::FunctionPoints:
-        return perRow(p, functionPoints_, "T_AdjFP", "PerDays", out);
     case Technique::TaskBased:
-        return perRow(p, taskBased_, nullptr, "effort", out);
     case Technique::UseCasePoints:
-        return perRow(p, useCase_, "AUCP", "Effort_Req", out);
+        return perRow(group, p, out);
     case Technique::Loc:
-        return loc(p, out);
+        return loc(group, p, out);
     case Technique::Cocomo:
-        return cocomo(p, out);
+        return cocomo(group, p, out);
     case Technique::Fpa2:
         return fpa2(p, out);
     }
     return {};
 }
 
-bool sameValue(const QVariant& stored, const QVariant& wanted)
+bool sameValue(const QVariant& stored, const Figure& wanted)
 {
-    if (stored.isNull() || wanted.isNull()) return stored.isNull() == wanted.isNull();
-    return stored.typeId() == QMetaType::Double && stored.toDouble() == wanted.toDouble();
+    if (stored.isNull() || !wanted) return stored.isNull() == !wanted;
+    return stored.typeId() == QMetaType::Double && stored.toDouble() == *wanted;
 }
 
-QString insertStatement(qsizetype rows)
+QString insertStatement(int rows)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < rows; ++i)
-        marks << kInsertSummaryRow;
-    return kInsertSummary + marks.join(u',');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << kInsertSummaryRow.arg(i);
+    return kInsertSummary.arg(values.join(u','));
 }
 
-QString Rebuild::write(const QList<Outcome>& outcomes)
+// Placeholder names of the chunk's rows, made once.
+const QString& placeholder(QChar column, int row)
 {
-    QString error;
-    // Summary rows, in the order of projects_.
-    QSqlQuery insert(db_);
-    qsizetype prepared = 0;
-    for (qsizetype from = 0; from < projects_.size(); from += kRowsPerInsert) {
-        const qsizetype rows = std::min(kRowsPerInsert, projects_.size() - from);
-        if (rows != prepared) {
-            if (!insert.prepare(insertStatement(rows)))
-                return tableError(QStringLiteral("Report_EstimationData"),
-                                  insert.lastError().databaseText());
-            prepared = rows;
-        }
-        for (qsizetype i = 0; i < rows; ++i) {
-            const Project& p = projects_.at(from + i);
-            const Outcome& o = outcomes.at(from + i);
-            const int at = static_cast<int>(i) * kSummaryColumns;
-            insert.bindValue(at, p.id);
-            insert.bindValue(at + 1, p.name);
-            insert.bindValue(at + 2, p.tech);
-            insert.bindValue(at + 3, o.size);
-            insert.bindValue(at + 4, o.pd);
-        }
-        if (!tervox::run(insert, &error))
-            return tableError(QStringLiteral("Report_EstimationData"), error);
+    static const auto names = [] {
+        QList<QString> all;
+        for (const QChar c : {u'k', u's', u'd'})
+            for (int i = 0; i < kRowsPerInsert; ++i)
+                all << QStringLiteral(":%1%2").arg(c).arg(i);
+        return all;
+    }();
+    const int at = column == u'k' ? 0 : column == u's' ? 1 : 2;
+    return names.at(at * kRowsPerInsert + row);
+}
+
+QString Rebuild::flush(QSqlQuery& insert, int* preparedRows)
+{
+    if (chunk_.isEmpty()) return {};
+    const int rows = static_cast<int>(chunk_.size());
+    if (rows != *preparedRows) {
+        if (!insert.prepare(insertStatement(rows)))
+            return tableError(QStringLiteral("Report_EstimationData"),
+                              insert.lastError().databaseText());
+        *preparedRows = rows;
     }
+    insert.bindValue(QStringLiteral(":place"), chunkPlace_ + 1);
+    for (int i = 0; i < rows; ++i) {
+        const auto& [rowkey, outcome] = chunk_.at(i);
+        insert.bindValue(placeholder(u'k', i), rowkey);
+        insert.bindValue(placeholder(u's', i), variantOf(outcome.size));
+        insert.bindValue(placeholder(u'd', i), variantOf(outcome.pd));
+    }
+    chunkPlace_ += rows;
+    chunk_.clear();
+    QString error;
+    if (!tervox::run(insert, &error))
+        return tableError(QStringLiteral("Report_EstimationData"), error);
+    return {};
+}
 
-    // Efforts; writing the value a project already holds would change nothing.
+// Efforts; writing the value a project already holds would change nothing.
+QString Rebuild::updateEfforts()
+{
+    if (efforts_.isEmpty()) return {};
     QSqlQuery update(db_);
     if (!update.prepare(kUpdateEffort))
         return tableError(QStringLiteral("project"), update.lastError().databaseText());
-    for (qsizetype i = 0; i < projects_.size(); ++i) {
-        const Project& p = projects_.at(i);
-        const Outcome& o = outcomes.at(i);
-        if (!o.estime || sameValue(p.estime, *o.estime)) continue;
-        update.bindValue(0, *o.estime);
-        update.bindValue(1, p.rowkey);
+    QString error;
+    for (const auto& [rowkey, effort] : std::as_const(efforts_)) {
+        update.bindValue(QStringLiteral(":effort"), variantOf(effort));
+        update.bindValue(QStringLiteral(":rowkey"), rowkey);
         if (!tervox::run(update, &error)) return tableError(QStringLiteral("project"), error);
     }
-
-    if (lastFpa2_) {
-        error = fpa2Write(db_, *lastFpa2_);
-        if (!error.isEmpty()) return tableError(QStringLiteral("Report_fpa2"), error);
-    }
+    efforts_.clear();
     return {};
+}
+
+QString Rebuild::writeGroup(const Group& group)
+{
+    QString error;
+    if (group.technique != Technique::None && group.technique != Technique::Fpa2) {
+        error = foldTable(group.technique);
+        if (!error.isEmpty()) return error;
+    }
+    QSqlQuery insert(db_);
+    int preparedRows = 0;
+    chunkPlace_ = group.place;
+    chunk_.reserve(kRowsPerInsert);
+    qint64 place = group.place;
+    error = readGroup(group, [&](const ProjectRow& p) {
+        ++place;
+        if (!waitsForProductivity(group.technique)) noticeProductivity(p, p.productivity);
+        // After a failure only a project placed before it can change what is
+        // reported.
+        if (!error.isEmpty() || place > failedPlace_) return;
+        Outcome outcome;
+        if (const QString failure = outcomeOf(group, p, &outcome); !failure.isEmpty()) {
+            failedPlace_ = place;
+            failure_ = failure;
+            return;
+        }
+        if (!failure_.isEmpty()) return; // nothing is written once a project failed
+        if (outcome.estime && !sameValue(p.estime, *outcome.estime))
+            efforts_.append({p.rowkey, *outcome.estime});
+        chunk_.append({p.rowkey, outcome});
+        if (chunk_.size() == kRowsPerInsert) error = flush(insert, &preparedRows);
+    });
+    if (error.isEmpty() && failure_.isEmpty()) error = flush(insert, &preparedRows);
+    if (error.isEmpty() && failure_.isEmpty()) error = updateEfforts();
+    chunk_.clear();
+    efforts_.clear();
+    figures_.clear();
+    return error;
 }
 
 QString Rebuild::run()
@@ -441,17 +616,22 @@ QString Rebuild::run()
     // Emptying the table first takes the write lock before anything is read.
     if (!tervox::run(db_, kDeleteSummary, &error))
         return tableError(QStringLiteral("Report_EstimationData"), error);
-    error = loadProjects();
-    if (error.isEmpty()) error = loadSources();
+    error = loadGroups();
+    if (error.isEmpty()) error = openSources();
+    if (error.isEmpty()) error = loadProductivities();
+    // One technique at a time: its table is folded, its projects streamed;
+    // those that need every project's productivity come last.
+    for (const bool waiting : {false, true})
+        for (qsizetype i = 0; error.isEmpty() && i < groups_.size(); ++i)
+            if (waitsForProductivity(groups_.at(i).technique) == waiting)
+                error = writeGroup(groups_.at(i));
+    if (error.isEmpty()) error = failure_;
     if (!error.isEmpty()) return error;
 
-    QList<Outcome> outcomes(projects_.size());
-    for (qsizetype i = 0; i < projects_.size(); ++i) {
-        error = outcomeOf(projects_.at(i), &outcomes[i]);
-        if (!error.isEmpty()) return error;
+    if (lastFpa2_) {
+        error = fpa2Write(db_, *lastFpa2_);
+        if (!error.isEmpty()) return tableError(QStringLiteral("Report_fpa2"), error);
     }
-    error = write(outcomes);
-    if (!error.isEmpty()) return error;
     transaction.commit(&error);
     return error;
 }
@@ -477,17 +657,26 @@ QString estimationdata(const QString& databasePath)
     return estimationdata(con.cn());
 }
 
+bool forEachEstimationRow(QSqlDatabase db, const std::function<void(const EstimateRow&)>& row,
+                          QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(kSelectSummary) || !tervox::run(q, error)) {
+        if (error && error->isEmpty()) *error = q.lastError().databaseText();
+        return false;
+    }
+    while (q.next())
+        row({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+    return true;
+}
+
 QList<EstimateRow> estimationRows(QSqlDatabase db, QString* error)
 {
     QList<EstimateRow> rows;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(kSelectSummary) || !run(q, error)) {
-        if (error && error->isEmpty()) *error = q.lastError().databaseText();
+    if (!forEachEstimationRow(
+            db, [&rows](const EstimateRow& r) { rows.append(r); }, error))
         return {};
-    }
-    while (q.next())
-        rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
     return rows;
 }
 

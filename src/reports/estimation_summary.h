@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace tervox {
 
@@ -45,5 +46,11 @@ QString estimationdata(const QString& databasePath);
 
 // The rows of the summary table in the order they were written.
 QList<EstimateRow> estimationRows(QSqlDatabase db, QString* error);
+
+// The same rows handed to `row` one at a time, so that a summary of 100,000
+// projects is printed without a list of them. False, with `error` set, when
+// the table cannot be read.
+bool forEachEstimationRow(QSqlDatabase db, const std::function<void(const EstimateRow&)>& row,
+                          QString* error);
 
 } // namespace tervox

@@ -118,14 +118,20 @@ float fpa2Productivity(const QVariant& productivity)
     return p == 0.0f ? kDefaultFactor : p;
 }
 
+float Fpa2Inputs::tcafOf(const QString& key) const
+{
+    const auto rated = tcaf.find(key);
+    return rated == tcaf.end() ? kDefaultFactor : rated->second;
+}
+
 Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
-                       const QVariant& productivity, const std::optional<QVariantList>& ratings)
+                       const QVariant& productivity, float tcaf)
 {
     Fpa2Result r;
     r.projid = projid;
     r.counts = counts;
     r.prod = productivity;
-    r.tcaf = fpa2Tcaf(ratings);
+    r.tcaf = tcaf;
     const double unadjusted = 1.66 * static_cast<double>(counts.etrs) +
                               0.58 * static_cast<double>(counts.idets) +
                               0.26 * static_cast<double>(counts.odets);
@@ -144,6 +150,7 @@ QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey)
     if (!q.prepare(kSelectTransactions.arg(entityColumns())) || !run(q, &error))
         return error.isEmpty() ? q.lastError().text() : error;
     QVariantList entities;
+    entities.reserve(kFpa2EntityColumns);
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
@@ -155,14 +162,16 @@ QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey)
     }
     if (!q.prepare(kSelectRatings.arg(ratingColumns())) || !run(q, &error))
         return error.isEmpty() ? q.lastError().text() : error;
+    QVariantList ratings;
+    ratings.reserve(kFpa2Ratings);
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
-        if (inputs->ratings.contains(key)) continue; // the first row counts
-        QVariantList ratings;
+        if (inputs->tcaf.count(key)) continue; // the first row counts
+        ratings.clear();
         for (int i = 1; i <= kFpa2Ratings; ++i)
             ratings << q.value(i);
-        inputs->ratings.insert(key, ratings);
+        inputs->tcaf.emplace(key, fpa2Tcaf(ratings));
     }
     return {};
 }
@@ -206,10 +215,10 @@ QString fpa2data(QSqlDatabase db, const QString& id, Fpa2Result* result)
     }
     q.finish();
 
-    const auto rated = inputs.ratings.constFind(key);
-    const Fpa2Result row = fpa2Compute(
-        id, inputs.counts.value(key), productivity,
-        rated == inputs.ratings.constEnd() ? std::nullopt : std::optional<QVariantList>(*rated));
+    const auto counts = inputs.counts.find(key);
+    const Fpa2Result row =
+        fpa2Compute(id, counts == inputs.counts.end() ? Fpa2Counts() : counts->second, productivity,
+                    inputs.tcafOf(key));
     ScopedTransaction transaction(db);
     if (!transaction.begin(&error)) return error;
     error = fpa2Write(db, row);

@@ -4,12 +4,13 @@
 // complexity ratings (tmcqv_tcaf). The arithmetic is pure; fpa2data() reads
 // the inputs and rewrites the one-row result table Report_fpa2.
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace tervox {
 
@@ -53,8 +54,9 @@ struct Fpa2Result {
     double pd = 0; // person days, two decimals
 };
 
+// `tcaf` is fpa2Tcaf() of the project's ratings.
 Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
-                       const QVariant& productivity, const std::optional<QVariantList>& ratings);
+                       const QVariant& productivity, float tcaf);
 
 // The twenty rating columns of tmcqv_tcaf in the order they are added.
 QStringList fpa2RatingColumnNames();
@@ -63,10 +65,28 @@ QStringList fpa2RatingColumnNames();
 // regard to letter case. Null gives a null text, which matches nothing.
 QString textKey(const QVariant& id);
 
-// Inputs of the Mark II projects by textKey of their identifier.
+// Maps by such keys. The standard library's string hash is several times
+// faster than Qt's here, and a rebuild looks up 100,000 keys several times.
+struct TextKeyHash {
+    size_t operator()(const QString& key) const noexcept
+    {
+        // Through a view: QString::utf16() would turn a null key into an
+        // empty one.
+        const QStringView view(key);
+        return std::hash<std::u16string_view>{}(
+            std::u16string_view(view.utf16(), static_cast<size_t>(view.size())));
+    }
+};
+template <typename T> using TextKeyMap = std::unordered_map<QString, T, TextKeyHash>;
+
+// Inputs of the Mark II projects by textKey of their identifier: the
+// ratings are kept as the factor they give, not as twenty values.
 struct Fpa2Inputs {
-    QHash<QString, Fpa2Counts> counts;    // every transaction of the project
-    QHash<QString, QVariantList> ratings; // the project's first ratings row
+    TextKeyMap<Fpa2Counts> counts; // every transaction of the project
+    TextKeyMap<float> tcaf;        // of the project's first ratings row
+
+    // The factor of a project's ratings; 0.65 when it has none.
+    float tcafOf(const QString& key) const;
 };
 
 // Reads the inputs of every project, or of the one whose key is `onlyKey`.

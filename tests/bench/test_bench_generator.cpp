@@ -5,11 +5,11 @@
 #include "reports/estimation_summary.h"
 #include "store/con_class.h"
 #include "store/database.h"
+#include "support/process_run.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,8 +109,8 @@ void TestBenchGenerator::summaryRebuildsWithARowPerProject()
 
 void TestBenchGenerator::measuringProgramPrintsEveryFigure()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-        QSKIP("the sqlite3 tool is not installed");
+    // The measuring program times the engine alone with the sqlite3 tool.
+    TERVOX_REQUIRE_PROGRAM(sqlite3, "sqlite3", "sqlite3");
     QProcess bench;
     bench.start(QStringLiteral(TERVOX_BENCH),
                 {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),

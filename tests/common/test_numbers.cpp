@@ -48,6 +48,11 @@ private Q_SLOTS:
         QTest::newRow("negative zero shows 0") << -0.0 << "0";
         QTest::newRow("one third") << 1.0 / 3.0 << "0.333333333333333";
         QTest::newRow("a large whole value") << 123456789012.0 << "123456789012";
+        QTest::newRow("an exact tie after the fifteenth digit rounds up")
+            << 235476628661002.5 << "235476628661003";
+        QTest::newRow("a tiny value in exponent form") << 0.00001234 << "1.234E-05";
+        QTest::newRow("sixteen digits before the point in exponent form")
+            << 1234567890123456.0 << "1.23456789012346E+15";
     }
     void textOfDouble()
     {
@@ -64,6 +69,7 @@ private Q_SLOTS:
         QTest::newRow("7 significant digits") << 1.0f / 3.0f << "0.3333333";
         QTest::newRow("smallest EF") << 0.425f << "0.425";
         QTest::newRow("a whole single") << 1.4f << "1.4";
+        QTest::newRow("an exact tie after the seventh digit rounds up") << 881.15625f << "881.1563";
     }
     void textOfSingle()
     {

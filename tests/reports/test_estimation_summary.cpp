@@ -197,6 +197,16 @@ private Q_SLOTS:
                    })
                 << QStringList{"L1|Parser|LOC|1000|0"} << QStringList{"L1=4"};
         }
+        QTest::newRow(
+            "a lines of code project without identifier takes no productivity, not its own")
+            << Fixture([](TestEnv& env) {
+                   env.exec("INSERT INTO project (fmc_qv_project_name, fmc_et_est_tech, "
+                            "fmc_qv_productivity) VALUES (?,?,?)",
+                            {"Parser", "LOC", "not a number"});
+                   env.exec("INSERT INTO Tmcqv_loc (Projid, fmc_qv_exp_loc) VALUES (?,?)",
+                            {"", 1000});
+               })
+            << QStringList{"|Parser|LOC|1000|0"} << QStringList{"="};
         QTest::newRow("a COCOMO-I project without a row takes 0 days and no size")
             << Fixture([](TestEnv& env) {
                    env.addProject("C1", "Batch", "COCOMO-I");

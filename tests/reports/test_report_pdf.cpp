@@ -5,7 +5,6 @@
 #include "support/test_env.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace tervox::test;
@@ -82,8 +81,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, expected);
-        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        TERVOX_REQUIRE_PROGRAM(pdftotext, "pdftotext", "poppler-utils");
         TestEnv env;
         fill(env);
         const QString pdf = env.dataDir() + "/" + kind + ".pdf";

@@ -2,6 +2,7 @@
 // back by another reader (openpyxl) than the one that wrote it.
 
 #include "schedule/schedule_export.h"
+#include "support/process_run.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace tervox;
+using tervox::test::missingProgram;
 
 namespace {
 
@@ -100,7 +102,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (!havePython()) QSKIP("python3-openpyxl is needed to read the workbooks back");
+        // The workbooks are read back by another reader than the writer.
+        QVERIFY2(havePython(), qPrintable(missingProgram(QStringLiteral("Python's openpyxl"),
+                                                         QStringLiteral("python3-openpyxl"))));
     }
 
     void theDefaultTemplateGetsTheRowsBelowItsHeadings()

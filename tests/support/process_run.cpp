@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace tervox::test {
 
@@ -25,6 +26,18 @@ ProcessRun runProcess(const QString& program, const QStringList& args,
 QStringList utf8Environment()
 {
     return {QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("LANG=C.UTF-8")};
+}
+
+QString findProgram(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+QString missingProgram(const QString& name, const QString& debianPackage)
+{
+    return QStringLiteral("%1 is not installed: it comes with the Debian package %2, which "
+                          "scripts/install-deps installs")
+        .arg(name, debianPackage);
 }
 
 } // namespace tervox::test

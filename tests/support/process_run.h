@@ -22,4 +22,18 @@ ProcessRun runProcess(const QString& program, const QStringList& args,
 // machine has generated (the tests' own locale may not exist for it).
 QStringList utf8Environment();
 
+// The path of a program on PATH, or empty.
+QString findProgram(const QString& name);
+
+// What a test says when a program it needs is absent: tests that check our
+// files with real programs fail then, never skip.
+QString missingProgram(const QString& name, const QString& debianPackage);
+
 } // namespace tervox::test
+
+// Declares `path` as the program `name`; fails the test, naming the Debian
+// package that brings it, when it is not installed.
+#define TERVOX_REQUIRE_PROGRAM(path, name, debianPackage)                                          \
+    const QString path = tervox::test::findProgram(QStringLiteral(name));                          \
+    QVERIFY2(!path.isEmpty(), qPrintable(tervox::test::missingProgram(                             \
+                                  QStringLiteral(name), QStringLiteral(debianPackage))))
