@@ -7,6 +7,8 @@
 #include "evidence_store.h"
 #include "history_import.h"
 #include "project_evidence.h"
+#include "reports/evidence_report.h"
+#include "reports/report_preview.h"
 #include "store/database_events.h"
 #include "ui/widgets.h"
 #include "units.h"
@@ -374,6 +376,14 @@ void frm_calibrate::apply_to_project()
     showProject();
 }
 
-void frm_calibrate::show_report() {}
+void frm_calibrate::show_report()
+{
+    if (cmb_project->currentIndex() < 0) return;
+    QString error;
+    std::optional<report::ReportJob> job =
+        report::evidenceReportJob(con_.cn(), cmb_project->currentText(), &error);
+    if (!storeOk(error.isEmpty(), error) || !job) return;
+    showReportPreview(context_, std::move(*job), this);
+}
 
 } // namespace tervox

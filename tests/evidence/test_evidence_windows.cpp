@@ -6,6 +6,7 @@
 #include "evidence/frm_actual_effort.h"
 #include "evidence/frm_calibrate.h"
 #include "evidence_fixture.h"
+#include "reports/report_preview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,6 +129,23 @@ private Q_SLOTS:
                                           "WHERE Project_Id = 'W1'"),
                                env.prompter.texts()}),
                  expected);
+    }
+
+    void evidenceReportOpensInAPreview()
+    {
+        TestEnv env;
+        addWorkedExample(env, "W1", "Worked");
+        frm_calibrate w(env.context());
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton*>("cmd_report"), Qt::LeftButton);
+        ReportPreview* preview = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ReportPreview*>(top)) preview = p;
+        QVERIFY(preview);
+        QCOMPARE(preview->job().layout.name + u' ' +
+                     preview->job().data.records.front().value("project_name").toString(),
+                 QStringLiteral("EvidenceReport Worked"));
+        delete preview;
     }
 
     void importedHistoryJoinsTheCalibration()
