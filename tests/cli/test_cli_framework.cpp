@@ -56,7 +56,7 @@ private Q_SLOTS:
         QTest::newRow("an option without its value") << QStringList{"estimate", "--project"} << "Missing value after '--project'.";
         QTest::newRow("a missing file") << QStringList{"backup"} << "backup needs FILE";
         QTest::newRow("one word too many") << QStringList{"backup", "a", "b"} << "unexpected argument: b";
-        QTest::newRow("a missing choice names the choices") << QStringList{"report", "--pdf", "x.pdf"} << "report needs one of: summary, project-summary, project-detail, cost";
+        QTest::newRow("a missing choice names the choices") << QStringList{"report", "--pdf", "x.pdf"} << "report needs one of: summary, project-summary, project-detail, cost, evidence";
         // clang-format on
     }
     void badArgumentsAreRefusedWithOneLine()
