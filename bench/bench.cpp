@@ -475,7 +475,7 @@ void benchReport(const Options& options)
     const auto render = [&] {
         const report::ReportJob job = report::allProjectsReport(db, organisation, &error);
         check(true, error);
-        check(report::writePdf(job, pdf, {}, &error) > 0, error);
+        check(report::writePdf(job, pdf, path, {}, &error) > 0, error);
     };
     print({name, medianMs(options.runsOr(3), render), QStringLiteral("ms"),
            Engine(options.sqlite3, path)
