@@ -2,6 +2,7 @@
 // a spreadsheet, as the schedule window exports it.
 
 #include "cli_command.h"
+#include "plan_arguments.h"
 
 #include "common/numbers.h"
 #include "schedule/schedule_export.h"
@@ -48,15 +49,19 @@ int runExportSchedule(Context& ctx)
     checkDatabase(error);
     const PhasePlan plan =
         schedule_phases(efforts, valueOf(analysts), valueOf(programmers), start, holidays);
+    const QString beyond = planBeyondCalendar(plan);
+    if (!beyond.isEmpty()) throw UsageError(beyond);
     const QList<TemplateRow> activities = loadActivityTemplate(db, &error);
     checkDatabase(error);
     const QList<DetailRow> rows =
         build_detail_rows(activities, {plan, analysts, programmers, holidays}, &error);
     if (!error.isEmpty()) throw UsageError(error);
+    const QString detailBeyond = detailBeyondCalendar(rows);
+    if (!detailBeyond.isEmpty()) throw UsageError(detailBeyond);
 
-    const ExportResult result =
-        export_schedule(QDir(folder).absolutePath(), project, rows,
-                        scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
+    // The folder as given: its path is printed as given too.
+    const ExportResult result = export_schedule(folder, project, rows,
+                                                scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
     if (!result.error.isEmpty()) throw UsageError(result.error);
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("file"), result.path}});
