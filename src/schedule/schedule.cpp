@@ -1,6 +1,7 @@
 #include "schedule.h"
 
 #include "common/numbers.h"
+#include "evidence/project_evidence.h"
 #include "gantt_chart.h"
 #include "schedule_export.h"
 #include "schedule_store.h"
@@ -8,6 +9,7 @@
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -106,6 +108,11 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     selectGrid->addWidget(makeLabel(QStringLiteral("Estimated Effort in Person Days"), select), 1,
                           0);
     selectGrid->addWidget(txt_pd, 1, 1);
+    chk_p80 = new QCheckBox(QStringLiteral("plan at P80"), select);
+    chk_p80->setObjectName(QStringLiteral("chk_p80"));
+    chk_p80->setToolTip(QStringLiteral("Schedule the effort that 80 % of such projects stay "
+                                       "within, instead of the estimate"));
+    selectGrid->addWidget(chk_p80, 2, 1);
 
     QGroupBox* resources =
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
@@ -178,6 +185,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     onFocusOut(dt_prj_stdt, [this] { recompute(); });
     selectAllOnFocus(txt_ph_pd);
     connect(cmd_sch_edt, &QPushButton::clicked, this, &Schedule::edit_phase_effort);
+    connect(chk_p80, &QCheckBox::toggled, this, &Schedule::plan_at_p80);
     connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
     connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
     connect(lvw_sched, &QTreeWidget::itemDoubleClicked, this, &Schedule::pick_phase);
@@ -274,6 +282,9 @@ void Schedule::open_schedule_window()
 
 void Schedule::select_project()
 {
+    // Each project starts on its estimate; P80 is chosen anew.
+    const QSignalBlocker block(chk_p80);
+    chk_p80->setChecked(false);
     QString error;
     const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
     if (!error.isEmpty()) return showError(error);
@@ -321,12 +332,13 @@ void Schedule::recompute()
                             dt_prj_stdt->date(), holidays);
     computed_ = true;
     // The effort column shows what is stored; durations and dates are computed.
+    // A plan at P80 is stored nowhere yet, so it shows the efforts it plans.
     const auto stored = loadSchedule(con_.cn(), projectId_, &error);
     if (!error.isEmpty()) return showError(error);
     lvw_sched->clear();
     for (int i = 0; i < kPhaseCount; ++i) {
         const PhaseRow& row = plan_[i];
-        const float effort = stored ? stored->efforts[i] : row.effort;
+        const float effort = stored && !chk_p80->isChecked() ? stored->efforts[i] : row.effort;
         new QTreeWidgetItem(lvw_sched,
                             {textOf(i + 1), row.name, textOf(effort), textOf(row.duration),
                              shortDateText(row.start), shortDateText(row.end)});
@@ -378,6 +390,28 @@ void Schedule::reschedule()
     if (!hasProject_) return;
     if (!context_.prompter->okCancel(kAppTitle, kRescheduleWarning)) return;
     reset_schedule();
+    recompute();
+}
+
+void Schedule::plan_at_p80()
+{
+    if (!hasProject_) return;
+    if (!chk_p80->isChecked()) return select_project();
+    evidence::ProjectEvidence e;
+    bool found = false;
+    QString error;
+    if (!evidence::readProjectEvidence(con_.cn(), cmb_proj_name->currentText(), &found, &e, &error))
+        return showError(error);
+    if (!found || !e.range) {
+        const QSignalBlocker block(chk_p80);
+        chk_p80->setChecked(false);
+        context_.prompter->information(
+            kAppTitle, QStringLiteral("This project has no effort range: it needs adjusted use "
+                                      "case points and a productivity."));
+        return;
+    }
+    txt_pd->setText(textOf(roundHalfEven(e.range->p80, 2)));
+    efforts_ = default_efforts(valueOf(txt_pd->text()));
     recompute();
 }
 
