@@ -2,6 +2,7 @@
 
 #include "schedule_store.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QDateEdit>
@@ -46,6 +47,7 @@ holidays::holidays(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
+    pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
