@@ -132,6 +132,14 @@ void Estimator::buildMenus()
     addEntry(
         tools, QStringLiteral("mnucost"), QStringLiteral("Maintain Cost Items"),
         [this] { showWindow(QStringLiteral("matls")); }, QStringLiteral("matls"));
+    separator(tools, QStringLiteral("mnubar13"));
+    addEntry(
+        tools, QStringLiteral("mnuactual"), QStringLiteral("&Actual Effort"),
+        [this] { showWindow(QStringLiteral("frm_actual_effort")); },
+        QStringLiteral("frm_actual_effort"));
+    addEntry(
+        tools, QStringLiteral("mnucalibrate"), QStringLiteral("Calibrate &Productivity"),
+        [this] { showWindow(QStringLiteral("frm_calibrate")); }, QStringLiteral("frm_calibrate"));
 
     mnuWindow_ = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     connect(mnuWindow_, &QMenu::aboutToShow, this, &Estimator::fillWindowMenu);

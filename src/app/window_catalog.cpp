@@ -4,14 +4,16 @@
 #include "costing/matls.h"
 #include "estimation/frm_ucwts.h"
 #include "estimation/frm_use_case.h"
+#include "evidence/frm_actual_effort.h"
+#include "evidence/frm_calibrate.h"
 #include "frm_about.h"
 #include "frm_companydetails.h"
 #include "frm_help.h"
 #include "maintenance/frm_backup.h"
 #include "project/frm_addnew_project.h"
+#include "reports/frm_report.h"
 #include "schedule/holidays.h"
 #include "schedule/schedule.h"
-#include "reports/frm_report.h"
 
 namespace tervox {
 
@@ -39,6 +41,10 @@ WindowCatalog taskWindows()
           {[](const AppContext& ctx) { return new holidays(ctx); }, true});
     c.add(QStringLiteral("Schedule"),
           {[](const AppContext& ctx) { return new Schedule(ctx); }, true});
+    c.add(QStringLiteral("frm_calibrate"),
+          {[](const AppContext& ctx) { return new frm_calibrate(ctx); }, true});
+    c.add(QStringLiteral("frm_actual_effort"),
+          {[](const AppContext& ctx) { return new frm_actual_effort(ctx); }, true});
     return c;
 }
 

@@ -1,10 +1,11 @@
-// tervox-cli report: one of the four reports rendered into a PDF file, with
-// the layouts and data the preview windows show.
+// tervox-cli report: one of the reports rendered into a PDF file, with the
+// layouts and data the preview windows show.
 
 #include "cli_command.h"
 #include "common/safe_write.h"
 #include "reports/cost_report_data.h"
 #include "reports/estimation_summary.h"
+#include "reports/evidence_report.h"
 #include "reports/report_data.h"
 #include "reports/report_renderer.h"
 #include "store/con_class.h"
@@ -18,7 +19,8 @@ namespace {
 
 const QString kUseCasePoints = QStringLiteral("Use Case Points");
 const QStringList kKinds = {QStringLiteral("summary"), QStringLiteral("project-summary"),
-                            QStringLiteral("project-detail"), QStringLiteral("cost")};
+                            QStringLiteral("project-detail"), QStringLiteral("cost"),
+                            QStringLiteral("evidence")};
 
 // The summary of all project estimates, after rebuilding the summary table.
 report::ReportJob summaryJob(QSqlDatabase db)
@@ -65,6 +67,16 @@ report::ReportJob costJob(QSqlDatabase db, const QString& project)
     return job;
 }
 
+// The evidence behind one project's estimate.
+report::ReportJob evidenceJob(QSqlDatabase db, const QString& project)
+{
+    QString error;
+    std::optional<report::ReportJob> job = report::evidenceReportJob(db, project, &error);
+    checkDatabase(error);
+    if (!job) throw UsageError(QStringLiteral("no project named ") + project);
+    return *job;
+}
+
 int runReport(Context& ctx)
 {
     const QString kind = ctx.positional(0);
@@ -88,6 +100,8 @@ int runReport(Context& ctx)
         job = summaryJob(db);
     else if (kind == QStringLiteral("cost"))
         job = costJob(db, project);
+    else if (kind == QStringLiteral("evidence"))
+        job = evidenceJob(db, project);
     else
         job = projectJob(db, kind, project);
 
@@ -116,7 +130,7 @@ TERVOX_CLI_COMMAND({
                  QStringLiteral("the project of a project or cost report")},
                 {QStringLiteral("pdf"), QStringLiteral("FILE"),
                  QStringLiteral("the PDF file to write"), true}},
-    .positionals = {{QStringLiteral("summary|project-summary|project-detail|cost"),
+    .positionals = {{QStringLiteral("summary|project-summary|project-detail|cost|evidence"),
                      QStringLiteral("which report")}},
     .run = runReport,
 });

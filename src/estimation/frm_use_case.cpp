@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "estimation/estimate.h"
 #include "estimation/sheet_checks.h"
+#include "evidence/sheet_evidence.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
@@ -263,6 +264,10 @@ QGroupBox* Frm_Use_Case::buildSummaryFrame(QWidget* parent)
     grid->addWidget(Txt_UAW[1], 2, 4);
     for (int i = 2; i < 8; ++i)
         grid->addWidget(Txt_UAW[i], i + 1, 4);
+    evidence_ = new SheetEvidence(Fr_summary);
+    grid->addWidget(evidence_->suggestionRow(), 7, 5, 2, 1, Qt::AlignTop);
+    grid->addWidget(evidence_->rangeLine(), 9, 0, 1, 6);
+    grid->setColumnStretch(5, 3);
     grid->setColumnStretch(0, 3);
     for (int c = 1; c < 5; ++c)
         grid->setColumnStretch(c, 1);
@@ -507,6 +512,11 @@ void Frm_Use_Case::bindBehaviour()
     connect(Cmd_CancelAF, &QPushButton::clicked, this, [this] { fmcqv_TF_Cf_Disp(); });
     connect(Cmd_Esave, &QPushButton::clicked, this, [this] { fmcqv_EF_Save(); });
     connect(Cmd_CancelEF, &QPushButton::clicked, this, [this] { fmcqv_EF_Cf_Disp(); });
+    // Apply types the suggested productivity into its box and leaves it.
+    connect(evidence_, &SheetEvidence::applyRequested, this, [this](const QString& productivity) {
+        Txt_UAW[6]->setText(productivity);
+        productivity_check();
+    });
 }
 
 // ---------------------------------------------------------------- helpers
@@ -811,6 +821,8 @@ void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
     Txt_UAW[4]->setText(figures.ef);
     Txt_UAW[5]->setText(figures.aucp);
     if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
+    evidence_->update(con_.cn(), current_project_id, texts(Txt_Eav.data(), kEnvironmentalFactors),
+                      Txt_UAW[5]->text(), Txt_UAW[6]->text());
 }
 
 void Frm_Use_Case::productivity_check()

@@ -27,6 +27,8 @@ class QTreeWidget;
 
 namespace tervox {
 
+class SheetEvidence;
+
 class Frm_Use_Case : public QWidget, public ChangeMenuTarget {
     Q_OBJECT
 public:
@@ -165,6 +167,8 @@ private:
     QPushButton* Cmd_Usave = nullptr;
     QPushButton* Cmd_clear = nullptr;
     QPushButton* Command1 = nullptr;
+    SheetEvidence* evidence_ =
+        nullptr; // suggestion beside the productivity, range under the effort
     QPushButton* Cmd_Ucancel = nullptr;
     // Tab 1.
     QGroupBox* Fr_UseCase = nullptr;

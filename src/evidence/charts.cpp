@@ -60,8 +60,9 @@ void paintScatter(QPainter& p, const QRect& area, const ScatterData& data)
     if (data.k) maxY = std::max(maxY, *data.k * maxX);
     const double stepX = axisStep(maxX, 5);
     const double stepY = axisStep(maxY, 5);
-    maxX = std::ceil(maxX / stepX) * stepX;
-    maxY = std::ceil(maxY / stepY) * stepY;
+    // A little room beyond the largest point, so no point sits on the frame.
+    maxX = std::ceil(maxX * 1.04 / stepX) * stepX;
+    maxY = std::ceil(maxY * 1.04 / stepY) * stepY;
 
     const int left = area.left() + fm.horizontalAdvance(axisText(maxY)) + fm.height() + 12;
     const int bottom = area.bottom() - 2 * fm.height() - 8;
@@ -107,11 +108,33 @@ void paintScatter(QPainter& p, const QRect& area, const ScatterData& data)
         p.drawLine(at(0, 0), at(endX, *data.k * endX));
     }
     const double radius = std::max(3.0, fm.height() / 5.0);
-    for (const Observation& o : data.observations) {
-        const QColor colour = o.history ? kHistory : kProject;
+    auto dot = [&](const QPointF& centre, const QColor& colour) {
         p.setPen(colour.darker(140));
         p.setBrush(colour);
-        p.drawEllipse(at(o.aucp, o.days), radius, radius);
+        p.drawEllipse(centre, radius, radius);
+    };
+    for (const Observation& o : data.observations)
+        dot(at(o.aucp, o.days), o.history ? kHistory : kProject);
+
+    // Legend in the top left corner of the plot.
+    double x = plot.left() + 8;
+    const double y = plot.top() + fm.height() / 2.0 + 4;
+    auto legend = [&](const QString& text) {
+        p.setPen(kAxis);
+        p.drawText(QPointF(x, y + fm.ascent() / 2.0 - 1), text);
+        x += fm.horizontalAdvance(text) + 14;
+    };
+    dot(QPointF(x + radius, y), kProject);
+    x += 2 * radius + 4;
+    legend(QStringLiteral("This database"));
+    dot(QPointF(x + radius, y), kHistory);
+    x += 2 * radius + 4;
+    legend(QStringLiteral("History"));
+    if (data.k) {
+        p.setPen(QPen(kFitted, 2));
+        p.drawLine(QPointF(x, y), QPointF(x + 16, y));
+        x += 20;
+        legend(QStringLiteral("Fitted"));
     }
     p.restore();
 }

@@ -22,6 +22,11 @@ const QString kInsertActual = QStringLiteral(
     "INSERT INTO tmcqv_actuals (fmc_qv_project_id, fmc_qv_actual_days, fmc_qv_completed, "
     "fmc_qv_note) VALUES (?, ?, ?, ?)");
 
+const QString kReadActuals = QStringLiteral(
+    "SELECT p.fmc_qv_project_name, a.fmc_qv_actual_days, a.fmc_qv_completed, a.fmc_qv_note "
+    "FROM tmcqv_actuals a JOIN project p ON p.rowkey = (SELECT MIN(rowkey) FROM project "
+    "WHERE fmc_qv_project_id = a.fmc_qv_project_id) ORDER BY a.rowkey");
+
 const QString kDeleteHistory =
     QStringLiteral("DELETE FROM tmcqv_history WHERE fmc_qv_name_key = ?");
 const QString kInsertHistory = QStringLiteral(
@@ -96,6 +101,18 @@ bool storeActual(QSqlDatabase db, const QString& projectId, const Actual& actual
                      actual.note.isNull() ? QStringLiteral("") : actual.note},
                     error) &&
            transaction.commit(error);
+}
+
+bool readActuals(QSqlDatabase db, QList<NamedActual>* actuals, QString* error)
+{
+    QSqlQuery q(db);
+    if (!runBound(q, kReadActuals, {}, error)) return false;
+    actuals->clear();
+    while (q.next())
+        *actuals << NamedActual{
+            q.value(0).toString(),
+            {q.value(1).toDouble(), dateOfValue(q.value(2)), q.value(3).toString()}};
+    return true;
 }
 
 bool clearActual(QSqlDatabase db, const QString& projectId, bool* removed, QString* error)

@@ -36,6 +36,12 @@ bool readActual(QSqlDatabase db, const QString& projectId, std::optional<Actual>
                 QString* error);
 // Stores the project's actual, replacing an earlier one. One transaction.
 bool storeActual(QSqlDatabase db, const QString& projectId, const Actual& actual, QString* error);
+// Every stored actual with its project's name, in the order they were stored.
+struct NamedActual {
+    QString projectName;
+    Actual actual;
+};
+bool readActuals(QSqlDatabase db, QList<NamedActual>* actuals, QString* error);
 // Removes the project's actual; `removed` tells whether there was one.
 bool clearActual(QSqlDatabase db, const QString& projectId, bool* removed, QString* error);
 

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "estimation/factor_store.h"
+#include "estimation/sheet_checks.h"
 #include "estimation/usecase_store.h"
 #include "evidence_store.h"
 #include "store/database.h"
@@ -93,6 +94,21 @@ bool readProjectEvidence(QSqlDatabase db, const QString& name, bool* found,
     e.sensitivity = sensitivity(e.inputs.sheet);
     *evidence = e;
     return true;
+}
+
+bool applyProductivity(QSqlDatabase db, const QString& name, const QString& productivity,
+                       bool* found, QString* problem, estimation::Recount* recount, QString* error)
+{
+    problem->clear();
+    std::optional<QString> id;
+    if (!estimation::projectIdOf(db, name, &id, error)) return false;
+    *found = id.has_value();
+    if (!id) return true;
+    *problem = estimation::productivityProblem(productivity);
+    if (!problem->isEmpty()) return true;
+    estimation::Factors factors;
+    return estimation::storedFactors(db, *id, &factors, error) &&
+           estimation::saveProductivity(db, *id, productivity, factors, recount, error);
 }
 
 QString sheetSuggestionLine(const Suggestion& suggestion,

@@ -6,6 +6,7 @@
 // its effort range and the sensitivity of its effort to each rating.
 
 #include "calibration.h"
+#include "estimation/estimate.h"
 #include "ranges.h"
 #include "sensitivity.h"
 #include "suggestion.h"
@@ -44,6 +45,14 @@ struct ProjectEvidence {
 
 bool readProjectEvidence(QSqlDatabase db, const QString& name, bool* found,
                          ProjectEvidence* evidence, QString* error);
+
+// Puts a productivity text into the summary of the project named `name` as
+// typing it into the estimation sheet's productivity box and leaving the box
+// does: the sheet's check first (its message in `problem`, nothing stored),
+// then the stored productivity and the full recount with the project's stored
+// ratings and weights. `found` is false for an unknown name.
+bool applyProductivity(QSqlDatabase db, const QString& name, const QString& productivity,
+                       bool* found, QString* problem, estimation::Recount* recount, QString* error);
 
 // The suggestion line of the estimation sheet: the calibrated productivity
 // (regression through the origin) when there is a calibration, beside the

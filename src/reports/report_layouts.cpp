@@ -459,4 +459,123 @@ Layout dataReport15()
     return l;
 }
 
+Layout evidenceReport()
+{
+    Layout l;
+    l.name = QStringLiteral("EvidenceReport");
+    l.dataMember = QStringLiteral("EvidenceProject");
+    l.caption = QStringLiteral("ESTIMATE EVIDENCE");
+    l.width = 9000;
+    const QString factors = QStringLiteral("EvidenceFactors");
+    const QString methods = QStringLiteral("EvidenceMethods");
+    const QString projects = QStringLiteral("EvidenceProjects");
+    // One table: a caption, bold orange column headings and a line under them.
+    struct Column {
+        QString heading;
+        QString field;
+        int left;
+        int width;
+        bool right;
+    };
+    const auto table = [](const QString& name, const QString& caption, const QList<Column>& columns,
+                          const QString& member) {
+        QList<Control> head{
+            label(name + QStringLiteral("Caption"), 0, 144, 9000, 285, caption).font(kArial, 9)};
+        QList<Control> row;
+        for (const Column& c : columns) {
+            Make h = label(QStringLiteral("lbl") + c.field, c.left, 432, c.width, 240, c.heading)
+                         .bold()
+                         .colour(kOrange);
+            Make f = field(c.field, c.left, 24, c.width, 240);
+            if (c.right) {
+                h.right();
+                f.right();
+            }
+            head << h;
+            row << f.grow();
+        }
+        head << line(name + QStringLiteral("Line"), 0, 696, 9000);
+        return std::pair{
+            section(name + QStringLiteral("_Header"), Section::GroupHeader, 744, head, name),
+            section(member + QStringLiteral("_Detail"), Section::Detail, 288, row, member)};
+    };
+    const auto [factorHead, factorRow] =
+        table(QStringLiteral("EvidenceFactorTable"),
+              QStringLiteral("Sensitivity: the effort with each rating one point lower and higher"),
+              {{QStringLiteral("Factor"), QStringLiteral("factor"), 0, 720, false},
+               {QStringLiteral("Description"), QStringLiteral("description"), 720, 3456, false},
+               {QStringLiteral("Rating"), QStringLiteral("rating"), 4176, 864, true},
+               {QStringLiteral("One Lower"), QStringLiteral("effort_down"), 5184, 1152, true},
+               {QStringLiteral("One Higher"), QStringLiteral("effort_up"), 6480, 1152, true},
+               {QStringLiteral("Change"), QStringLiteral("change"), 7776, 1224, true}},
+              factors);
+    const auto [methodHead, methodRow] = table(
+        QStringLiteral("EvidenceMethodTable"), QStringLiteral("Calibrated Productivity"),
+        {{QStringLiteral("Method"), QStringLiteral("method"), 0, 2016, false},
+         {QStringLiteral("AUCP/PD"), QStringLiteral("productivity"), 2016, 1152, true},
+         {QStringLiteral("h/UCP"), QStringLiteral("h_per_ucp"), 3312, 1008, true},
+         {QStringLiteral("MMRE"), QStringLiteral("mmre"), 4464, 1008, true},
+         {QStringLiteral("PRED(25)"), QStringLiteral("pred25"), 5616, 1152, true},
+         {QStringLiteral("Leave-One-Out MMRE"), QStringLiteral("loo_mmre"), 6912, 2088, true}},
+        methods);
+    const auto [projectHead, projectRow] = table(
+        QStringLiteral("EvidenceProjectTable"), QStringLiteral("Completed Projects"),
+        {{QStringLiteral("Project"), QStringLiteral("name"), 0, 2160, false},
+         {QStringLiteral("Type"), QStringLiteral("type"), 2160, 1296, false},
+         {QStringLiteral("Source"), QStringLiteral("source"), 3456, 1296, false},
+         {QStringLiteral("AUCP"), QStringLiteral("aucp"), 4752, 864, true},
+         {QStringLiteral("Actual PD"), QStringLiteral("days"), 5616, 1008, true},
+         {QStringLiteral("AUCP/PD"), QStringLiteral("own_productivity"), 6624, 1008, true},
+         {QStringLiteral("Relative Error"), QStringLiteral("relative_error"), 7632, 1368, true}},
+        projects);
+
+    // The project's figures, one labelled line each; long lines grow.
+    QList<Control> header{
+        field(QStringLiteral("Text1"), 0, 0, 9000, 570, QStringLiteral("fmc_qv_companyname"))
+            .font(kVerdana, 20.25)
+            .colour(kNavy)
+            .grow(),
+        label(QStringLiteral("Label1"), 0, 720, 2880, 285,
+              QStringLiteral("Estimate Evidence of Project :"))
+            .font(kArial, 9),
+        field(QStringLiteral("project_name"), 2880, 720, 6120, 285).font(kArial, 9).grow(),
+        label(QStringLiteral("Label2"), 0, 1008, 2880, 285, QStringLiteral("Project Type :"))
+            .font(kArial, 9),
+        field(QStringLiteral("project_type"), 2880, 1008, 6120, 285).font(kArial, 9),
+        line(QStringLiteral("Line1"), 0, 1368, 9000)};
+    const QList<std::pair<QString, QString>> lines = {
+        {QStringLiteral("Estimate"), QStringLiteral("figures")},
+        {QStringLiteral("Suggestion"), QStringLiteral("suggestion")},
+        {QStringLiteral("Range"), QStringLiteral("range")},
+        {QStringLiteral("80 % Interval"), QStringLiteral("interval80")},
+        {QStringLiteral("Calibration"), QStringLiteral("calibration")},
+        {QStringLiteral("Sensitivity"), QStringLiteral("sensitivity")}};
+    int top = 1512;
+    for (const auto& [caption, column] : lines) {
+        header << label(QStringLiteral("lbl") + column, 0, top, 2016, 285, caption).bold()
+               << field(column, 2160, top, 6840, 285).grow();
+        top += 360;
+    }
+
+    l.sections = {
+        section(QStringLiteral("PageHeader"), Section::PageHeader, 240,
+                {label(QStringLiteral("Label13"), 6912, 0, 1440, 240, QStringLiteral("Page %p Of"))
+                     .right()
+                     .bold(),
+                 label(QStringLiteral("Label14"), 8424, 0, 576, 240, QStringLiteral("%P")).bold()}),
+        section(QStringLiteral("EvidenceProject_Header"), Section::GroupHeader, top + 144, header,
+                l.dataMember),
+        factorHead,
+        factorRow,
+        methodHead,
+        methodRow,
+        section(QStringLiteral("EvidenceMethodTable_Footer"), Section::GroupFooter, 360,
+                {field(QStringLiteral("interval95"), 0, 72, 9000, 240).grow()},
+                QStringLiteral("EvidenceMethodTable")),
+        projectHead,
+        projectRow,
+    };
+    return l;
+}
+
 } // namespace tervox::report

@@ -1,5 +1,6 @@
 #pragma once
-// The application's four report layouts. Each names the data member its
+// The application's report layouts: the four of the estimates and costs, and
+// the evidence behind one estimate. Each names the data member its
 // records come from (see report_data.h) and the sections, labels, fields and
 // lines it prints, at their positions in twips.
 
@@ -21,5 +22,12 @@ Layout dataReport6();
 // Cost estimation report of one project (Command28). The caller sets Label8
 // (organisation) and Label12 (project name) of Section4.
 Layout dataReport15();
+
+// Estimate Evidence of one project (EvidenceProject): its figures, the
+// productivity suggestion, the effort range, the sensitivity of the effort to
+// each rating as a table (EvidenceFactorTable, EvidenceFactors), and the
+// calibration with its methods (EvidenceMethodTable, EvidenceMethods) and
+// completed projects (EvidenceProjectTable, EvidenceProjects).
+Layout evidenceReport();
 
 } // namespace tervox::report

@@ -1,6 +1,7 @@
 #include "schedule.h"
 
 #include "common/numbers.h"
+#include "evidence/project_evidence.h"
 #include "gantt_chart.h"
 #include "schedule_export.h"
 #include "schedule_store.h"
@@ -10,6 +11,7 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -113,6 +115,11 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     selectGrid->addWidget(makeLabel(QStringLiteral("Estimated Effort in Person Days"), select), 1,
                           0);
     selectGrid->addWidget(txt_pd, 1, 1);
+    chk_p80 = new QCheckBox(QStringLiteral("plan at P80"), select);
+    chk_p80->setObjectName(QStringLiteral("chk_p80"));
+    chk_p80->setToolTip(QStringLiteral("Schedule the effort that 80 % of such projects stay "
+                                       "within, instead of the estimate"));
+    selectGrid->addWidget(chk_p80, 2, 1);
 
     QGroupBox* resources =
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
@@ -189,6 +196,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     onFocusOut(dt_prj_stdt, [this] { recompute(); });
     selectAllOnFocus(txt_ph_pd);
     connect(cmd_sch_edt, &QPushButton::clicked, this, &Schedule::edit_phase_effort);
+    connect(chk_p80, &QCheckBox::toggled, this, &Schedule::plan_at_p80);
     connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
     connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
     // Enter saves the schedule; in the phase fields it applies the phase's effort.
@@ -288,6 +296,9 @@ void Schedule::open_schedule_window()
 
 void Schedule::select_project()
 {
+    // Each project starts on its estimate; P80 is chosen anew.
+    const QSignalBlocker block(chk_p80);
+    chk_p80->setChecked(false);
     QString error;
     const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
     if (!error.isEmpty()) return showError(error);
@@ -335,7 +346,8 @@ void Schedule::recompute()
     // chart and the next step show is what the project keeps.
     const auto stored = loadSchedule(con_.cn(), projectId_, &error);
     if (!error.isEmpty()) return showError(error);
-    if (stored) efforts_ = stored->efforts;
+    // A plan at P80 is stored nowhere until saved: it keeps its own efforts.
+    if (stored && !chk_p80->isChecked()) efforts_ = stored->efforts;
     plan_ = schedule_phases(efforts_, valueOf(txt_analysts->text()), valueOf(txt_pgmrs->text()),
                             dt_prj_stdt->date(), holidays);
     computed_ = true;
@@ -362,6 +374,7 @@ void Schedule::refreshEstimate()
     QString error;
     const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
     if (!error.isEmpty() || !project || project->id != projectId_) return;
+    if (chk_p80->isChecked()) return; // the P80 plan stays as chosen
     txt_pd->setText(estimatedEffortText(project->estimatedEffort));
     showSplitNote();
 }
@@ -423,6 +436,28 @@ void Schedule::reschedule()
     if (!hasProject_) return;
     if (!context_.prompter->okCancel(kAppTitle, kRescheduleWarning)) return;
     reset_schedule();
+    recompute();
+}
+
+void Schedule::plan_at_p80()
+{
+    if (!hasProject_) return;
+    if (!chk_p80->isChecked()) return select_project();
+    evidence::ProjectEvidence e;
+    bool found = false;
+    QString error;
+    if (!evidence::readProjectEvidence(con_.cn(), cmb_proj_name->currentText(), &found, &e, &error))
+        return showError(error);
+    if (!found || !e.range) {
+        const QSignalBlocker block(chk_p80);
+        chk_p80->setChecked(false);
+        context_.prompter->information(
+            kAppTitle, QStringLiteral("This project has no effort range: it needs adjusted use "
+                                      "case points and a productivity."));
+        return;
+    }
+    txt_pd->setText(textOf(roundHalfEven(e.range->p80, 2)));
+    efforts_ = default_efforts(valueOf(txt_pd->text()));
     recompute();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFileSystemModel;
@@ -40,6 +41,9 @@ public:
     void edit_phase_effort();
     void save_schedule();
     void reschedule();
+    // "plan at P80": the phases laid out over the project's P80 effort
+    // instead of its estimate; nothing is stored until the schedule is saved.
+    void plan_at_p80();
     static bool accept_resource_key(char16_t code);
 
     // Detailed Schedule
@@ -78,6 +82,7 @@ private:
     // High Level Schedule
     QComboBox* cmb_proj_name;
     QLineEdit* txt_pd;
+    QCheckBox* chk_p80;
     QLineEdit* txt_analysts;
     QLineEdit* txt_pgmrs;
     QDateEdit* dt_prj_stdt;

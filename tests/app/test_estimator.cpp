@@ -109,7 +109,10 @@ private Q_SLOTS:
                                               "-",
                                               "Maintain Holidays",
                                               "-",
-                                              "Maintain Cost Items"};
+                                              "Maintain Cost Items",
+                                              "-",
+                                              "&Actual Effort",
+                                              "Calibrate &Productivity"};
         QTest::newRow("Help") << "mnuHelp"
                               << "&Help" << QStringList{"&User Guide", "-", "&About"};
         QTest::newRow("Change") << "mnuChange"

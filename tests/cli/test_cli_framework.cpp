@@ -28,7 +28,7 @@ private Q_SLOTS:
         QTest::newRow("-h is --help") << QStringList{"-h"} << "usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]" << "exit status: 0 success; 2 bad input; 3";
         QTest::newRow("a command's own help") << QStringList{"schedule", "--help"} << "usage: tervox-cli [--data-dir DIR] [--json] schedule --effort E --analysts A --programmers P --start YYYY-MM-DD [--holiday YYYY-MM-DD]... [--no-stored-holidays] [--efforts E1,...,E8] [--detail]" << "--holiday YYYY-MM-DD  a holiday to skip besides the stored ones (may be repeated)";
         QTest::newRow("help before the command") << QStringList{"--help", "estimate"} << "usage: tervox-cli [--data-dir DIR] [--json] estimate --project NAME [--suggest]" << "--project NAME";
-        QTest::newRow("help COMMAND") << QStringList{"help", "report"} << "usage: tervox-cli [--data-dir DIR] [--json] report summary|project-summary|project-detail|cost [--project NAME] --pdf FILE" << "which report";
+        QTest::newRow("help COMMAND") << QStringList{"help", "report"} << "usage: tervox-cli [--data-dir DIR] [--json] report summary|project-summary|project-detail|cost|evidence [--project NAME] --pdf FILE" << "which report";
         // clang-format on
     }
     void helpComesFromTheDeclarations()
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QTest::newRow("an option without its value") << QStringList{"estimate", "--project"} << "Missing value after '--project'.";
         QTest::newRow("a missing file") << QStringList{"backup"} << "backup needs FILE";
         QTest::newRow("one word too many") << QStringList{"backup", "a", "b"} << "unexpected argument: b";
-        QTest::newRow("a missing choice names the choices") << QStringList{"report", "--pdf", "x.pdf"} << "report needs one of: summary, project-summary, project-detail, cost";
+        QTest::newRow("a missing choice names the choices") << QStringList{"report", "--pdf", "x.pdf"} << "report needs one of: summary, project-summary, project-detail, cost, evidence";
         // clang-format on
     }
     void badArgumentsAreRefusedWithOneLine()

@@ -111,7 +111,7 @@ private Q_SLOTS:
         QTest::newRow("no file") << QStringList{"report", "summary"} << "report needs --pdf FILE";
         QTest::newRow("an unknown report")
             << QStringList{"report", "weekly", "--pdf", "x.pdf"}
-            << "report needs one of: summary, project-summary, project-detail, cost";
+            << "report needs one of: summary, project-summary, project-detail, cost, evidence";
     }
     void badRequestsAreRefused()
     {

@@ -1,0 +1,190 @@
+#include "frm_actual_effort.h"
+
+#include "choice_lists.h"
+#include "common/numbers.h"
+#include "common/serial_date.h"
+#include "estimation/usecase_store.h"
+#include "evidence_store.h"
+#include "store/database_events.h"
+#include "ui/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), con_(context.databasePath)
+{
+    setWindowTitle(QStringLiteral("Actual Effort"));
+    QGroupBox* frame = makeFrame(QStringLiteral("Fr_actual"),
+                                 QStringLiteral("Actual Effort of a Completed Project"), this);
+
+    cmb_project = makeChoiceList(QStringLiteral("cmb_project"), 32, frame);
+    txt_effort = new QLineEdit(frame);
+    txt_effort->setObjectName(QStringLiteral("txt_effort"));
+    txt_effort->setMaxLength(12);
+    chk_completed = new QCheckBox(QStringLiteral("Completed on"), frame);
+    chk_completed->setObjectName(QStringLiteral("chk_completed"));
+    dt_completed =
+        new QDateEdit(context_.clock ? context_.clock->today() : QDate::currentDate(), frame);
+    dt_completed->setObjectName(QStringLiteral("dt_completed"));
+    dt_completed->setCalendarPopup(true);
+    dt_completed->setDateRange(evidence::kEarliestCompletion, evidence::kLatestCompletion);
+    dt_completed->setEnabled(false);
+    txt_note = new QLineEdit(frame);
+    txt_note->setObjectName(QStringLiteral("txt_note"));
+    txt_note->setMaxLength(evidence::kMaxNoteLength);
+    cmd_save = new QPushButton(QStringLiteral("Save"), frame);
+    cmd_save->setObjectName(QStringLiteral("cmd_save"));
+    cmd_clear = new QPushButton(QStringLiteral("Clear"), frame);
+    cmd_clear->setObjectName(QStringLiteral("cmd_clear"));
+    cmd_clear->setToolTip(QStringLiteral("Remove the project's actual effort"));
+    lvw_actuals = makeReportList(QStringLiteral("lvw_actuals"),
+                                 {QStringLiteral("Sl. NO"), QStringLiteral("Project"),
+                                  QStringLiteral("Actual PD"), QStringLiteral("Completed"),
+                                  QStringLiteral("Note")},
+                                 frame);
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(makeLabel(QStringLiteral("Project Name"), frame, true), 0, 0);
+    grid->addWidget(cmb_project, 0, 1, 1, 2);
+    grid->addWidget(makeLabel(QStringLiteral("Actual Effort in Person Days"), frame, false, true),
+                    1, 0);
+    grid->addWidget(txt_effort, 1, 1);
+    grid->addWidget(chk_completed, 2, 0);
+    grid->addWidget(dt_completed, 2, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Note"), frame), 3, 0);
+    grid->addWidget(txt_note, 3, 1, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmd_save);
+    buttons->addWidget(cmd_clear);
+    grid->addLayout(buttons, 4, 0, 1, 4);
+    grid->addWidget(makeLabel(QStringLiteral("Completed Projects"), frame, true), 5, 0, 1, 4);
+    grid->addWidget(lvw_actuals, 6, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+
+    connect(cmb_project, &QComboBox::currentIndexChanged, this, [this] { showChosen(); });
+    connect(chk_completed, &QCheckBox::toggled, dt_completed, &QDateEdit::setEnabled);
+    connect(cmd_save, &QPushButton::clicked, this, &frm_actual_effort::save_actual);
+    connect(cmd_clear, &QPushButton::clicked, this, &frm_actual_effort::clear_actual);
+    connect(txt_effort, &QLineEdit::returnPressed, this, &frm_actual_effort::save_actual);
+    connect(lvw_actuals, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        cmb_project->setCurrentIndex(cmb_project->findText(item->text(1)));
+    });
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
+                &frm_actual_effort::refresh);
+    flat_buttons(this);
+
+    con_.conopen(context_.prompter);
+    refresh();
+}
+
+bool frm_actual_effort::storeOk(bool ok, const QString& error)
+{
+    if (!ok) context_.prompter->plain(kAppTitle, error);
+    return ok;
+}
+
+void frm_actual_effort::refresh()
+{
+    QStringList names;
+    QList<evidence::NamedActual> actuals;
+    QString error;
+    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error) ||
+        !storeOk(evidence::readActuals(con_.cn(), &actuals, &error), error))
+        return;
+    refillKeepingChoice(cmb_project, names);
+    lvw_actuals->clear();
+    int number = 0;
+    for (const evidence::NamedActual& a : actuals)
+        new QTreeWidgetItem(
+            lvw_actuals,
+            {QString::number(++number), a.projectName, textOf(a.actual.days),
+             a.actual.completed.isValid() ? shortDateText(a.actual.completed) : QString(),
+             a.actual.note});
+    showChosen();
+}
+
+bool frm_actual_effort::projectId(QString* id)
+{
+    std::optional<QString> found;
+    QString error;
+    if (cmb_project->currentIndex() < 0 ||
+        !storeOk(estimation::projectIdOf(con_.cn(), cmb_project->currentText(), &found, &error),
+                 error) ||
+        !found)
+        return false;
+    *id = *found;
+    return true;
+}
+
+void frm_actual_effort::showChosen()
+{
+    txt_effort->clear();
+    txt_note->clear();
+    chk_completed->setChecked(false);
+    QString id;
+    if (!projectId(&id)) return;
+    std::optional<evidence::Actual> actual;
+    QString error;
+    if (!storeOk(evidence::readActual(con_.cn(), id, &actual, &error), error) || !actual) return;
+    txt_effort->setText(textOf(actual->days));
+    txt_note->setText(actual->note);
+    chk_completed->setChecked(actual->completed.isValid());
+    if (actual->completed.isValid()) dt_completed->setDate(actual->completed);
+}
+
+void frm_actual_effort::save_actual()
+{
+    QString id;
+    if (!projectId(&id)) {
+        context_.prompter->information(kAppTitle, QStringLiteral("Choose a project first."));
+        return;
+    }
+    if (!isNumeric(txt_effort->text())) {
+        context_.prompter->information(
+            kAppTitle, QStringLiteral("The actual effort must be a number of person days."));
+        txt_effort->setFocus();
+        return;
+    }
+    const evidence::Actual actual{valueOf(txt_effort->text()),
+                                  chk_completed->isChecked() ? dt_completed->date() : QDate(),
+                                  txt_note->text()};
+    if (const QString problem = evidence::actualProblem(actual); !problem.isEmpty()) {
+        context_.prompter->information(kAppTitle, problem);
+        txt_effort->setFocus();
+        return;
+    }
+    QString error;
+    if (!storeOk(evidence::storeActual(con_.cn(), id, actual, &error), error)) return;
+    refresh();
+}
+
+void frm_actual_effort::clear_actual()
+{
+    QString id;
+    if (!projectId(&id)) return;
+    if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : actual "
+                                                               "effort of ") +
+                                                    cmb_project->currentText()))
+        return;
+    bool removed = false;
+    QString error;
+    if (!storeOk(evidence::clearActual(con_.cn(), id, &removed, &error), error)) return;
+    refresh();
+}
+
+} // namespace tervox

@@ -1,0 +1,46 @@
+#pragma once
+// "Actual Effort": what a completed project really took, in person days, with
+// its completion date and a note. Calibration learns the productivity from
+// these figures.
+
+#include "common/app_context.h"
+#include "store/con_class.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace tervox {
+
+class frm_actual_effort : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_actual_effort(const AppContext& context, QWidget* parent = nullptr);
+
+    void refresh();
+    void save_actual();
+    void clear_actual();
+
+private:
+    void showChosen();
+    bool projectId(QString* id);
+    bool storeOk(bool ok, const QString& error);
+
+    AppContext context_;
+    ConClass con_;
+    QComboBox* cmb_project;
+    QLineEdit* txt_effort;
+    QCheckBox* chk_completed;
+    QDateEdit* dt_completed;
+    QLineEdit* txt_note;
+    QPushButton* cmd_save;
+    QPushButton* cmd_clear;
+    QTreeWidget* lvw_actuals;
+};
+
+} // namespace tervox

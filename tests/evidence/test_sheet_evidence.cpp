@@ -1,0 +1,99 @@
+// The estimation sheet's evidence lines: the suggested productivity beside
+// the productivity box with its Apply button, and the range under the effort.
+
+#include "estimation/sheet_fixture.h"
+#include "evidence_fixture.h"
+
+#include <QtTest>
+
+using namespace tervox;
+using namespace tervox::test;
+
+namespace {
+
+QString shown(const SheetFixture& f, const QString& name)
+{
+    return f.find<QLabel>(name)->text();
+}
+
+} // namespace
+
+class TestSheetEvidence : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linesFollowTheEvidence_data()
+    {
+        QTest::addColumn<QString>("rating");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QStringList>("expected"); // suggestion, range, Apply enabled
+        QTest::newRow("the rule's figure and a three-point range")
+            << "3" << false
+            << QStringList{"Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor",
+                           "P50 14.4 - P80 15.9 - P90 16.7 person days (three-point, from the "
+                           "productivity)",
+                           "enabled"};
+        QTest::newRow("the calibration beside the rule's figure and its prediction interval")
+            << "3" << true
+            << QStringList{"Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; "
+                           "rule: 0.4 AUCP/PD (20 h/UCP)",
+                           "P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed "
+                           "projects)",
+                           "enabled"};
+        // Every rating 1: TCF 0.74, EF 1.265, AUCP 41 x 0.74 x 1.265 = 38.38, so
+        // m = 12.793 and P50, P80, P90 = 1.0417, 1.1467 and 1.2017 m.
+        QTest::newRow("six poor conditions: the warning and nothing to apply")
+            << "1" << false
+            << QStringList{"This project is at high risk with this team and should be "
+                           "restructured before it is estimated.",
+                           "P50 13.3 - P80 14.7 - P90 15.4 person days (three-point, from the "
+                           "productivity)",
+                           "disabled"};
+    }
+    void linesFollowTheEvidence()
+    {
+        QFETCH(QString, rating);
+        QFETCH(bool, completed);
+        QFETCH(QStringList, expected);
+        SheetFixture f;
+        addWorkedExample(f.env, "W1", "Worked", rating);
+        if (completed) addFiveCompleted(f.env);
+        f.open();
+        f.choose("Worked");
+        QCOMPARE(QStringList({shown(f, "lbl_suggestion"), shown(f, "lbl_range"),
+                              f.find<QPushButton>("Cmd_Apply")->isEnabled()
+                                  ? QStringLiteral("enabled")
+                                  : QStringLiteral("disabled")}),
+                 expected);
+    }
+
+    void applyTypesTheSuggestionAsTheUserWould_data()
+    {
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QStringList>("expected"); // box, effort, stored productivity
+        // 41.61 / 0.4 = 104.025, which the division leaves a hair below the half.
+        QTest::newRow("the rule's 20 h/UCP at 8 hours a day")
+            << false << QStringList{"0.4", "104.02", "0.4"};
+        QTest::newRow("the calibrated productivity")
+            << true << QStringList{"0.419", "99.31", "0.419"};
+    }
+    void applyTypesTheSuggestionAsTheUserWould()
+    {
+        QFETCH(bool, completed);
+        QFETCH(QStringList, expected);
+        SheetFixture f;
+        addWorkedExample(f.env, "W1", "Worked");
+        if (completed) addFiveCompleted(f.env);
+        f.open();
+        f.choose("Worked");
+        f.click("Cmd_Apply");
+        QCOMPARE(QStringList({f.text("Txt_UAW7"), f.text("Txt_UAW8"),
+                              f.env
+                                  .scalar("SELECT Product FROM Report_UseCase WHERE "
+                                          "Project_Id = 'W1'")
+                                  .toString()}),
+                 expected);
+    }
+};
+
+QTEST_MAIN(TestSheetEvidence)
+#include "test_sheet_evidence.moc"
