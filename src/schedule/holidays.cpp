@@ -30,8 +30,10 @@ holidays::holidays(const AppContext& context, QWidget* parent)
                                 QStringLiteral("Add a Holiday"), frame);
     matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"),
                                   QStringLiteral("Delete a Holiday"), frame);
-    matlist1 = makeReportList(QStringLiteral("matlist1"),
-                              {QStringLiteral("Sl. NO"), QStringLiteral("Holiday")}, frame);
+    matlist1 = makeReportList(
+        QStringLiteral("matlist1"),
+        {QStringLiteral("Sl. NO"), QStringLiteral("Holiday"), QStringLiteral("Description")},
+        frame);
 
     auto* grid = new QGridLayout(frame);
     grid->addWidget(makeLabel(QStringLiteral("Holiday"), frame), 0, 0);
@@ -70,7 +72,7 @@ void holidays::list_holidays()
     int number = 0;
     for (const StoredHoliday& h : rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
-        new QTreeWidgetItem(matlist1, {QString::number(++number), shown});
+        new QTreeWidgetItem(matlist1, {QString::number(++number), shown, h.description});
     }
 }
 

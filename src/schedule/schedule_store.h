@@ -20,6 +20,7 @@ namespace tervox {
 struct StoredHoliday {
     qint64 rowkey = 0;
     QDate date; // invalid when the stored text is not a date
+    QString description;
 };
 
 // Every stored holiday in the order the rows were added.
@@ -29,6 +30,14 @@ HolidaySet loadHolidays(QSqlDatabase db, QString* error);
 
 enum class AddHolidayResult { Added, AlreadyStored, Failed };
 AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error);
+
+// Adds every date not stored yet, with its description, in one transaction:
+// all or none. A date already held is kept once; `added` counts the new ones.
+struct NewHoliday {
+    QDate date;
+    QString description;
+};
+bool addHolidays(QSqlDatabase db, const QList<NewHoliday>& holidays, int* added, QString* error);
 
 // Deletes every row whose date, as a short date text, equals `shownText`;
 // returns how many went (-1 on failure).
