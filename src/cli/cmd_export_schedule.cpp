@@ -54,8 +54,9 @@ int runExportSchedule(Context& ctx)
         build_detail_rows(activities, {plan, analysts, programmers, holidays}, &error);
     if (!error.isEmpty()) throw UsageError(error);
 
-    const ExportResult result = export_schedule(QDir(folder).absolutePath(), project, rows,
-                                                scheduleTemplatePath(ctx.dataDir));
+    const ExportResult result =
+        export_schedule(QDir(folder).absolutePath(), project, rows,
+                        scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
     if (!result.error.isEmpty()) throw UsageError(result.error);
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("file"), result.path}});

@@ -108,6 +108,7 @@ QString UseCaseFile::refusals(int max) const
 UseCaseFile readUseCases(const csv::Table& table)
 {
     if (!table.ok()) return failed(table.error);
+    if (table.rows.isEmpty()) return failed(QStringLiteral("The file is empty."));
     const QStringList header = table.rows.first().fields;
     QList<int> columnAt(header.size(), -1);
     QList<int> fieldOf(ColumnCount, -1);

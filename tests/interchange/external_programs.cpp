@@ -32,20 +32,3 @@ QString missingTj3()
 }
 
 } // namespace tervox::test
-
-namespace tervox::test {
-
-ProcessRun runTj3(const QString& file, const QString& outputDir)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(kTj3, {QStringLiteral("--no-color"), QStringLiteral("--output-dir"), outputDir, file});
-    if (!p.waitForFinished(120000)) p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace tervox::test
