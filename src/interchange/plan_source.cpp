@@ -19,18 +19,15 @@ bool planHolidays(QSqlDatabase db, QList<PlanHoliday>* holidays, QString* error)
     return true;
 }
 
-bool loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& today,
-                    ExportPlan* plan, QString* error)
+PlanLoad loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& today,
+                        ExportPlan* plan, QString* error)
 {
     error->clear();
     const auto found = projectByName(db, projectName, error);
-    if (!error->isEmpty()) return false;
-    if (!found) {
-        *error = QStringLiteral("no project named \"%1\"").arg(projectName);
-        return false;
-    }
+    if (!error->isEmpty()) return PlanLoad::Failed;
+    if (!found) return PlanLoad::UnknownProject;
     const auto stored = loadSchedule(db, found->id, error);
-    if (!error->isEmpty()) return false;
+    if (!error->isEmpty()) return PlanLoad::Failed;
     PhaseEfforts efforts = default_efforts(valueOf(estimatedEffortText(found->estimatedEffort)));
     QString analysts;
     QString programmers;
@@ -42,12 +39,12 @@ bool loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& to
         if (stored->startDate.isValid()) start = stored->startDate;
     }
     QList<PlanHoliday> holidays;
-    if (!planHolidays(db, &holidays, error)) return false;
+    if (!planHolidays(db, &holidays, error)) return PlanLoad::Failed;
     const QList<TemplateRow> activities = loadActivityTemplate(db, error);
-    if (!error->isEmpty()) return false;
+    if (!error->isEmpty()) return PlanLoad::Failed;
     *plan = makeExportPlan(projectName, efforts, analysts, programmers, start, holidays, activities,
                            error);
-    return error->isEmpty();
+    return error->isEmpty() ? PlanLoad::Loaded : PlanLoad::Failed;
 }
 
 } // namespace tervox::interchange

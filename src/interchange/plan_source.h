@@ -13,8 +13,12 @@ namespace tervox::interchange {
 // for a plan and for the calendar export.
 bool planHolidays(QSqlDatabase db, QList<PlanHoliday>* holidays, QString* error);
 
-// False with `error` for an unknown project name or a failing database.
-bool loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& today,
-                    ExportPlan* plan, QString* error);
+enum class PlanLoad {
+    Loaded,
+    UnknownProject,
+    Failed, // the database failed, or its activity template is short: `error` says which
+};
+PlanLoad loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& today,
+                        ExportPlan* plan, QString* error);
 
 } // namespace tervox::interchange

@@ -22,9 +22,11 @@ QString missingPythonIcalendar()
                           QStringLiteral("python3-icalendar"));
 }
 
-} // namespace tervox::test
-
-namespace tervox::test {
+QString missingLibreOffice()
+{
+    return missingProgram(kSoffice, {QStringLiteral("--version")},
+                          QStringLiteral("libreoffice-calc-nogui"));
+}
 
 QString missingTj3()
 {
