@@ -22,15 +22,22 @@ QString missingPythonIcalendar()
                           QStringLiteral("python3-icalendar"));
 }
 
+QString missingTj3()
+{
+    return missingProgram(kTj3, {QStringLiteral("--version")}, QStringLiteral("tj3"));
+}
+
 QString missingLibreOffice()
 {
     return missingProgram(kSoffice, {QStringLiteral("--version")},
                           QStringLiteral("libreoffice-calc-nogui"));
 }
 
-QString missingTj3()
+ProcessRun runTj3(const QString& file, const QString& outputDir)
 {
-    return missingProgram(kTj3, {QStringLiteral("--version")}, QStringLiteral("tj3"));
+    return runProcess(
+        kTj3, {QStringLiteral("--no-color"), QStringLiteral("--output-dir"), outputDir, file},
+        utf8Environment());
 }
 
 } // namespace tervox::test

@@ -2,6 +2,8 @@
 // The programs of the ecosystem that check our files in these tests. A test
 // that needs one fails with a clear message when it is missing.
 
+#include "support/process_run.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +22,9 @@ QString missingPythonIcalendar();
 QString missingTj3();
 // LibreOffice Calc without a display (Debian libreoffice-calc-nogui).
 QString missingLibreOffice();
+
+// Schedules a .tjp, reports written to `outputDir`. TaskJuggler reads its
+// files in the locale's encoding, so it runs in a UTF-8 locale.
+ProcessRun runTj3(const QString& file, const QString& outputDir);
 
 } // namespace tervox::test

@@ -122,7 +122,7 @@ private Q_SLOTS:
             << "tervox-cli: no project named \"Nope\"\n";
         QTest::newRow("a file that is not there")
             << QStringList{"import-use-cases", "--project", "Billing", "MISSING"}
-            << "is not a file that can be read.";
+            << "There is no file";
         QTest::newRow("an export over the database itself")
             << QStringList{"export-use-cases", "--project", "Billing", "DB"}
             << "it is the database itself";
@@ -216,9 +216,7 @@ private Q_SLOTS:
         ProcessRun run =
             cli(env, {"export-plan", "--project", "Billing <\"North\">", "--format", "tjp", tjp});
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        run = tervox::test::runProcess(tervox::test::kTj3,
-                                       {"--no-color", "--output-dir", env.dataDir(), tjp},
-                                       tervox::test::utf8Environment());
+        run = tervox::test::runTj3(tjp, env.dataDir());
         QVERIFY2(run.status == 0 && !run.err.contains("Error"), qPrintable(run.out + run.err));
         QVERIFY(readAll(tjp).contains("leaves holiday \"Company day\" 2026-01-13"));
 

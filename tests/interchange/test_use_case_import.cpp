@@ -254,13 +254,13 @@ private Q_SLOTS:
                                               << "Line 1: the column \"use case\" is given twice.";
         QTest::newRow("binary data")
             << QByteArray("PK\3\4\0\0", 6)
-            << "Line 1: the file holds binary data (a NUL byte), not text.";
+            << "The file holds binary data, not text.";
         QTest::newRow("unbalanced quotes")
             << QByteArray(kHeader + "A,\"Open,Simple,1,0,0\nB,C,Simple,1,0,0\n")
-            << "Line 2: a quoted field starts here and its closing quote is missing";
+            << "Line 2: a quoted field is not closed.";
         QTest::newRow("a row of 300 fields")
             << QByteArray(kHeader + QByteArray("x,").repeated(300) + "\n")
-            << "Line 2: more than 100 fields in one row.";
+            << "Line 2: a row has more than 100 fields.";
     }
     void filesThatCannotBeImported()
     {
