@@ -23,7 +23,7 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
         makeFrame(QStringLiteral("Frame1"), QStringLiteral("Company Details"), this, true);
     txt_companyname = new QLineEdit(frame);
     txt_companyname->setObjectName(QStringLiteral("txt_companyname"));
-    txt_companyname->setMaxLength(50);
+    txt_companyname->setMaxLength(kOrganisationNameLength);
     QFont verdana(QStringLiteral("Verdana"), 9);
     verdana.setBold(true);
     txt_companyname->setFont(verdana);
@@ -78,8 +78,9 @@ void Frm_CompanyDetails::load_organisation()
 
 void Frm_CompanyDetails::save_organisation()
 {
-    if (txt_companyname->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Company Name Can not be blank"));
+    const QString problem = check_organisation(txt_companyname->text());
+    if (!problem.isEmpty()) {
+        context_.prompter->information(kAppTitle, problem);
         txt_companyname->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #include "cli_command.h"
 
+#include "common/input_ranges.h"
 #include "store/con_class.h"
 #include "store/database.h"
 
@@ -81,13 +82,43 @@ void checkDatabase(const QString& error)
 
 QString aligned(const QList<QPair<QString, QString>>& rows)
 {
-    qsizetype width = 0;
-    for (const auto& r : rows)
-        width = std::max(width, r.first.size());
+    QList<QStringList> table;
+    for (const auto& [name, value] : rows)
+        table.append({name, value});
+    return textTable(table);
+}
+
+QString textTable(const QList<QStringList>& rows, const QList<int>& rightAligned)
+{
+    QList<qsizetype> widths;
+    for (const QStringList& row : rows)
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i) widths.append(0);
+            widths[i] = std::min(std::max(widths[i], row.at(i).size()), kMaxColumnWidth);
+        }
     QString text;
-    for (const auto& r : rows)
-        text += r.first.leftJustified(width + 2) + r.second + u'\n';
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i > 0) line += QStringLiteral("  ");
+            line += rightAligned.contains(i) ? row.at(i).rightJustified(widths[i])
+                                             : row.at(i).leftJustified(widths[i]);
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        text += line + u'\n';
+    }
     return text;
+}
+
+QDate dateArgument(const QString& text, const QString& what)
+{
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || text.size() != 10)
+        throw UsageError(what + QStringLiteral(" needs a date YYYY-MM-DD, not \"") + text + u'"');
+    const QString problem = dateProblem(date, what);
+    if (!problem.isEmpty()) throw UsageError(problem);
+    return date;
 }
 
 } // namespace tervox::cli

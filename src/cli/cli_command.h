@@ -5,6 +5,7 @@
 // options and its positional arguments. The parser, `--help` and
 // `COMMAND --help` all come from that declaration.
 
+#include <QDate>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -103,6 +104,20 @@ void checkDatabase(const QString& error);
 
 // Aligned two-column text for the plain output.
 QString aligned(const QList<QPair<QString, QString>>& rows);
+
+// Widest a column of plain output is padded to. A longer cell is shown whole
+// and pushes the rest of its own line to the right, so one long name never
+// widens every other line.
+inline constexpr qsizetype kMaxColumnWidth = 40;
+
+// Rows of cells as aligned text: columns two blanks apart, each as wide as its
+// widest cell up to kMaxColumnWidth, the columns in `rightAligned` (figures)
+// aligned on the right; no blanks at the end of a line.
+QString textTable(const QList<QStringList>& rows, const QList<int>& rightAligned = {});
+
+// A date given as YYYY-MM-DD, from 1900-01-01 to 9999-12-31; `what` names the
+// option or argument in the message of bad input.
+QDate dateArgument(const QString& text, const QString& what);
 
 } // namespace tervox::cli
 

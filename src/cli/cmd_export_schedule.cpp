@@ -2,7 +2,6 @@
 // a spreadsheet, as the schedule window exports it.
 
 #include "cli_command.h"
-
 #include "project_plan.h"
 #include "schedule/schedule_export.h"
 #include "schedule/schedule_store.h"
@@ -27,9 +26,9 @@ int runExportSchedule(Context& ctx)
     const interchange::ExportPlan plan = projectPlan(con->cn(), project);
     const QList<DetailRow>& rows = plan.activities;
 
+    // The folder as given: its path is printed as given too.
     const ExportResult result =
-        export_schedule(QDir(folder).absolutePath(), project, rows,
-                        scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
+        export_schedule(folder, project, rows, scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
     if (!result.error.isEmpty()) throw UsageError(result.error);
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("file"), result.path}});

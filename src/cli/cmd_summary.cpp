@@ -17,14 +17,16 @@ QJsonValue jsonText(const QVariant& v)
     return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
 }
 
-QJsonValue jsonNumber(const QVariant& v)
-{
-    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toDouble());
-}
-
+// Figures as texts, as the command line gives every figure: the general
+// form of the stored number.
 QString plainNumber(const QVariant& v)
 {
     return v.isNull() ? QString() : textOf(v.toDouble());
+}
+
+QJsonValue jsonNumber(const QVariant& v)
+{
+    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(plainNumber(v));
 }
 
 void printPlain(QTextStream& out, const QList<EstimateRow>& rows)
@@ -35,21 +37,8 @@ void printPlain(QTextStream& out, const QList<EstimateRow>& rows)
     for (const EstimateRow& r : rows)
         lines.append({r.prjid.toString(), r.prjname.toString(), r.tech.toString(),
                       plainNumber(r.size), plainNumber(r.pd)});
-    QList<qsizetype> widths(lines.first().size(), 0);
-    for (const QStringList& line : lines)
-        for (qsizetype i = 0; i < line.size(); ++i)
-            widths[i] = std::max(widths[i], line.at(i).size());
-    for (const QStringList& line : lines) {
-        QString text;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            // Figures line up on the right, texts on the left.
-            const bool figure = i >= 3;
-            text +=
-                figure ? line.at(i).rightJustified(widths[i]) : line.at(i).leftJustified(widths[i]);
-            if (i + 1 < line.size()) text += QStringLiteral("  ");
-        }
-        out << text << "\n";
-    }
+    // Figures line up on the right, texts on the left.
+    out << textTable(lines, {3, 4});
 }
 
 int runSummary(Context& ctx)

@@ -50,7 +50,11 @@ int main(int argc, char** argv)
     int status = kExitOk;
     auto fail = [&](const char* what, int code) {
         out.flush();
-        err << "tervox-cli: " << QString::fromStdString(what).simplified() << "\n";
+        // One line, the message's own blanks kept (the sheet's "less than  or
+        // equal" has two).
+        QString text = QString::fromStdString(what).trimmed();
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        err << "tervox-cli: " << text << "\n";
         status = code;
     };
     try {

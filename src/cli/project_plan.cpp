@@ -2,6 +2,7 @@
 
 #include "cli_command.h"
 #include "interchange/plan_source.h"
+#include "plan_arguments.h"
 
 namespace tervox::cli {
 
@@ -17,6 +18,10 @@ interchange::ExportPlan projectPlan(QSqlDatabase db, const QString& project)
     case interchange::PlanLoad::Loaded:
         break;
     }
+    // Dates past the calendar's end cannot be written in any format.
+    for (const QString& beyond :
+         {planBeyondCalendar(plan.phases), detailBeyondCalendar(plan.activities)})
+        if (!beyond.isEmpty()) throw UsageError(beyond);
     return plan;
 }
 

@@ -8,7 +8,8 @@
 
 namespace tervox::cli {
 
-// An unknown project is bad input, a failing database a DatabaseError.
+// An unknown project, or a plan with dates past the calendar's end, is bad
+// input; a failing database a DatabaseError.
 interchange::ExportPlan projectPlan(QSqlDatabase db, const QString& project);
 
 } // namespace tervox::cli

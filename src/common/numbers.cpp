@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tervox {
 
@@ -112,6 +113,12 @@ qint64 roundWhole(double value)
     std::fesetround(FE_TONEAREST);
     const double whole = std::nearbyint(value);
     std::fesetround(mode);
+    // Beyond 64 bits (or not a number) the nearest whole number that fits.
+    constexpr double kLimit = 9.2e18;
+    if (!(whole > -kLimit && whole < kLimit))
+        return std::isnan(whole) ? 0
+               : whole > 0       ? std::numeric_limits<qint64>::max()
+                                 : std::numeric_limits<qint64>::min();
     return static_cast<qint64>(whole);
 }
 

@@ -72,7 +72,9 @@ void holidays::list_holidays()
     int number = 0;
     for (const StoredHoliday& h : rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
-        new QTreeWidgetItem(matlist1, {QString::number(++number), shown, h.description});
+        auto* item =
+            new QTreeWidgetItem(matlist1, {QString::number(++number), shown, h.description});
+        item->setData(1, Qt::UserRole, h.date);
     }
 }
 
@@ -103,7 +105,8 @@ void holidays::delete_holiday()
     if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + shown))
         return;
     QString error;
-    const int deleted = deleteHolidaysShownAs(con_.cn(), shown, &error);
+    const int deleted =
+        deleteHolidaysOn(con_.cn(), selected.first()->data(1, Qt::UserRole).toDate(), &error);
     if (deleted < 0) return showError(error);
     if (deleted == 0)
         context_.prompter->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));

@@ -19,10 +19,11 @@ const std::array<QString, kPhaseCount> kPhaseNames = {
 
 namespace {
 
-// R: half to even on the double value, then held in single precision.
+// R: half to even on the double value, then held in single precision. Done
+// in floating point, so that no effort is too large to round.
 float roundedToWhole(double value)
 {
-    return static_cast<float>(roundWhole(value));
+    return static_cast<float>(roundHalfEven(value, 0));
 }
 
 // 31 December 9999, the last day a plan can name. The extending walks stop
@@ -145,6 +146,18 @@ PhasePlan schedule_phases(const PhaseEfforts& efforts, double analysts, double p
     place(Training, plan[Testing].end + 1);
     place(CloseOut, plan[Training].end + 1);
     return plan;
+}
+
+bool dayFitsCalendar(SerialDay day)
+{
+    return day <= kLastDay && day >= serialOf(QDate(100, 1, 1));
+}
+
+bool planFitsCalendar(const PhasePlan& plan)
+{
+    for (const PhaseRow& row : plan)
+        if (!dayFitsCalendar(row.start) || !dayFitsCalendar(row.end)) return false;
+    return true;
 }
 
 qint64 total_scheduled_pd(const PhaseEfforts& efforts)

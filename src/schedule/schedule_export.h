@@ -16,9 +16,11 @@ inline const QString kUserTemplateName = QStringLiteral("Export.xlsx");
 // default template.
 QString scheduleTemplatePath(const QString& dataDir);
 
-// A project name made safe as a file name: path separators, "..", control
-// characters and the characters file systems refuse become "_", so the file
-// always lands in the chosen folder. An empty name becomes "_".
+// A project name made safe as a file name: path separators, control
+// characters, the characters file systems refuse, "%" and dots or blanks at
+// either end are written as "%" and their hex code ("a/b" gives "a%2Fb",
+// ".." gives "%2E%2E"), so the file always lands in the chosen folder and two
+// different project names never share a file.
 QString sanitisedFileName(const QString& name);
 
 struct ExportResult {

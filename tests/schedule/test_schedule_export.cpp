@@ -181,18 +181,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("file");
-        QTest::newRow("a parent reference") << "../x"
-                                            << "___x.xlsx";
-        QTest::newRow("path separators") << "a/b\\c"
-                                         << "a_b_c.xlsx";
-        QTest::newRow("only dots") << ".."
-                                   << "__.xlsx";
-        QTest::newRow("characters file systems refuse") << "what?*<>|:\""
-                                                        << "what_______.xlsx";
-        QTest::newRow("blanks around the name are trimmed") << "  Alpha  "
-                                                            << "Alpha.xlsx";
-        QTest::newRow("an ordinary name is kept") << "Payroll v2.1 (new)"
-                                                  << "Payroll v2.1 (new).xlsx";
+        // clang-format off
+        QTest::newRow("a parent reference") << "../x" << "%2E%2E%2Fx.xlsx";
+        QTest::newRow("path separators") << "a/b\\c" << "a%2Fb%5Cc.xlsx";
+        QTest::newRow("only dots") << ".." << "%2E%2E.xlsx";
+        QTest::newRow("one dot") << "." << "%2E.xlsx";
+        QTest::newRow("only blanks") << "   " << "%20%20%20.xlsx";
+        QTest::newRow("characters file systems refuse") << "what?*<>|:\"" << "what%3F%2A%3C%3E%7C%3A%22.xlsx";
+        QTest::newRow("a percent sign, so that no two names share a file") << "a%2Fb" << "a%252Fb.xlsx";
+        QTest::newRow("a line break") << "a\nb" << "a%0Ab.xlsx";
+        QTest::newRow("blanks around the name are kept apart from the name") << "  Alpha  " << "%20%20Alpha%20%20.xlsx";
+        QTest::newRow("an ordinary name is kept") << "Payroll v2.1 (new)" << "Payroll v2.1 (new).xlsx";
+        QTest::newRow("an underscore is kept") << "a_b" << "a_b.xlsx";
+        // clang-format on
     }
     void projectNamesCannotLeaveTheFolder()
     {

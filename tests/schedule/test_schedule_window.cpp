@@ -213,6 +213,18 @@ private Q_SLOTS:
         QCOMPARE(storedEfforts(env, "P1"), QStringLiteral("3,0,0,0,0,0,5,5"));
     }
 
+    void anAbsurdStoredEstimateIsSplitWithoutEndlessWork()
+    {
+        // 10^14 person days: the walks over the calendar stop at its last
+        // day, and the dates past it are left empty.
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 1e14);
+        Window win(env);
+        QCOMPARE(win.efforts(), QStringLiteral("3,1.5E+13,2.5E+13,3.5E+13,2E+13,5E+12,5,5"));
+        QCOMPARE(Window::column(win.phases, 5).first(), QStringLiteral("1/7/26"));
+        QCOMPARE(Window::column(win.phases, 5).last(), QString());
+    }
+
     void aProjectWithoutScheduleKeepsTheResourcesAndStartDateShown()
     {
         TestEnv env;
