@@ -9,8 +9,8 @@
 
 namespace tervox::interchange {
 
-// The stored holidays with their descriptions, in the order they were added:
-// for a plan and for the calendar export.
+// The stored holidays with their descriptions, by date: for a plan and for
+// the calendar export.
 bool planHolidays(QSqlDatabase db, QList<PlanHoliday>* holidays, QString* error);
 
 enum class PlanLoad {
