@@ -153,15 +153,16 @@ struct Figure {
     QString unit;
     std::optional<double> engine;
     std::optional<double> goal;
+    QString versus = QStringLiteral("engine"); // what `engine` was measured doing
 };
 
 void print(const Figure& f)
 {
     QString line = f.name + u' ' + figureText(f.value) + u' ' + f.unit;
     if (f.engine)
-        line +=
-            QStringLiteral("  engine %1 %2  ratio %3")
-                .arg(figureText(*f.engine), f.unit, QString::number(f.value / *f.engine, 'f', 2));
+        line += QStringLiteral("  %1 %2 %3  ratio %4")
+                    .arg(f.versus, figureText(*f.engine), f.unit,
+                         QString::number(f.value / *f.engine, 'f', 2));
     if (f.goal)
         line += QStringLiteral("  goal < %1 %2 %3")
                     .arg(figureText(*f.goal), f.unit,
@@ -483,6 +484,57 @@ void benchReport(const Options& options)
            3000});
 }
 
+// Write transactions as every store operation runs them (BEGIN IMMEDIATE,
+// so that writers wait for each other), beside the same transactions begun
+// the engine's default way, which cannot wait: taking the lock up front costs
+// nothing measurable. The disk's flush is left out (synchronous off on this
+// scratch database), as it is the same for both and would drown the
+// difference; the two kinds alternate transaction by transaction, and the
+// figure is 1000 times the median transaction of each kind.
+void benchTransactions(const Options& options)
+{
+    const QString name = QStringLiteral("write_transactions_1000");
+    if (!options.wanted(name)) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString path = dir.filePath(kDatabaseFileName);
+    check(true, createOrUpgradeDatabase(path));
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    QString error;
+    check(run(db, QStringLiteral("PRAGMA synchronous = OFF"), &error), error);
+    const QString insert = QStringLiteral("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)");
+    int day = 0;
+    const auto transaction = [&](bool immediate) {
+        QSqlQuery q(db);
+        const QVariantList values{QDate(2000, 1, 1).addDays(++day).toString(Qt::ISODate)};
+        QElapsedTimer timer;
+        timer.start();
+        if (immediate) {
+            ScopedTransaction tx(db);
+            check(tx.begin(&error) && runBound(q, insert, values, &error) && tx.commit(&error),
+                  error);
+        } else {
+            check(db.transaction() && runBound(q, insert, values, &error) && db.commit(), error);
+        }
+        return timer.nsecsElapsed() / 1e6;
+    };
+    // The median transaction of each kind stands for it: a burst of other
+    // work on the machine moves a few transactions, not the median.
+    QList<double> immediate, deferred;
+    for (int i = 0; i < 1000 * options.runsOr(9); ++i) {
+        // Each kind goes first every other time.
+        const bool immediateFirst = i % 2 == 0;
+        const double first = transaction(immediateFirst);
+        const double second = transaction(!immediateFirst);
+        immediate << (immediateFirst ? first : second);
+        deferred << (immediateFirst ? second : first);
+    }
+    print({name + QStringLiteral("_begin_immediate"), median(immediate) * 1000,
+           QStringLiteral("ms"), median(deferred) * 1000, median(deferred) * 1000 * 1.1,
+           QStringLiteral("begin_deferred")});
+}
+
 // The two programs from process start: the command line's --version and the
 // application until the estimation sheet is shown.
 void benchStartUp(const Options& options)
@@ -583,6 +635,7 @@ int main(int argc, char** argv)
     const Options options = parse(app.arguments());
     benchLargeDatabase(options);
     benchReport(options);
+    benchTransactions(options);
     benchEvidence(options);
     benchStartUp(options);
     return 0;

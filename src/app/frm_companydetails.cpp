@@ -1,6 +1,7 @@
 #include "frm_companydetails.h"
 
 #include "store/organisation.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QFormLayout>
@@ -47,8 +48,7 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmd_ccancel, &QPushButton::click);
-    // Enter in the name box saves, as the default button does.
-    connect(txt_companyname, &QLineEdit::returnPressed, cmd_csave, &QPushButton::click);
+    pressDefaultOnEnter(this); // Enter in the name box saves
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

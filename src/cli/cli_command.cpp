@@ -1,12 +1,15 @@
 #include "cli_command.h"
 
 #include "common/input_ranges.h"
+#include "maintenance/backup_restore.h"
 #include "store/con_class.h"
 #include "store/database.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace tervox::cli {
 
@@ -63,7 +66,16 @@ void Context::printJson(const QJsonValue& value) const
 void ensureDatabase(const Context& ctx)
 {
     const QString error = createOrUpgradeDatabase(ctx.databasePath);
-    if (!error.isEmpty()) throw UsageError(ctx.databasePath + QStringLiteral(": ") + error);
+    if (error.isEmpty()) return;
+    const QString where = ctx.databasePath + QStringLiteral(": ") + error;
+    if (error.contains(QStringLiteral("damaged")))
+        throw DatabaseError(where +
+                            QStringLiteral(" Restore a backup or a daily snapshot with "
+                                           "\"tervox-cli restore FILE\", or salvage what "
+                                           "can be read with \"tervox-cli recover ") +
+                            ctx.databasePath + QStringLiteral("\"."));
+    if (error.contains(QStringLiteral("read-only"))) throw DatabaseError(where);
+    throw UsageError(where);
 }
 
 std::unique_ptr<ConClass> openDatabase(const Context& ctx)
@@ -72,6 +84,24 @@ std::unique_ptr<ConClass> openDatabase(const Context& ctx)
     auto con = std::make_unique<ConClass>(ctx.databasePath);
     const QString error = con->conopen(nullptr);
     if (!error.isEmpty()) throw DatabaseError(ctx.databasePath + QStringLiteral(": ") + error);
+    return con;
+}
+
+std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
+{
+    ensureDatabase(ctx);
+    if (!isReadOnlyDatabase(ctx.databasePath)) return openDatabase(ctx);
+    // The private copy lives as long as the command.
+    static QTemporaryDir scratch;
+    if (!scratch.isValid()) throw DatabaseError(QStringLiteral("no temporary folder can be made"));
+    const QString copy = scratch.filePath(kDatabaseFileName);
+    QFile::remove(copy);
+    checkDatabase(copyDatabaseInto(ctx.databasePath, copy));
+    ctx.err << "tervox-cli: the database can only be read here (its file or folder is "
+               "read-only); the figures were worked out on a private copy and nothing was "
+               "stored\n";
+    auto con = std::make_unique<ConClass>(copy);
+    checkDatabase(con->conopen(nullptr));
     return con;
 }
 

@@ -94,11 +94,18 @@ struct Registrar {
 };
 
 // Creates or upgrades the database of the context; a file that is not a
-// usable Tervox database is bad input.
+// usable Tervox database is bad input, a damaged one (or one that cannot be
+// created or upgraded in a read-only folder) a DatabaseError that says how to
+// get the data back.
 void ensureDatabase(const Context& ctx);
 // ensureDatabase, then a connection to it; an engine failure is a
-// DatabaseError.
+// DatabaseError. A database that can only be read here is opened read-only:
+// reading works, a write fails with a message that says so.
 std::unique_ptr<ConClass> openDatabase(const Context& ctx);
+// The same for commands that store figures only as a step of working them out
+// (the summary rebuild, the recount): on a database that can only be read
+// here they work on a private copy, say so on stderr, and store nothing.
+std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx);
 // Throws a DatabaseError with `error` unless it is empty.
 void checkDatabase(const QString& error);
 

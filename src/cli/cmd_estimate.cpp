@@ -15,7 +15,7 @@ namespace {
 int runEstimate(Context& ctx)
 {
     const QString name = ctx.value(QStringLiteral("project"));
-    const auto con = openDatabase(ctx);
+    const auto con = openDatabaseForReading(ctx);
     bool found = false;
     estimation::Recount recount;
     QString error;
@@ -40,7 +40,8 @@ int runEstimate(Context& ctx)
 
 TERVOX_CLI_COMMAND({
     .name = QStringLiteral("estimate"),
-    .summary = QStringLiteral("recount a stored project's use case points and store its summary"),
+    .summary = QStringLiteral("recount a stored project's use case points and store its summary "
+                              "(on a read-only database: without storing)"),
     .options = {{QStringLiteral("project"), QStringLiteral("NAME"),
                  QStringLiteral("the project's name"), true},
                 {QStringLiteral("suggest"), QString(),

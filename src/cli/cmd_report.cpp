@@ -2,6 +2,7 @@
 // the layouts and data the preview windows show.
 
 #include "cli_command.h"
+#include "common/safe_write.h"
 #include "reports/cost_report_data.h"
 #include "reports/estimation_summary.h"
 #include "reports/report_data.h"
@@ -73,11 +74,14 @@ int runReport(Context& ctx)
     const QString project = ctx.value(QStringLiteral("project"));
     const QString pdf = ctx.value(QStringLiteral("pdf"));
     if (pdf.isEmpty()) throw UsageError(QStringLiteral("--pdf needs a file name"));
+    // Refused before any work is done for it.
+    if (const QString refused = refusedTarget(pdf, ctx.databasePath); !refused.isEmpty())
+        throw UsageError(refused);
     if (kind != QStringLiteral("summary") && project.trimmed().isEmpty())
         throw UsageError(kind + QStringLiteral(" needs --project NAME"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw UsageError(QStringLiteral("reports cannot be drawn without fonts"));
-    const auto con = openDatabase(ctx);
+    const auto con = openDatabaseForReading(ctx);
     const QSqlDatabase db = con->cn();
     report::ReportJob job;
     if (kind == QStringLiteral("summary"))

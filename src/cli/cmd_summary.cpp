@@ -43,7 +43,7 @@ void printPlain(QTextStream& out, const QList<EstimateRow>& rows)
 
 int runSummary(Context& ctx)
 {
-    const auto con = openDatabase(ctx);
+    const auto con = openDatabaseForReading(ctx);
     QString error = estimationdata(con->cn());
     QList<EstimateRow> rows;
     if (error.isEmpty()) rows = estimationRows(con->cn(), &error);

@@ -7,6 +7,7 @@
 #include "reports/cost_report.h"
 #include "reports/estimation_summary.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -132,6 +133,8 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     connect(Command1, &QPushButton::clicked, this, &frm_cost_estimation::costing_save);
     connect(cmd_prntcost, &QPushButton::clicked, this, &frm_cost_estimation::print_cost_report);
     connect(savematl, &QPushButton::clicked, this, &frm_cost_estimation::costitem_add);
+    pressDefaultOnEnter(this, Command1);
+    defaultWhileFocused(this, savematl, {txt_costitem, txt_qty});
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
     flat_buttons(this);
     if (context_.databaseEvents)

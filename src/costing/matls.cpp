@@ -4,6 +4,7 @@
 #include "cost_items.h"
 #include "costing_entry.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -65,6 +66,7 @@ matls::matls(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &matls::costitem_store);
+    pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &matls::costitem_remove);
     connect(matlist1, &QTreeWidget::itemDoubleClicked, this, &matls::item_picked);
     flat_buttons(this);

@@ -5,6 +5,7 @@
 #include "estimation/estimate.h"
 #include "estimation/sheet_checks.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -481,11 +482,7 @@ void Frm_Use_Case::bindBehaviour()
         selectAllOnFocus(box);
     onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
 
-    // Enter presses the tab's default button.
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
-            if (defaultButton_ && defaultButton_->isEnabled()) defaultButton_->click();
-        });
+    pressDefaultOnEnter(this); // the tab's default button, set when a tab is shown
     cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
         if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
             module_length_check();
@@ -629,11 +626,7 @@ void Frm_Use_Case::show_tab(int index)
     Txt_UAW[3]->setText(ucp::tcfText(tcf_value));
     Txt_UAW[4]->setText(textOf(ef_value));
     QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
-    if (index >= 0 && index < 4 && byTab[index]) {
-        if (defaultButton_) defaultButton_->setDefault(false);
-        defaultButton_ = byTab[index];
-        defaultButton_->setDefault(true);
-    }
+    if (index >= 0 && index < 4 && byTab[index]) setDefaultButton(this, byTab[index]);
     if (index == 1) fill_usecase_list();
     if (index == 2) {
         readWeights(true);

@@ -132,7 +132,6 @@ private:
     QObject* focusHooks_ = nullptr;
     bool closing_ = false;
     bool checkingFocus_ = false;
-    QPushButton* defaultButton_ = nullptr;
 
     // State of the sheet.
     QString current_project_id;

@@ -98,7 +98,7 @@ QString keepSafetyCopy(const QString& databasePath, bool damaged)
         return error.isEmpty() ? copy.commit() : error;
     }
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-        if (!QFileInfo(databasePath + suffix).isFile()) {
+        if (QFileInfo(databasePath + suffix).size() == 0) {
             QFile::remove(safety + suffix);
             continue;
         }
@@ -135,8 +135,12 @@ qint64 rowCount(QSqlDatabase db, const QString& table, QString* error)
 
 // Copies the rows of every table of `fresh` from the same table of `source`,
 // column by column; the rows a migration seeded are replaced by the source's.
-QString copyRows(QSqlDatabase source, QSqlDatabase fresh, QList<QPair<QString, qint64>>* copied)
+// A salvage copies what there is: a missing table keeps what the schema
+// seeded, a missing column stays empty.
+QString copyRows(QSqlDatabase source, QSqlDatabase fresh, Salvage salvage,
+                 QList<QPair<QString, qint64>>* copied)
 {
+    const bool strict = salvage == Salvage::Strict;
     const QStringList sourceTables = source.tables(QSql::Tables);
     QStringList tables = fresh.tables(QSql::Tables);
     tables.sort(Qt::CaseInsensitive);
@@ -146,6 +150,8 @@ QString copyRows(QSqlDatabase source, QSqlDatabase fresh, QList<QPair<QString, q
     QStringList missingTables;
     for (const QString& table : std::as_const(tables))
         if (findName(sourceTables, table).isEmpty()) missingTables << table;
+    if (!strict) tables.removeIf([&](const QString& t) { return missingTables.contains(t); });
+    if (!strict) missingTables.clear();
     if (missingTables.size() == 1)
         return QStringLiteral("the table %1 is missing.").arg(missingTables.first());
     if (!missingTables.isEmpty())
@@ -172,7 +178,7 @@ QString copyRows(QSqlDatabase source, QSqlDatabase fresh, QList<QPair<QString, q
             columns << quoted(fresh, column);
             sourceColumns << quoted(source, offered.fieldName(at));
         }
-        if (!missing.isEmpty())
+        if (strict && !missing.isEmpty())
             return QStringLiteral("the table %1 lacks the column(s) %2.")
                 .arg(table, missing.join(QStringLiteral(", ")));
 
@@ -237,24 +243,14 @@ QString backupDatabase(const QString& databasePath, const QString& target)
     });
 }
 
-QString copyIntoFreshDatabase(const QString& source, const QString& target,
-                              QList<QPair<QString, qint64>>* rowsCopied)
+QString buildFreshDatabase(QSqlDatabase source, int version, const QString& target, Salvage salvage,
+                           QList<QPair<QString, qint64>>* rowsCopied)
 {
-    if (!QFileInfo(source).isFile())
-        return QStringLiteral("The file %1 does not exist.").arg(native(source));
-    int version = 0;
-    QString reason = withDatabase(source, Access::ReadOnly, [&](QSqlDatabase src) {
-        QString why = inspectDatabase(src, &version);
-        if (why.isEmpty() && version == 0)
-            why = QStringLiteral("The file is not a Tervox database.");
-        if (why.isEmpty()) why = checkIntegrity(src, Check::Full);
-        if (why.isEmpty()) why = createDatabaseAtVersion(target, version);
-        if (why.isEmpty())
-            why = withDatabase(target, Access::ReadWrite, [&](QSqlDatabase fresh) {
-                return copyRows(src, fresh, rowsCopied);
-            });
-        return why;
-    });
+    QString reason = createDatabaseAtVersion(target, version);
+    if (reason.isEmpty())
+        reason = withDatabase(target, Access::ReadWrite, [&](QSqlDatabase fresh) {
+            return copyRows(source, fresh, salvage, rowsCopied);
+        });
     // Upgraded by the same steps as any older database, then checked whole;
     // left in the plain journal mode, so the file alone is the database.
     if (reason.isEmpty()) reason = createOrUpgradeDatabase(target);
@@ -265,6 +261,23 @@ QString copyIntoFreshDatabase(const QString& source, const QString& target,
             return checkIntegrity(db, Check::Full);
         });
     return reason;
+}
+
+QString copyIntoFreshDatabase(const QString& source, const QString& target,
+                              QList<QPair<QString, qint64>>* rowsCopied)
+{
+    if (!QFileInfo(source).isFile())
+        return QStringLiteral("The file %1 does not exist.").arg(native(source));
+    return withDatabase(source, Access::ReadOnly, [&](QSqlDatabase src) {
+        int version = 0;
+        QString why = inspectDatabase(src, &version);
+        if (why.isEmpty() && version == 0)
+            why = QStringLiteral("The file is not a Tervox database.");
+        if (why.isEmpty()) why = checkIntegrity(src, Check::Full);
+        if (why.isEmpty())
+            why = buildFreshDatabase(src, version, target, Salvage::Strict, rowsCopied);
+        return why;
+    });
 }
 
 QString restoreDatabase(const QString& databasePath, const QString& source)

@@ -7,6 +7,9 @@
 
 #include "common/safe_write.h"
 
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace tervox {
@@ -46,5 +49,14 @@ QString restoreDatabase(const QString& databasePath, const QString& source);
 // per table.
 QString copyIntoFreshDatabase(const QString& source, const QString& target,
                               QList<QPair<QString, qint64>>* rowsCopied = nullptr);
+
+// Strict: every table and column of the schema version must be in the source.
+// Salvage: what the source lacks stays empty (or as the schema seeds it).
+enum class Salvage { Strict, Lenient };
+// The step underneath: a fresh database of schema `version` at `target`, the
+// rows of the known tables and columns copied from the open `source`, then
+// upgraded to this program's schema and checked whole.
+QString buildFreshDatabase(QSqlDatabase source, int version, const QString& target, Salvage salvage,
+                           QList<QPair<QString, qint64>>* rowsCopied = nullptr);
 
 } // namespace tervox

@@ -4,6 +4,7 @@
 #include "frm_changedir.h"
 #include "snapshots.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -148,10 +149,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
     selectAllOnFocus(txt_restore);
     onFocusIn(txt_destname, [this] { makeDefault(cmd_backup); });
     onFocusIn(txt_restore, [this] { makeDefault(cmd_restore); });
-    for (QLineEdit* edit : {txt_destname, txt_restore})
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
-            if (defaultButton_) defaultButton_->click();
-        });
+    pressDefaultOnEnter(this);
     flat_buttons(this);
     setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
 
@@ -192,9 +190,7 @@ void frm_backup::choose_snapshot()
 
 void frm_backup::makeDefault(QPushButton* button)
 {
-    for (QPushButton* b : {cmd_backup, cmd_restore})
-        b->setDefault(b == button);
-    defaultButton_ = button;
+    setDefaultButton(this, button);
 }
 
 frm_changedir* frm_backup::chooser()

@@ -47,7 +47,6 @@ private:
     ConClass con_;
     int counter_ = 1;
     frm_changedir* chooser_ = nullptr;
-    QPushButton* defaultButton_ = nullptr;
 
     QLineEdit* txt_destname;
     QPushButton* cmd_browse_backup;

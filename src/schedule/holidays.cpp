@@ -3,6 +3,7 @@
 #include "interchange/exchange_dialogs.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QDateEdit>
@@ -56,6 +57,7 @@ holidays::holidays(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
+    pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
     connect(cmd_import_hols, &QPushButton::clicked, this, [this] {
         if (interchange::importHolidayCalendar({this, context_, kAppTitle}, con_.cn()))

@@ -168,4 +168,9 @@ qint64 total_scheduled_pd(const PhaseEfforts& efforts)
     return roundWhole(static_cast<double>(sum));
 }
 
+bool splitFollowsEstimate(const PhaseEfforts& efforts, double estimatedEffort)
+{
+    return total_scheduled_pd(efforts) == total_scheduled_pd(default_efforts(estimatedEffort));
+}
+
 } // namespace tervox

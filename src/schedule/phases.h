@@ -105,4 +105,9 @@ bool planFitsCalendar(const PhasePlan& plan);
 // The efforts summed in single precision, rounded to a whole number.
 qint64 total_scheduled_pd(const PhaseEfforts& efforts);
 
+// Whether a stored split still totals what the default split of the estimated
+// effort gives; false when the estimate changed since the split was made (or
+// a phase was edited since).
+bool splitFollowsEstimate(const PhaseEfforts& efforts, double estimatedEffort);
+
 } // namespace tervox

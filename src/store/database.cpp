@@ -33,8 +33,13 @@ QString uriFor(const QString& path, const QString& mode)
            QStringLiteral("?mode=") + mode;
 }
 
+const QString kReadOnlyText = QStringLiteral("The database can only be read here (its file or "
+                                             "folder is read-only); nothing can be stored.");
+
+// The engine's text, said plainly where the user can act on it.
 QString errorText(const QSqlError& e)
 {
+    if (e.nativeErrorCode() == QStringLiteral("8")) return kReadOnlyText;
     const QString db = e.databaseText().trimmed();
     return db.isEmpty() ? e.text().trimmed() : db;
 }
@@ -235,10 +240,6 @@ QString transactionFailure(const QSqlError& e)
     if (isBusy(e))
         return QStringLiteral("The database is busy: another window or program is writing to it. "
                               "Nothing was stored; try again.");
-    if (e.nativeErrorCode() == QStringLiteral("8") ||
-        e.databaseText().contains(QStringLiteral("readonly")))
-        return QStringLiteral("The database can only be read here (its file or folder is "
-                              "read-only); nothing can be stored.");
     return errorText(e);
 }
 
@@ -332,9 +333,11 @@ QString checkIntegrity(QSqlDatabase db, Check check)
         problems << errorText(q.lastError());
     } else {
         while (q.next())
-            problems << q.value(0).toString();
+            problems << q.value(0).toString().split(u'\n', Qt::SkipEmptyParts);
     }
     if (problems == QStringList{QStringLiteral("ok")}) return {};
+    // "*** in database main ***" heads the problems it found.
+    problems.removeIf([](const QString& p) { return p.startsWith(QStringLiteral("***")); });
     return QStringLiteral("The database file is damaged (%1).")
         .arg(problems.isEmpty() ? QStringLiteral("no answer") : problems.first());
 }

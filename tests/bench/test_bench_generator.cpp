@@ -120,7 +120,11 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
     QStringList names;
     for (const QString& line : QString::fromUtf8(bench.readAllStandardOutput()).split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#')) continue;
-        QVERIFY2(line.contains(QStringLiteral(" ms  engine ")), qPrintable(line));
+        // Each figure beside the engine's own time for the same work, or
+        // beside the engine's default way of beginning the same writes.
+        QVERIFY2(line.contains(QStringLiteral(" ms  engine ")) ||
+                     line.contains(QStringLiteral(" ms  begin_deferred ")),
+                 qPrintable(line));
         names << line.section(u' ', 0, 0);
     }
     QCOMPARE(names,
@@ -128,6 +132,7 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
                  QStringLiteral("summary_rebuild_101_projects"),
                  QStringLiteral("recount_10000_use_cases"), QStringLiteral("store_use_case"),
                  QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
+                 QStringLiteral("write_transactions_1000_begin_immediate"),
                  QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000")}));
 }
 

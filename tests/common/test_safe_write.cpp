@@ -2,6 +2,7 @@
 // previous file as it was, and leftovers of interrupted writes.
 
 #include "common/safe_write.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,32 +19,15 @@
 #include <unistd.h>
 
 using namespace tervox;
+using namespace tervox::test;
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write");
-}
 
 DeviceWriter writing(const QByteArray& bytes)
 {
     return [bytes](QIODevice& out) {
         return out.write(bytes) == bytes.size() ? QString() : out.errorString();
     };
-}
-
-// Every file in the folder, hidden ones too.
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // A folder with a database file and its own files, to aim writes at.

@@ -674,7 +674,7 @@ private Q_SLOTS:
                 disagreements << name + ": shown " + shown.join(u' ') + " stored " +
                                      stored.join(u' ');
             shown.removeAt(12); // productivity
-            const QStringList recounted = estimateByCommandLine(s, "Alpha");
+            const QStringList recounted = figuresOf(runEstimate(s, "Alpha").printed);
             if (shown != recounted)
                 disagreements << name + ": shown " + shown.join(u' ') + " recounted " +
                                      recounted.join(u' ');
@@ -696,40 +696,39 @@ private Q_SLOTS:
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         storeExample(s, "P1");
-        QProcess cli;
-        cli.start(TERVOX_CLI,
-                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
-        cli.waitForFinished(-1);
-        const QJsonObject printed = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
-        QStringList figures;
-        for (const char* key :
-             {"actors_simple", "actors_average", "actors_complex", "usecases_simple",
-              "usecases_average", "usecases_complex", "uaw", "uucw", "uucp", "tcf", "ef", "aucp"})
-            figures << printed.value(key).toString();
+        const Estimated estimated = runEstimate(s, project);
         const QStringList stored = summaryRow(s, "P1");
         s.open();
         QStringList shown = s.texts(kSummaryBoxes);
         shown.removeAt(12); // productivity
-        const QString effort = shown.takeLast();
         if (status == 0)
-            QCOMPARE(QList<QStringList>(
-                         {figures + QStringList{printed.value("effort").toString()}, stored}),
-                     QList<QStringList>({shown + QStringList{effort}, kExample}));
+            QCOMPARE(QList<QStringList>({figuresOf(estimated.printed), stored}),
+                     QList<QStringList>({shown, kExample}));
         else
-            QCOMPARE(QVariantList({cli.exitCode(), cli.readAllStandardError().count('\n'),
-                                   printed.isEmpty()}),
-                     QVariantList({status, 1, true}));
+            QCOMPARE(
+                QVariantList({estimated.status, estimated.errorLines, estimated.printed.isEmpty()}),
+                QVariantList({status, 1, true}));
     }
 
 private:
-    // The 13 figures tervox-cli estimate prints, no effort counting as 0.
-    static QStringList estimateByCommandLine(SheetFixture& s, const QString& project)
+    // What tervox-cli estimate --json prints on the fixture's database.
+    struct Estimated {
+        QJsonObject printed;
+        int status = -1;
+        qsizetype errorLines = 0;
+    };
+    static Estimated runEstimate(SheetFixture& s, const QString& project)
     {
         QProcess cli;
         cli.start(TERVOX_CLI,
                   {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
         cli.waitForFinished(-1);
-        const QJsonObject printed = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        return {QJsonDocument::fromJson(cli.readAllStandardOutput()).object(), cli.exitCode(),
+                cli.readAllStandardError().count('\n')};
+    }
+    // The 13 figures printed, in the sheet's order, no effort counting as 0.
+    static QStringList figuresOf(const QJsonObject& printed)
+    {
         QStringList figures;
         for (const char* key : {"actors_simple", "actors_average", "actors_complex",
                                 "usecases_simple", "usecases_average", "usecases_complex", "uaw",

@@ -1,30 +1,23 @@
-// After a restore made in the application, its connections are ordinary
-// connections to the new file: another program that opens and closes the
-// database meanwhile takes nothing away from what the application writes.
+// After a restore made in the application (the backup window), its
+// connections are ordinary connections to the new file: another program that
+// opens and closes the database meanwhile takes nothing away from what the
+// application writes.
 
 #include "maintenance/backup_restore.h"
+#include "maintenance/frm_backup.h"
 #include "store/con_class.h"
 #include "store/database.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace tervox;
 using namespace tervox::test;
-
-namespace {
-
-QString sqliteTool()
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (tool.isEmpty()) qFatal("the sqlite3 program is missing; scripts/install-deps installs it");
-    return tool;
-}
-
-} // namespace
 
 class TestRestoreConnections : public QObject {
     Q_OBJECT
@@ -44,13 +37,13 @@ private Q_SLOTS:
         const QString backup = out.filePath("tervox.mdb");
         QCOMPARE(backupDatabase(env.databasePath(), backup), QString());
         env.addProject("B", "Beta");
-        // An open window's connection, and the backup window's own.
+        // An open window's connection, and the backup window restoring.
         ConClass window(env.databasePath());
-        ConClass backupWindow(env.databasePath());
         QCOMPARE(window.conopen(nullptr), QString());
-        QCOMPARE(backupWindow.conopen(nullptr), QString());
-
-        QCOMPARE(restoreDatabase(env.databasePath(), backup), QString());
+        frm_backup backupWindow(env.context());
+        backupWindow.findChild<QLineEdit*>("txt_restore")->setText(backup);
+        backupWindow.findChild<QPushButton*>("cmd_restore")->click();
+        QCOMPARE(env.prompter.texts(), QStringList());
         const ProcessRun second =
             runProcess(QStringLiteral(TERVOX_CLI), {"--data-dir", env.dataDir(), between});
         QVERIFY2(second.status == 0, qPrintable(second.err));
@@ -69,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRestoreConnections)
+QTEST_MAIN(TestRestoreConnections)
 #include "test_restore_connections.moc"

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -16,33 +17,6 @@ using namespace tervox;
 using namespace tervox::test;
 
 namespace {
-
-QString sqliteTool()
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (tool.isEmpty()) qFatal("the sqlite3 program is missing; scripts/install-deps installs it");
-    return tool;
-}
-
-// Runs SQL on a file with the sqlite3 program; the output, or a fatal error.
-QString sqlite(const QString& file, const QString& sql)
-{
-    const ProcessRun r = runProcess(sqliteTool(), {"-bail", file, sql});
-    if (r.status != 0) qFatal("sqlite3 %s: %s", qPrintable(sql), qPrintable(r.err));
-    return r.out.trimmed();
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write");
-}
 
 // Changes `from` to `to` on the first page of the b-tree named `object`:
 // the file stays well-formed, but an index no longer matches its table.

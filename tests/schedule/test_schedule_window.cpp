@@ -1,5 +1,6 @@
 // "Schedule a Project" driven through its widgets.
 
+#include "common/numbers.h"
 #include "schedule/gantt.h"
 #include "schedule/gantt_chart.h"
 #include "schedule/schedule.h"
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -298,31 +300,112 @@ private Q_SLOTS:
         QVERIFY(env.prompter.prompts.isEmpty());
     }
 
-    void theListShowsTheChartsDatesAfterAnEdit()
+    // Every recomputation shows the list and the chart from the same rows.
+    void theListFollowsTheChart_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a single-phase edit") << "edit";
+        QTest::newRow("the analysts left with a new count") << "analysts";
+        QTest::newRow("the start date left with a new date") << "start";
+        QTest::newRow("Re-Schedule") << "reschedule";
+        QTest::newRow("the project chosen again") << "choose";
+    }
+    void theListFollowsTheChart()
+    {
+        QFETCH(QString, change);
         TestEnv env;
         addProject(env, "P1", "Alpha", 34.15);
-        addSchedule(env, "P1", 2, 2, "2026-01-05");
+        addSchedule(env, "P1", 2, 3, "2027-01-04");
+        env.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2027-01-26')");
         Window win(env);
-        const auto datesShown = [&] {
-            QStringList shown, charted;
-            for (int i = 0; i < kPhaseCount; ++i) {
-                shown << win.phases->topLevelItem(i)->text(4) + u'-' +
-                             win.phases->topLevelItem(i)->text(5);
-                const PhaseRow& row = win.gantt->data().plan[i];
-                charted << shortDateText(row.start) + u'-' + shortDateText(row.end);
-            }
-            return QList<QStringList>{shown, charted};
-        };
-        QTest::mouseDClick(win.phases->viewport(), Qt::LeftButton, {},
-                           win.phases->visualItemRect(win.phases->topLevelItem(3)).center());
-        win.phaseEffort->setFocus();
-        win.phaseEffort->selectAll();
-        QTest::keyClicks(win.phaseEffort, "20");
-        QTest::mouseClick(win.editPhase, Qt::LeftButton);
-        const QList<QStringList> dates = datesShown();
-        qDebug() << dates;
-        QCOMPARE(dates.at(0), dates.at(1));
+        win.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win.w));
+        if (change == "edit") {
+            QTest::mouseDClick(win.phases->viewport(), Qt::LeftButton, {},
+                               win.phases->visualItemRect(win.phases->topLevelItem(3)).center());
+            win.phaseEffort->setFocus();
+            win.phaseEffort->selectAll();
+            QTest::keyClicks(win.phaseEffort, "20");
+            QTest::mouseClick(win.editPhase, Qt::LeftButton);
+        }
+        if (change == "analysts") {
+            win.analysts->setFocus();
+            win.analysts->setText("4");
+            win.programmers->setFocus();
+        }
+        if (change == "start") {
+            win.start->setFocus();
+            win.start->setDate(QDate(2027, 2, 1));
+            win.analysts->setFocus();
+        }
+        if (change == "reschedule") {
+            env.prompter.answer(true);
+            QTest::mouseClick(win.resched, Qt::LeftButton);
+        }
+        if (change == "choose") win.choose("Alpha");
+        QStringList listed, charted;
+        for (int i = 0; i < kPhaseCount; ++i) {
+            QStringList cells;
+            for (int c = 2; c <= 5; ++c)
+                cells << win.phases->topLevelItem(i)->text(c);
+            listed << cells.join(u' ');
+            const PhaseRow& row = win.gantt->data().plan[i];
+            charted << QStringList{textOf(row.effort), textOf(row.duration),
+                                   shortDateText(row.start), shortDateText(row.end)}
+                           .join(u' ');
+        }
+        QCOMPARE(listed, charted);
+    }
+
+    // A split made before the estimate changed is flagged beside the total,
+    // and Re-Schedule lays the new estimate out.
+    void aSplitThatNoLongerFollowsTheEstimateIsFlagged_data()
+    {
+        QTest::addColumn<double>("later");    // fmc_qv_estime once the summary is rebuilt
+        QTest::addColumn<QString>("how");     // how the window meets it again
+        QTest::addColumn<QString>("note");    // beside the total, before Re-Schedule
+        QTest::addColumn<QString>("efforts"); // after Re-Schedule
+        QTest::newRow("the estimate rebuilt from 0 to 34.15, the project chosen again")
+            << 34.15 << "choose"
+            << "The estimate is now 34.15 PD: Re-Schedule to split it afresh"
+            << "3,5,9,12,7,2,5,5";
+        QTest::newRow("the estimate rebuilt, the window entered again")
+            << 34.15 << "enter"
+            << "The estimate is now 34.15 PD: Re-Schedule to split it afresh"
+            << "3,5,9,12,7,2,5,5";
+        QTest::newRow("an estimate still 0 says nothing") << 0.0 << "enter"
+                                                          << ""
+                                                          << "3,0,0,0,0,0,5,5";
+    }
+    void aSplitThatNoLongerFollowsTheEstimateIsFlagged()
+    {
+        QFETCH(double, later);
+        QFETCH(QString, how);
+        QFETCH(QString, note);
+        QFETCH(QString, efforts);
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 0.0);
+        QLineEdit elsewhere;
+        Window win(env);
+        win.w.show();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        const QString before = win.efforts();
+        env.exec("UPDATE project SET fmc_qv_estime = ?", {later});
+        if (how == "choose") win.choose("Alpha");
+        if (how == "enter") {
+            win.w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&win.w));
+            win.analysts->setFocus();
+            QTRY_VERIFY(win.analysts->hasFocus());
+        }
+        auto* label = win.w.findChild<QLabel*>("lbl_split_note");
+        const QStringList shown = {before, label->isVisible() ? label->text() : QString()};
+        env.prompter.answer(true);
+        QTest::mouseClick(win.resched, Qt::LeftButton);
+        const QStringList after = {win.efforts(), QString::number(label->isVisible())};
+        QCOMPARE(shown + after, QStringList({"3,0,0,0,0,0,5,5", note, efforts, "0"}));
     }
 
     void anEmptyEffortFieldIsRefused()
