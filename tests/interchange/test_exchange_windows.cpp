@@ -7,6 +7,7 @@
 #include "schedule/holidays.h"
 #include "schedule/schedule.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,9 +35,7 @@ const QByteArray kCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
 QString writeFile(TestEnv& env, const QString& name, const QByteArray& bytes)
 {
     const QString path = env.dataDir() + u'/' + name;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(bytes);
+    put(path, bytes);
     return path;
 }
 
@@ -169,9 +168,7 @@ private Q_SLOTS:
         click(&window, "cmd_exp_plan");
         const QString written = out.endsWith("plan") ? out + ".xml" : out;
         QCOMPARE(env.prompter.lastText(), QStringLiteral("The plan is written to ") + written);
-        QFile f(written);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
+        const QByteArray text = contentOf(written);
         QVERIFY(text.startsWith(begins));
         QVERIFY(text.contains("Billing"));
     }

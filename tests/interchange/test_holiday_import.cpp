@@ -65,9 +65,9 @@ private Q_SLOTS:
         int added = 0;
         QVERIFY2(storeHolidays(env.db(), import, &added, &error), qPrintable(error));
         QCOMPARE(added, 3);
-        QCOMPARE(stored(env), (QStringList{"2026-01-01 New Year; day",
-                                           "2026-12-24 Christmas, <b>\"break\"</b>", "2026-12-25 ",
-                                           "2026-12-26 Christmas, <b>\"break\"</b>"}));
+        QCOMPARE(stored(env),
+                 (QStringList{"2026-01-01 New Year; day", "2026-12-24 Christmas, <b>\"break\"</b>",
+                              "2026-12-25 ", "2026-12-26 Christmas, <b>\"break\"</b>"}));
 
         // The same file again adds nothing.
         QVERIFY(storeHolidays(env.db(), import, &added, &error));

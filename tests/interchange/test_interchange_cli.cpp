@@ -5,6 +5,7 @@
 #include "external_programs.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +14,9 @@
 #include <QtTest>
 
 using namespace tervox;
+using tervox::test::contentOf;
 using tervox::test::ProcessRun;
+using tervox::test::put;
 using tervox::test::TestEnv;
 
 namespace {
@@ -27,15 +30,8 @@ ProcessRun cli(TestEnv& env, const QStringList& args)
 QString writeText(TestEnv& env, const QString& name, const QByteArray& bytes)
 {
     const QString path = env.dataDir() + u'/' + name;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+    put(path, bytes);
     return path;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int useCaseCount(TestEnv& env)
@@ -81,7 +77,7 @@ private Q_SLOTS:
         const QString out = env.dataDir() + "/out.csv";
         run = cli(env, {"export-use-cases", "--project", "Billing", out});
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QCOMPARE(readAll(out),
+        QCOMPARE(contentOf(out),
                  QByteArray("\xEF\xBB\xBFmodule,use case,complexity,simple actors,average actors,"
                             "complex actors\r\n"
                             "BILLING,Login,Simple,1,0,0\r\n"
@@ -218,13 +214,13 @@ private Q_SLOTS:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         run = tervox::test::runTj3(tjp, env.dataDir());
         QVERIFY2(run.status == 0 && !run.err.contains("Error"), qPrintable(run.out + run.err));
-        QVERIFY(readAll(tjp).contains("leaves holiday \"Company day\" 2026-01-13"));
+        QVERIFY(contentOf(tjp).contains("leaves holiday \"Company day\" 2026-01-13"));
 
         const QString xml = env.dataDir() + "/plan.xml";
         run =
             cli(env, {"export-plan", "--project", "Billing <\"North\">", "--format", "mspdi", xml});
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QXmlStreamReader reader(readAll(xml));
+        QXmlStreamReader reader(contentOf(xml));
         int tasks = 0;
         while (!reader.atEnd())
             if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"Task")

@@ -253,8 +253,7 @@ private Q_SLOTS:
         QTest::newRow("a column given twice") << QByteArray("module,name,use case\nA,B,C\n")
                                               << "Line 1: the column \"use case\" is given twice.";
         QTest::newRow("binary data")
-            << QByteArray("PK\3\4\0\0", 6)
-            << "The file holds binary data, not text.";
+            << QByteArray("PK\3\4\0\0", 6) << "The file holds binary data, not text.";
         QTest::newRow("unbalanced quotes")
             << QByteArray(kHeader + "A,\"Open,Simple,1,0,0\nB,C,Simple,1,0,0\n")
             << "Line 2: a quoted field is not closed.";
