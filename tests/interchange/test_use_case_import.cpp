@@ -270,6 +270,20 @@ private Q_SLOTS:
         QVERIFY(f.rows.isEmpty());
     }
 
+    void aFileOfFiftyMegabytesIsRefusedBeforeItIsRead()
+    {
+        TestEnv env;
+        const QString path = env.dataDir() + "/big.csv";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(50LL * 1024 * 1024)); // sparse: only its size is real
+        f.close();
+        const UseCaseFile file = readUseCaseFile(path);
+        QCOMPARE(file.error,
+                 QStringLiteral("The file is 50.0 MB, more than the 10.0 MB that can be read."));
+        QVERIFY(file.rows.isEmpty());
+    }
+
     void headersMatchWithoutRegardToCase()
     {
         const UseCaseFile f =
