@@ -668,8 +668,22 @@ void benchUseCaseImport(const Options& options)
         check(rows.error.isEmpty() && rows.refused() == 0 && rows.rows.size() == 10000,
               rows.error + rows.refusals());
     };
-    print({QStringLiteral("use_case_import_10000"), medianMs(options.runsOr(3), import),
-           QStringLiteral("ms"), std::nullopt, 1000});
+    const double importMs = medianMs(options.runsOr(3), import);
+    // The engine stores the same rows from the file read by its own tool
+    // (untimed), replacing the project's list, without any check.
+    const Engine engine(options.sqlite3, path);
+    const QString setup = QStringLiteral(".import --csv --schema temp '%1' staging\n").arg(file);
+    const QString store = QStringLiteral(
+        "BEGIN;\n"
+        "DELETE FROM tmcqv_usecase_list WHERE fmc_qv_project_id = 'P1';\n"
+        "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+        "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, fmc_qv_actors_average, "
+        "fmc_qv_actors_complex, fmc_qv_productivity) SELECT 'P1', upper(module), \"use case\", "
+        "complexity, \"simple actors\", \"average actors\", \"complex actors\", '0.5' FROM "
+        "staging;\n"
+        "COMMIT;");
+    print({QStringLiteral("use_case_import_10000"), importMs, QStringLiteral("ms"),
+           engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
 }
 
 } // namespace
