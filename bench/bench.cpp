@@ -16,6 +16,7 @@
 #include "estimation/estimate.h"
 #include "evidence/evidence_store.h"
 #include "evidence/history_import.h"
+#include "interchange/use_case_csv.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
 #include "reports/report_data.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -624,6 +626,66 @@ void benchEvidence(const Options& options)
            engine.medianMs(options.runsOr(5), {QString(), [&](int) { return sums; }}), 1000});
 }
 
+// 10,000 use cases imported from CSV into a project: read, every row through
+// the sheet's checks (the duplicate check sees the rows before it), stored in
+// one transaction with one recount. Each run replaces the list of the run
+// before.
+void benchUseCaseImport(const Options& options)
+{
+    if (!options.wanted(QStringLiteral("use_case_import_10000"))) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    QByteArray csv("module,use case,complexity,simple actors,average actors,complex actors\r\n");
+    for (int i = 0; i < 10000; ++i)
+        csv += QStringLiteral("Module %1,Use case %2,%3,%4,1,0\r\n")
+                   .arg(i % 40)
+                   .arg(i)
+                   .arg(QStringList{"Simple", "Average", "Complex"}[i % 3])
+                   .arg(i % 3)
+                   .toUtf8();
+    const QString file = dir.filePath(QStringLiteral("use cases.csv"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush())
+        fail(QStringLiteral("cannot write ") + file);
+    out.close();
+    const QString path = dir.filePath(kDatabaseFileName);
+    check(true, createOrUpgradeDatabase(path));
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    QSqlQuery project(db);
+    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
+                                      "fmc_qv_project_name) VALUES ('P1', 'Imported')")),
+          project.lastError().text());
+    interchange::UseCaseTarget target;
+    target.projectId = QStringLiteral("P1");
+    target.replace = true;
+    target.productivity = QStringLiteral("0.5");
+    const auto import = [&] {
+        interchange::UseCaseFile rows = interchange::readUseCaseFile(file);
+        QString error;
+        estimation::Recount recount;
+        check(interchange::importUseCases(db, target, true, &rows, &recount, &error), error);
+        check(rows.error.isEmpty() && rows.refused() == 0 && rows.rows.size() == 10000,
+              rows.error + rows.refusals());
+    };
+    const double importMs = medianMs(options.runsOr(3), import);
+    // The engine stores the same rows from the file read by its own tool
+    // (untimed), replacing the project's list, without any check.
+    const Engine engine(options.sqlite3, path);
+    const QString setup = QStringLiteral(".import --csv --schema temp '%1' staging\n").arg(file);
+    const QString store = QStringLiteral(
+        "BEGIN;\n"
+        "DELETE FROM tmcqv_usecase_list WHERE fmc_qv_project_id = 'P1';\n"
+        "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+        "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, fmc_qv_actors_average, "
+        "fmc_qv_actors_complex, fmc_qv_productivity) SELECT 'P1', upper(module), \"use case\", "
+        "complexity, \"simple actors\", \"average actors\", \"complex actors\", '0.5' FROM "
+        "staging;\n"
+        "COMMIT;");
+    print({QStringLiteral("use_case_import_10000"), importMs, QStringLiteral("ms"),
+           engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -637,6 +699,7 @@ int main(int argc, char** argv)
     benchReport(options);
     benchTransactions(options);
     benchEvidence(options);
+    benchUseCaseImport(options);
     benchStartUp(options);
     return 0;
 }

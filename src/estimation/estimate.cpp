@@ -23,12 +23,11 @@ bool recountWithin(QSqlDatabase db, const QString& projectId, const Factors& fac
     return true;
 }
 
-// Runs `write`, then the recount, in one transaction; `recount` is set only
-// when both are committed.
-template <typename Write>
+} // namespace
+
 bool writeAndRecount(QSqlDatabase db, const QString& projectId, const Factors& factors,
                      const QString& productivityShown, Recount* recount, QString* error,
-                     Write write)
+                     const std::function<bool()>& write)
 {
     ScopedTransaction transaction(db);
     Recount r;
@@ -39,8 +38,6 @@ bool writeAndRecount(QSqlDatabase db, const QString& projectId, const Factors& f
     *recount = r;
     return true;
 }
-
-} // namespace
 
 bool recountSummary(QSqlDatabase db, const QString& projectId, const Factors& factors,
                     const QString& productivityShown, Recount* recount, QString* error)

@@ -8,6 +8,8 @@
 #include "ucp.h"
 #include "usecase_store.h"
 
+#include <functional>
+
 namespace tervox::estimation {
 
 // The technical complexity factor and the environmental factor a recount
@@ -30,6 +32,13 @@ struct Recount {
 // `productivityShown` as its productivity.
 bool recountSummary(QSqlDatabase db, const QString& projectId, const Factors& factors,
                     const QString& productivityShown, Recount* recount, QString* error);
+
+// Runs `write`, then the full recount, in one transaction: both are stored
+// or neither. `recount` is set only when both are committed; `write`
+// returning false rolls everything back.
+bool writeAndRecount(QSqlDatabase db, const QString& projectId, const Factors& factors,
+                     const QString& productivityShown, Recount* recount, QString* error,
+                     const std::function<bool()>& write);
 
 // Adds a use case; the productivity text goes into every use case of the
 // project and its value into the summary row.

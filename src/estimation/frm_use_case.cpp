@@ -5,6 +5,7 @@
 #include "estimation/estimate.h"
 #include "estimation/sheet_checks.h"
 #include "evidence/sheet_evidence.h"
+#include "interchange/exchange_dialogs.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
@@ -337,9 +338,43 @@ QWidget* Frm_Use_Case::buildListTab()
         Lvw_UseCase->setColumnWidth(c, widths[c]);
     auto* frame = new QVBoxLayout(Fr_UseCase);
     frame->addWidget(Lvw_UseCase);
+    // The list in and out as CSV, for spreadsheets and requirements tools.
+    auto* cmd_import_uc =
+        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("Import..."), Fr_UseCase);
+    auto* cmd_export_uc =
+        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("Export..."), Fr_UseCase);
+    auto* exchange = new QHBoxLayout;
+    exchange->addStretch();
+    exchange->addWidget(cmd_import_uc);
+    exchange->addWidget(cmd_export_uc);
+    frame->addLayout(exchange);
+    connect(cmd_import_uc, &QPushButton::clicked, this, &Frm_Use_Case::import_use_cases);
+    connect(cmd_export_uc, &QPushButton::clicked, this, &Frm_Use_Case::export_use_cases);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Fr_UseCase);
     return page;
+}
+
+void Frm_Use_Case::import_use_cases()
+{
+    if (!projectChosen()) return;
+    interchange::UseCaseTarget target;
+    target.projectId = current_project_id;
+    target.productivity = Txt_UAW[6]->text();
+    target.factors = factors();
+    estimation::Recount recount;
+    if (!interchange::importUseCaseList({this, ctx_, kInformation}, con_.cn(), target, &recount))
+        return;
+    showRecount(recount);
+    fill_module_list(false);
+    fill_usecase_list();
+}
+
+void Frm_Use_Case::export_use_cases()
+{
+    if (!projectChosen()) return;
+    interchange::exportUseCaseList({this, ctx_, kInformation}, con_.cn(), current_project_id,
+                                   Cbo_prj_Name->currentText());
 }
 
 QWidget* Frm_Use_Case::buildTechnicalTab()

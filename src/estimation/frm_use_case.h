@@ -99,6 +99,9 @@ private:
     bool fmcqv_Usum_Update();
     void clear_entry();
     void fill_usecase_list();
+    // The use case list from and to a CSV file.
+    void import_use_cases();
+    void export_use_cases();
     // The "S.No" of the selected list line, 0 without one.
     qint64 selectedRowNo() const;
     // Edit and Delete: the use case of the selected line, when tab 1 shows one.

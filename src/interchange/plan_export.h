@@ -3,6 +3,7 @@
 // phases, the 54 detailed activities, the resources and the holidays, worked
 // out exactly as the schedule window shows them.
 
+#include "ics_writer.h"
 #include "schedule/detail_rows.h"
 #include "schedule/phases.h"
 
@@ -12,10 +13,8 @@
 
 namespace tervox::interchange {
 
-struct PlanHoliday {
-    QDate date;
-    QString description;
-};
+// A holiday with its description, as the calendar export writes it.
+using PlanHoliday = ics::HolidayEntry;
 
 struct ExportPlan {
     QString projectName;

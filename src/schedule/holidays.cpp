@@ -1,5 +1,6 @@
 #include "holidays.h"
 
+#include "interchange/exchange_dialogs.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
@@ -31,8 +32,10 @@ holidays::holidays(const AppContext& context, QWidget* parent)
                                 QStringLiteral("Add a Holiday"), frame);
     matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"),
                                   QStringLiteral("Delete a Holiday"), frame);
-    matlist1 = makeReportList(QStringLiteral("matlist1"),
-                              {QStringLiteral("Sl. NO"), QStringLiteral("Holiday")}, frame);
+    matlist1 = makeReportList(
+        QStringLiteral("matlist1"),
+        {QStringLiteral("Sl. NO"), QStringLiteral("Holiday"), QStringLiteral("Description")},
+        frame);
 
     auto* grid = new QGridLayout(frame);
     grid->addWidget(makeLabel(QStringLiteral("Holiday"), frame), 0, 0);
@@ -40,15 +43,29 @@ holidays::holidays(const AppContext& context, QWidget* parent)
     grid->addWidget(savematl, 0, 2);
     grid->addWidget(matlcancel, 0, 3);
     grid->setColumnStretch(4, 1);
+    // The calendar in and out as an iCalendar file.
+    auto* cmd_import_hols = new QPushButton(QStringLiteral("&Import..."), frame);
+    cmd_import_hols->setObjectName(QStringLiteral("cmd_import_hols"));
+    auto* cmd_export_hols = new QPushButton(QStringLiteral("E&xport..."), frame);
+    cmd_export_hols->setObjectName(QStringLiteral("cmd_export_hols"));
+    grid->addWidget(cmd_import_hols, 0, 5);
+    grid->addWidget(cmd_export_hols, 0, 6);
     grid->addWidget(makeLabel(QStringLiteral("List of Existing Holidays"), frame, true), 1, 0, 1,
-                    5);
-    grid->addWidget(matlist1, 2, 0, 1, 5);
+                    7);
+    grid->addWidget(matlist1, 2, 0, 1, 7);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
     pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
+    connect(cmd_import_hols, &QPushButton::clicked, this, [this] {
+        if (interchange::importHolidayCalendar({this, context_, kAppTitle}, con_.cn()))
+            list_holidays();
+    });
+    connect(cmd_export_hols, &QPushButton::clicked, this, [this] {
+        interchange::exportHolidayCalendar({this, context_, kAppTitle}, con_.cn());
+    });
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
                 &holidays::list_holidays);
@@ -72,7 +89,8 @@ void holidays::list_holidays()
     int number = 0;
     for (const StoredHoliday& h : rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
-        auto* item = new QTreeWidgetItem(matlist1, {QString::number(++number), shown});
+        auto* item =
+            new QTreeWidgetItem(matlist1, {QString::number(++number), shown, h.description});
         item->setData(1, Qt::UserRole, h.date);
     }
 }

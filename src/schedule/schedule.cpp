@@ -3,6 +3,8 @@
 #include "common/numbers.h"
 #include "evidence/project_evidence.h"
 #include "gantt_chart.h"
+#include "interchange/exchange_dialogs.h"
+#include "interchange/plan_source.h"
 #include "schedule_export.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
@@ -237,6 +239,11 @@ void Schedule::buildDetailTab(QWidget* tab)
     head->addWidget(makeLabel(QStringLiteral("Name of Project"), tab, true));
     head->addWidget(txt_prjname, 1);
     head->addWidget(cmd_exp_sch);
+    // The plan for a project scheduler.
+    auto* cmd_exp_plan =
+        makeButton(QStringLiteral("cmd_exp_plan"), QStringLiteral("Export Plan..."), tab, true);
+    head->addWidget(cmd_exp_plan);
+    connect(cmd_exp_plan, &QPushButton::clicked, this, &Schedule::export_plan);
     auto* exportBox = new QVBoxLayout;
     exportBox->addWidget(Drive1);
     exportBox->addWidget(Dir1);
@@ -391,6 +398,22 @@ void Schedule::showSplitNote()
     QFont f = cmd_resch->font();
     f.setBold(!follows);
     cmd_resch->setFont(f);
+}
+
+void Schedule::export_plan()
+{
+    if (!hasProject_) return;
+    QString error;
+    QList<interchange::PlanHoliday> holidays;
+    if (!interchange::planHolidays(con_.cn(), &holidays, &error)) return showError(error);
+    const QList<TemplateRow> activities = loadActivityTemplate(con_.cn(), &error);
+    if (!error.isEmpty()) return showError(error);
+    // The window's own inputs give the plan it shows.
+    const interchange::ExportPlan plan = interchange::makeExportPlan(
+        cmb_proj_name->currentText(), efforts_, txt_analysts->text(), txt_pgmrs->text(),
+        dt_prj_stdt->date(), holidays, activities, &error);
+    if (!error.isEmpty()) return showError(error);
+    interchange::exportPlanFile({this, context_, kAppTitle}, plan);
 }
 
 void Schedule::pick_phase()

@@ -53,6 +53,8 @@ public:
     void show_export_controls();
     void drive_changed();
     void export_schedule();
+    // The plan as Microsoft Project XML or a TaskJuggler project.
+    void export_plan();
 
 private:
     void buildHighLevelTab(QWidget* tab);

@@ -11,11 +11,14 @@ namespace tervox {
 namespace {
 
 const QString kSelectHolidays =
-    QStringLiteral("SELECT rowkey, fmc_qv_holiday FROM tmcqv_holidays ORDER BY rowkey");
+    QStringLiteral("SELECT rowkey, fmc_qv_holiday, fmc_qv_holiday_desc FROM tmcqv_holidays "
+                   "ORDER BY rowkey");
 const QString kCountHoliday =
     QStringLiteral("SELECT count(*) FROM tmcqv_holidays WHERE fmc_qv_holiday = ?");
 const QString kInsertHoliday =
     QStringLiteral("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)");
+const QString kInsertDescribedHoliday = QStringLiteral(
+    "INSERT INTO tmcqv_holidays (fmc_qv_holiday, fmc_qv_holiday_desc) VALUES (?, ?)");
 const QString kDeleteHoliday = QStringLiteral("DELETE FROM tmcqv_holidays WHERE rowkey = ?");
 
 const QString kProjectNames =
@@ -81,7 +84,7 @@ QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error)
     q.prepare(kSelectHolidays);
     if (!run(q, error)) return list;
     while (q.next())
-        list.append({q.value(0).toLongLong(), storedDate(q.value(1))});
+        list.append({q.value(0).toLongLong(), storedDate(q.value(1)), q.value(2).toString()});
     std::stable_sort(list.begin(), list.end(), [](const StoredHoliday& a, const StoredHoliday& b) {
         if (a.date.isValid() != b.date.isValid()) return a.date.isValid();
         return a.date < b.date;
@@ -113,6 +116,33 @@ AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error)
     insert.addBindValue(iso);
     if (!run(insert, error) || !tx.commit(error)) return AddHolidayResult::Failed;
     return AddHolidayResult::Added;
+}
+
+bool addHolidays(QSqlDatabase db, const QList<NewHoliday>& holidays, int* added, QString* error)
+{
+    ScopedTransaction tx(db);
+    if (!tx.begin(error)) return false;
+    QSqlQuery count(db);
+    count.prepare(kCountHoliday);
+    QSqlQuery insert(db);
+    insert.prepare(kInsertDescribedHoliday);
+    int n = 0;
+    for (const NewHoliday& h : holidays) {
+        const QString iso = h.date.toString(Qt::ISODate);
+        count.bindValue(0, iso);
+        if (!run(count, error) || !count.next()) return false;
+        const bool held = count.value(0).toInt() > 0;
+        count.finish();
+        if (held) continue;
+        insert.bindValue(0, iso);
+        insert.bindValue(1, h.description.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                    : QVariant(h.description));
+        if (!run(insert, error)) return false;
+        ++n;
+    }
+    if (!tx.commit(error)) return false;
+    *added = n;
+    return true;
 }
 
 int deleteHolidaysOn(QSqlDatabase db, const QDate& date, QString* error)

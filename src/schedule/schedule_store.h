@@ -20,6 +20,7 @@ namespace tervox {
 struct StoredHoliday {
     qint64 rowkey = 0;
     QDate date; // invalid when the stored text is not a date
+    QString description;
 };
 
 // Every stored holiday by date (rows whose text is not a date last, in the
@@ -30,6 +31,14 @@ HolidaySet loadHolidays(QSqlDatabase db, QString* error);
 
 enum class AddHolidayResult { Added, AlreadyStored, Failed };
 AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error);
+
+// Adds every date not stored yet, with its description, in one transaction:
+// all or none. A date already held is kept once; `added` counts the new ones.
+struct NewHoliday {
+    QDate date;
+    QString description;
+};
+bool addHolidays(QSqlDatabase db, const QList<NewHoliday>& holidays, int* added, QString* error);
 
 // Deletes every row of that date; returns how many went (-1 on failure). By
 // the date itself, not its short text: with two-digit years 25 December 1926

@@ -22,18 +22,16 @@ QString missingPythonIcalendar()
                           QStringLiteral("python3-icalendar"));
 }
 
-} // namespace tervox::test
-
-namespace tervox::test {
-
 QString missingTj3()
 {
     return missingProgram(kTj3, {QStringLiteral("--version")}, QStringLiteral("tj3"));
 }
 
-} // namespace tervox::test
-
-namespace tervox::test {
+QString missingLibreOffice()
+{
+    return missingProgram(kSoffice, {QStringLiteral("--version")},
+                          QStringLiteral("libreoffice-calc-nogui"));
+}
 
 ProcessRun runTj3(const QString& file, const QString& outputDir)
 {

@@ -2,29 +2,26 @@
 // The programs of the ecosystem that check our files in these tests. A test
 // that needs one fails with a clear message when it is missing.
 
+#include "support/process_run.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "support/process_run.h"
 
 namespace tervox::test {
 
 inline const QString kPython = QStringLiteral("/usr/bin/python3");
+inline const QString kTj3 = QStringLiteral("/usr/bin/tj3");
+inline const QString kSoffice = QStringLiteral("/usr/bin/soffice");
 
 // Empty when `program` runs with `args` and exits 0, else what to install.
 QString missingProgram(const QString& program, const QStringList& args, const QString& package);
 
 // Python with the icalendar module (Debian python3-icalendar).
 QString missingPythonIcalendar();
-
-} // namespace tervox::test
-
-namespace tervox::test {
-
-inline const QString kTj3 = QStringLiteral("/usr/bin/tj3");
-
 // TaskJuggler (Debian tj3).
 QString missingTj3();
+// LibreOffice Calc without a display (Debian libreoffice-calc-nogui).
+QString missingLibreOffice();
 
 // Schedules a .tjp, reports written to `outputDir`. TaskJuggler reads its
 // files in the locale's encoding, so it runs in a UTF-8 locale.

@@ -7,6 +7,7 @@
 #include "interchange/ics_reader.h"
 #include "interchange/ics_writer.h"
 #include "support/process_run.h"
+#include "support/test_files.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 using namespace tervox;
 using namespace tervox::ics;
 using tervox::test::kPython;
+using tervox::test::put;
 using tervox::test::runProcess;
 
 namespace {
@@ -118,10 +120,7 @@ private Q_SLOTS:
             {QDate(2027, 5, 2), QStringLiteral("two\nlines")}};
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("holidays.ics"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(writeCalendar(holidays, QDateTime(QDate(2026, 1, 2), QTime(9, 0), Qt::UTC)));
-        f.close();
+        put(path, writeCalendar(holidays, QDateTime(QDate(2026, 1, 2), QTime(9, 0), Qt::UTC)));
 
         const QJsonArray events = runPython(kReadBack, path).array();
         QCOMPARE(events.size(), holidays.size());

@@ -10,6 +10,7 @@
 #include "schedule/schedule_store.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -17,6 +18,7 @@
 
 using namespace tervox;
 using namespace tervox::interchange;
+using tervox::test::put;
 
 using Dates = QList<QDate>;
 
@@ -55,12 +57,6 @@ QDate firstWorkingDay(QDate d, const QList<PlanHoliday>& holidays)
     while (!working(d, holidays))
         d = d.addDays(1);
     return d;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // The reference order of the children the file may give each element (the
@@ -268,13 +264,13 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("plan.tjp"));
-        QVERIFY(writeFile(file, writeTjp(p) + R"(
+        put(file, writeTjp(p) + R"(
 taskreport "dates" {
   formats csv
   columns id, start, end
   timeformat "%Y-%m-%d %H:%M"
 }
-)"));
+)");
         const auto run = tervox::test::runTj3(file, dir.path());
         QVERIFY2(run.status == 0 && !run.err.contains("Error") && !run.out.contains("Error"),
                  qPrintable(run.out + run.err));
@@ -314,7 +310,7 @@ taskreport "dates" {
                                   kDefaultEffort, nasty);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("plan.tjp"));
-        QVERIFY(writeFile(file, writeTjp(p)));
+        put(file, writeTjp(p));
         const auto run = tervox::test::runTj3(file, dir.path());
         QVERIFY2(run.status == 0 && !run.err.contains("Error"), qPrintable(run.out + run.err));
 

@@ -1,0 +1,216 @@
+#include "exchange_dialogs.h"
+
+#include "common/numbers.h"
+#include "common/serial_date.h"
+#include "holiday_import.h"
+#include "import_preview.h"
+#include "mspdi_writer.h"
+#include "output_file.h"
+#include "plan_source.h"
+#include "schedule/schedule_export.h"
+#include "tjp_writer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tervox::interchange {
+
+namespace {
+
+QDate todayOf(const AppContext& context)
+{
+    return context.clock ? context.clock->today() : QDate::currentDate();
+}
+
+void tell(const DialogSeams& seams, const QString& text)
+{
+    seams.context.prompter->information(seams.title, text);
+}
+
+// A file to write, offered in the home folder under the project's name.
+QString chooseTarget(const DialogSeams& seams, const QString& caption, const QString& name,
+                     const QString& suffix, const QString& filter)
+{
+    const QString start =
+        QDir::home().filePath(sanitisedFileName(name.trimmed()) + QStringLiteral(".") + suffix);
+    return seams.context.prompter->chooseSaveFile(caption, start, filter);
+}
+
+void writeAndTell(const DialogSeams& seams, const QString& path, const QByteArray& bytes,
+                  const QString& what)
+{
+    const QString error = writeOutputFile(path, seams.context.databasePath, bytes);
+    tell(seams, error.isEmpty() ? QStringLiteral("%1 is written to %2").arg(what, path) : error);
+}
+
+// Fills the preview with a calendar's dates for the years it shows; false
+// when they cannot be imported.
+void showHolidays(ImportPreview& preview, const HolidayImport& import, const ics::YearRange& y)
+{
+    preview.clearRows();
+    for (const HolidayRow& r : import.rows) {
+        const QString verdict = !r.accepted() ? r.verdict
+                                : r.held      ? QStringLiteral("Already a holiday: kept once")
+                                              : QStringLiteral("New");
+        preview.addRow({QString::number(r.line), shortDateText(r.date), r.description, verdict},
+                       !r.accepted());
+    }
+    const int held = static_cast<int>(import.rows.size()) - import.newDates() - import.refused();
+    QString summary = QStringLiteral("%1 dates from %2 to %3: %4 new, %5 already held.")
+                          .arg(import.rows.size())
+                          .arg(y.from)
+                          .arg(y.to)
+                          .arg(import.newDates())
+                          .arg(held);
+    if (import.outside > 0)
+        summary += QStringLiteral(" %1 dates of other years are left out.").arg(import.outside);
+    if (import.refused() > 0)
+        summary += QStringLiteral(" %1 dates are refused: nothing will be imported.")
+                       .arg(import.refused());
+    preview.setSummary(summary, import.refused() == 0 && import.newDates() > 0);
+}
+
+} // namespace
+
+bool importHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
+{
+    const QString path = seams.context.prompter->chooseOpenFile(
+        QStringLiteral("Import Holidays"), QDir::homePath(),
+        QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+    if (path.isEmpty()) return false;
+
+    ics::YearRange years = ics::defaultYears(todayOf(seams.context));
+    QString error;
+    HolidayImport import = readHolidayFile(path, years);
+    if (import.error.isEmpty()) markHeldHolidays(db, &import, &error);
+    if (!import.error.isEmpty() || !error.isEmpty()) {
+        tell(seams, import.error.isEmpty() ? error : import.error);
+        return false;
+    }
+
+    ImportPreview preview(QStringLiteral("Import Holidays"),
+                          {QStringLiteral("Line"), QStringLiteral("Date"),
+                           QStringLiteral("Description"), QStringLiteral("Verdict")},
+                          seams.parent);
+    preview.showYears(years.from, years.to, ics::kFirstYear, ics::kLastYear);
+    showHolidays(preview, import, years);
+    QObject::connect(&preview, &ImportPreview::yearsChanged, &preview, [&] {
+        years = {preview.fromYear(), preview.toYear()};
+        if (const QString bad = ics::checkYears(years); !bad.isEmpty()) {
+            preview.clearRows();
+            preview.setSummary(bad, false);
+            import = {};
+            return;
+        }
+        import = readHolidayFile(path, years);
+        QString markError;
+        if (import.error.isEmpty()) markHeldHolidays(db, &import, &markError);
+        if (!import.error.isEmpty() || !markError.isEmpty()) {
+            preview.clearRows();
+            preview.setSummary(import.error.isEmpty() ? markError : import.error, false);
+            return;
+        }
+        showHolidays(preview, import, years);
+    });
+    if (preview.exec() != QDialog::Accepted) return false;
+
+    int added = 0;
+    if (!storeHolidays(db, import, &added, &error)) {
+        tell(seams, error);
+        return false;
+    }
+    tell(seams, QStringLiteral("%1 holidays added.").arg(added));
+    return added > 0;
+}
+
+void exportHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
+{
+    QList<PlanHoliday> holidays;
+    QString error;
+    if (!planHolidays(db, &holidays, &error)) return tell(seams, error);
+    const QString path =
+        chooseTarget(seams, QStringLiteral("Export Holidays"), QStringLiteral("holidays"),
+                     QStringLiteral("ics"), QStringLiteral("iCalendar files (*.ics)"));
+    if (path.isEmpty()) return;
+    writeAndTell(seams, path, ics::writeCalendar(holidays, QDateTime::currentDateTimeUtc()),
+                 QStringLiteral("The holiday calendar"));
+}
+
+bool importUseCaseList(const DialogSeams& seams, QSqlDatabase db, const UseCaseTarget& target,
+                       estimation::Recount* recount)
+{
+    const QString path = seams.context.prompter->chooseOpenFile(
+        QStringLiteral("Import Use Cases"), QDir::homePath(),
+        QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
+    if (path.isEmpty()) return false;
+    UseCaseFile file = readUseCaseFile(path);
+    QString error;
+    if (file.error.isEmpty()) importUseCases(db, target, false, &file, nullptr, &error);
+    if (!file.error.isEmpty() || !error.isEmpty()) {
+        tell(seams, file.error.isEmpty() ? error : file.error);
+        return false;
+    }
+
+    ImportPreview preview(QStringLiteral("Import Use Cases"),
+                          {QStringLiteral("Line"), QStringLiteral("Module"),
+                           QStringLiteral("Use case"), QStringLiteral("Complexity"),
+                           QStringLiteral("Simple"), QStringLiteral("Average"),
+                           QStringLiteral("Complex"), QStringLiteral("Verdict")},
+                          seams.parent);
+    for (const UseCaseRow& r : file.rows)
+        preview.addRow({QString::number(r.line), r.entry.module, r.entry.name, r.complexity,
+                        r.entry.actorsSimple, r.entry.actorsAverage, r.entry.actorsComplex,
+                        r.accepted() ? QStringLiteral("OK") : r.verdict},
+                       !r.accepted());
+    const int refused = file.refused();
+    preview.setSummary(
+        refused == 0
+            ? QStringLiteral("%1 use cases can be imported.").arg(file.rows.size())
+            : QStringLiteral("%1 of %2 rows are refused: nothing will be imported. Correct "
+                             "the file and import it again.")
+                  .arg(refused)
+                  .arg(file.rows.size()),
+        refused == 0);
+    if (preview.exec() != QDialog::Accepted) return false;
+
+    // The checks run again as the rows are stored: the list may have changed meanwhile.
+    estimation::Recount stored;
+    if (!importUseCases(db, target, true, &file, &stored, &error)) {
+        tell(seams, error);
+        return false;
+    }
+    if (file.refused() > 0) {
+        tell(seams, QStringLiteral("Nothing was imported:\n") + file.refusals());
+        return false;
+    }
+    *recount = stored;
+    tell(seams, QStringLiteral("%1 use cases imported.").arg(file.rows.size()));
+    return true;
+}
+
+void exportUseCaseList(const DialogSeams& seams, QSqlDatabase db, const QString& projectId,
+                       const QString& projectName)
+{
+    QList<estimation::StoredUseCase> rows;
+    QString error;
+    if (!estimation::useCases(db, projectId, &rows, &error)) return tell(seams, error);
+    const QString path = chooseTarget(seams, QStringLiteral("Export Use Cases"), projectName,
+                                      QStringLiteral("csv"), QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty()) return;
+    writeAndTell(seams, path, writeUseCases(rows), QStringLiteral("The use case list"));
+}
+
+void exportPlanFile(const DialogSeams& seams, const ExportPlan& plan)
+{
+    QString path =
+        chooseTarget(seams, QStringLiteral("Export Plan"), plan.projectName, QStringLiteral("xml"),
+                     QStringLiteral("Microsoft Project XML (*.xml);;TaskJuggler project (*.tjp)"));
+    if (path.isEmpty()) return;
+    const bool tjp =
+        QFileInfo(path).suffix().compare(QLatin1String("tjp"), Qt::CaseInsensitive) == 0;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xml");
+    writeAndTell(seams, path, tjp ? writeTjp(plan) : writeMspdi(plan), QStringLiteral("The plan"));
+}
+
+} // namespace tervox::interchange
