@@ -14,6 +14,8 @@
 // --only measures the figures whose names start with NAME (for profiling).
 
 #include "estimation/estimate.h"
+#include "evidence/evidence_store.h"
+#include "evidence/history_import.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
 #include "reports/report_data.h"
@@ -473,7 +475,7 @@ void benchReport(const Options& options)
     const auto render = [&] {
         const report::ReportJob job = report::allProjectsReport(db, organisation, &error);
         check(true, error);
-        check(report::writePdf(job, pdf, {}, &error) > 0, error);
+        check(report::writePdf(job, pdf, path, {}, &error) > 0, error);
     };
     print({name, medianMs(options.runsOr(3), render), QStringLiteral("ms"),
            Engine(options.sqlite3, path)
@@ -501,6 +503,75 @@ void benchStartUp(const Options& options)
            80});
 }
 
+// A history of 10,000 projects imported from CSV into a fresh database, and
+// the calibration over it (reading the pairs and fitting all three methods).
+void benchEvidence(const Options& options)
+{
+    const bool importWanted = options.wanted(QStringLiteral("history_import_10000"));
+    const bool calibrateWanted = options.wanted(QStringLiteral("calibrate_10000"));
+    if (!importWanted && !calibrateWanted) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    QByteArray csv("name,type,uaw,uucw,tcf,ecf,actual_hours,completed\r\n");
+    for (int i = 0; i < 10000; ++i)
+        csv += QStringLiteral("\"Project %1\",%2,%3,%4,1.0%5,0.9%6,%7,2024-%8-15\r\n")
+                   .arg(i)
+                   .arg(i % 3 ? QStringLiteral("Development") : QStringLiteral("Maintenance"))
+                   .arg(5 + i % 20)
+                   .arg(50 + (i * 7) % 400)
+                   .arg(i % 10)
+                   .arg(i % 10)
+                   .arg(200 + (i * 13) % 4000)
+                   .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    const QString file = dir.filePath(QStringLiteral("history.csv"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush())
+        fail(QStringLiteral("cannot write ") + file);
+    out.close();
+    const QString path = dir.filePath(kDatabaseFileName);
+    check(true, createOrUpgradeDatabase(path));
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    const auto import = [&] {
+        const evidence::ImportOutcome outcome = evidence::importHistoryFile(db, file);
+        if (!outcome.ok || outcome.imported != 10000) fail(outcome.message);
+    };
+    // Every run after the first replaces the 10,000 rows stored before.
+    const double importMs = medianMs(options.runsOr(3), import);
+    const Engine engine(options.sqlite3, path);
+    if (importWanted) {
+        // The engine stores the same rows from the file read by its own tool
+        // (untimed): replaced by name, AUCP from its parts, hours to days.
+        const QString setup = QStringLiteral(".import --csv --schema temp %1 staging\n").arg(file);
+        const QString store = QStringLiteral(
+            "BEGIN;\n"
+            "DELETE FROM tmcqv_history WHERE fmc_qv_name_key IN (SELECT lower(name) FROM "
+            "staging);\n"
+            "INSERT INTO tmcqv_history (fmc_qv_name, fmc_qv_name_key, fmc_qv_project_type, "
+            "fmc_qv_aucp, fmc_qv_actual_days, fmc_qv_completed) SELECT name, lower(name), type, "
+            "round((uaw + uucw) * tcf * ecf, 2), actual_hours / 8.0, completed FROM staging;\n"
+            "COMMIT;");
+        print({QStringLiteral("history_import_10000"), importMs, QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
+    }
+    if (!calibrateWanted) return;
+    const auto calibrate = [&] {
+        QList<evidence::Observation> observations;
+        QString error;
+        check(evidence::readObservations(db, QString(), &observations, &error), error);
+        check(evidence::calibrate(observations)->n == 10000, QString());
+    };
+    // The engine's share: the two sums-based fits over the same rows.
+    const QString sums =
+        QStringLiteral("SELECT COUNT(*), SUM(fmc_qv_aucp) / SUM(fmc_qv_actual_days), "
+                       "SUM(fmc_qv_actual_days * fmc_qv_aucp) / SUM(fmc_qv_aucp * fmc_qv_aucp) "
+                       "FROM tmcqv_history WHERE fmc_qv_aucp > 0 AND fmc_qv_actual_days > 0;");
+    print({QStringLiteral("calibrate_10000"), medianMs(options.runsOr(5), calibrate),
+           QStringLiteral("ms"),
+           engine.medianMs(options.runsOr(5), {QString(), [&](int) { return sums; }}), 1000});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -512,6 +583,7 @@ int main(int argc, char** argv)
     const Options options = parse(app.arguments());
     benchLargeDatabase(options);
     benchReport(options);
+    benchEvidence(options);
     benchStartUp(options);
     return 0;
 }

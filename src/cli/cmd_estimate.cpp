@@ -3,7 +3,10 @@
 
 #include "cli_command.h"
 #include "estimation/estimate.h"
-#include "figures_output.h"
+#include "evidence/evidence_store.h"
+#include "evidence/project_evidence.h"
+#include "evidence/units.h"
+#include "evidence_output.h"
 #include "store/con_class.h"
 
 namespace tervox::cli {
@@ -19,8 +22,17 @@ int runEstimate(Context& ctx)
     if (!estimation::estimateStoredProject(con->cn(), name, &found, &recount, &error))
         throw DatabaseError(QStringLiteral("estimate: ") + error);
     if (!found) throw UsageError(QStringLiteral("no project named ") + name);
-    ctx.out << (ctx.json ? figuresAsJson(recount.totals, recount.figures)
-                         : figuresAsText(recount.totals, recount.figures));
+    std::optional<evidence::Suggestion> suggestion;
+    double hours = evidence::kDefaultHoursPerDay;
+    if (ctx.isSet(QStringLiteral("suggest"))) {
+        evidence::ProjectInputs inputs;
+        if (!evidence::readProjectInputs(con->cn(), name, &found, &inputs, &error))
+            throw DatabaseError(error);
+        hours = evidence::hoursPerDay(con->cn(), &error);
+        checkDatabase(error);
+        suggestion = evidence::suggestProductivity(inputs.sheet.environmental.ratings, hours);
+    }
+    printFigures(ctx, recount.totals, recount.figures, suggestion, hours);
     return 0;
 }
 
@@ -30,7 +42,9 @@ TERVOX_CLI_COMMAND({
     .name = QStringLiteral("estimate"),
     .summary = QStringLiteral("recount a stored project's use case points and store its summary"),
     .options = {{QStringLiteral("project"), QStringLiteral("NAME"),
-                 QStringLiteral("the project's name"), true}},
+                 QStringLiteral("the project's name"), true},
+                {QStringLiteral("suggest"), QString(),
+                 QStringLiteral("also suggest a productivity from the environmental ratings")}},
     .run = runEstimate,
 });
 

@@ -60,8 +60,8 @@ int runExportSchedule(Context& ctx)
     if (!detailBeyond.isEmpty()) throw UsageError(detailBeyond);
 
     // The folder as given: its path is printed as given too.
-    const ExportResult result =
-        export_schedule(folder, project, rows, scheduleTemplatePath(ctx.dataDir));
+    const ExportResult result = export_schedule(folder, project, rows,
+                                                scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
     if (!result.error.isEmpty()) throw UsageError(result.error);
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("file"), result.path}});

@@ -88,8 +88,8 @@ int runReport(Context& ctx)
         job = projectJob(db, kind, project);
 
     QString error;
-    const int pages =
-        report::writePdf(job, pdf, report::RenderOptions{QDate::currentDate()}, &error);
+    const int pages = report::writePdf(job, pdf, ctx.databasePath,
+                                       report::RenderOptions{QDate::currentDate()}, &error);
     if (!error.isEmpty()) throw UsageError(error);
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("report"), kind},

@@ -5,7 +5,9 @@
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "estimation/ucp.h"
-#include "figures_output.h"
+#include "evidence/suggestion.h"
+#include "evidence/units.h"
+#include "evidence_output.h"
 
 #include <QRegularExpression>
 
@@ -75,7 +77,13 @@ int runUcp(Context& ctx)
         ucp::calculatedFactors(defaultWeights(kEnvironmentalDefaults), ef));
     const ucp::Figures figures =
         ucp::recompute(totals, valueOf(tcf), ucp::efValueOf(efText), productivity);
-    ctx.out << (ctx.json ? figuresAsJson(totals, figures) : figuresAsText(totals, figures));
+    std::optional<evidence::Suggestion> suggestion;
+    double hours = evidence::kDefaultHoursPerDay;
+    if (ctx.isSet(QStringLiteral("suggest"))) {
+        hours = hoursPerDayOf(ctx);
+        suggestion = evidence::suggestProductivity(ef, hours);
+    }
+    printFigures(ctx, totals, figures, suggestion, hours);
     return 0;
 }
 
@@ -97,6 +105,8 @@ TERVOX_CLI_COMMAND({
              QStringLiteral("the 8 environmental factor ratings, 0 to 5 (default all 0)")},
             {QStringLiteral("productivity"), QStringLiteral("P"),
              QStringLiteral("adjusted use case points per person day; no effort without it")},
+            {QStringLiteral("suggest"), QString(),
+             QStringLiteral("also suggest a productivity from the environmental ratings")},
         },
     .run = runUcp,
 });

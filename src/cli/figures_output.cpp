@@ -17,12 +17,19 @@ QString figuresAsText(const ucp::Totals& totals, const ucp::Figures& figures)
     return out;
 }
 
-QString figuresAsJson(const ucp::Totals& totals, const ucp::Figures& figures)
+QJsonObject figuresObject(const ucp::Totals& totals, const ucp::Figures& figures)
 {
     QJsonObject object;
     for (const auto& [name, text] : ucp::namedFigures(totals, figures))
         object.insert(name, text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null));
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n';
+    return object;
+}
+
+QString figuresAsJson(const ucp::Totals& totals, const ucp::Figures& figures)
+{
+    return QString::fromUtf8(
+               QJsonDocument(figuresObject(totals, figures)).toJson(QJsonDocument::Compact)) +
+           u'\n';
 }
 
 } // namespace tervox::cli

@@ -4,9 +4,12 @@
 
 #include "estimation/ucp.h"
 
+#include <QJsonObject>
+
 namespace tervox::cli {
 
 QString figuresAsText(const ucp::Totals& totals, const ucp::Figures& figures);
 QString figuresAsJson(const ucp::Totals& totals, const ucp::Figures& figures);
+QJsonObject figuresObject(const ucp::Totals& totals, const ucp::Figures& figures);
 
 } // namespace tervox::cli

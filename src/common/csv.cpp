@@ -1,194 +1,177 @@
-#include "csv.h"
+#include "common/csv.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
+#include "common/text_input.h"
 
 namespace tervox::csv {
 
 namespace {
 
-const QChar kQuote = u'"';
+const QChar kQuote = QLatin1Char('"');
+const QChar kCr = QLatin1Char('\r');
+const QChar kLf = QLatin1Char('\n');
 
-Table failed(const QString& message, int line = 0)
+Table failure(int line, const QString& message)
 {
     Table t;
-    t.error = line > 0 ? QStringLiteral("Line %1: %2").arg(line).arg(message) : message;
     t.errorLine = line;
+    t.error = lineMessage(line, message);
     return t;
 }
 
-QString sizeText(qint64 bytes)
+bool isLineBreak(QChar c)
 {
-    if (bytes < 1024 * 1024) return QStringLiteral("%1 bytes").arg(bytes);
-    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+    return c == kCr || c == kLf;
 }
 
-// Walks the text once, splitting it into rows of fields.
-class Reader {
-public:
-    Reader(QStringView text, QChar separator, const Limits& limits)
-        : text_(text), separator_(separator), limits_(limits)
-    {
-    }
-
-    Table read()
-    {
-        Table table;
-        table.separator = separator_;
-        while (at_ < text_.size()) {
-            Row row;
-            row.line = line_;
-            if (!readRow(&row.fields)) return failed(error_, errorLine_);
-            if (row.fields.size() == 1 && row.fields.first().isEmpty() && !quotedInRow_)
-                continue; // a blank line
-            if (table.rows.size() >= limits_.maxRows)
-                return failed(
-                    QStringLiteral("The file has more than %1 rows.").arg(limits_.maxRows));
-            table.rows << row;
-        }
-        return table;
-    }
-
-private:
-    bool fail(const QString& message, int line)
-    {
-        error_ = message;
-        errorLine_ = line;
-        return false;
-    }
-
-    // Consumes a line break at the current position, if there is one.
-    bool lineBreak()
-    {
-        if (at_ >= text_.size()) return false;
-        if (text_[at_] == u'\r') {
-            ++at_;
-            if (at_ < text_.size() && text_[at_] == u'\n') ++at_;
-        } else if (text_[at_] == u'\n') {
-            ++at_;
-        } else {
-            return false;
-        }
-        ++line_;
-        return true;
-    }
-
-    bool readRow(QStringList* fields)
-    {
-        quotedInRow_ = false;
-        for (;;) {
-            if (fields->size() >= limits_.maxFields)
-                return fail(QStringLiteral("a row has more than %1 fields.").arg(limits_.maxFields),
-                            line_);
-            QString field;
-            if (at_ < text_.size() && text_[at_] == kQuote) {
-                if (!readQuoted(&field)) return false;
-                quotedInRow_ = true;
-            } else {
-                while (at_ < text_.size() && text_[at_] != separator_ && text_[at_] != u'\r' &&
-                       text_[at_] != u'\n') {
-                    if (text_[at_] == kQuote)
-                        return fail(QStringLiteral("a quote inside a field that does not start "
-                                                   "with one."),
-                                    line_);
-                    field += text_[at_++];
-                }
-            }
-            *fields << field;
-            if (at_ >= text_.size() || lineBreak()) return true;
-            ++at_; // the separator
-        }
-    }
-
-    bool readQuoted(QString* field)
-    {
-        const int start = line_;
-        ++at_; // opening quote
-        for (;;) {
-            if (at_ >= text_.size())
-                return fail(QStringLiteral("a quoted field is not closed."), start);
-            const QChar c = text_[at_];
-            if (c == kQuote) {
-                if (at_ + 1 < text_.size() && text_[at_ + 1] == kQuote) {
-                    *field += kQuote;
-                    at_ += 2;
-                    continue;
-                }
-                ++at_;
-                if (at_ < text_.size() && text_[at_] != separator_ && text_[at_] != u'\r' &&
-                    text_[at_] != u'\n')
-                    return fail(QStringLiteral("text after the closing quote of a field."), line_);
-                return true;
-            }
-            if (c == u'\r' || c == u'\n') {
-                lineBreak();
-                *field += u'\n';
-                continue;
-            }
-            *field += c;
-            ++at_;
-        }
-    }
-
-    QStringView text_;
-    QChar separator_;
-    Limits limits_;
-    qsizetype at_ = 0;
-    int line_ = 1;
-    bool quotedInRow_ = false;
-    QString error_;
-    int errorLine_ = 0;
-};
+// Steps over one line break at i (CR LF, LF or CR alone).
+qsizetype skipLineBreak(const QString& text, qsizetype i)
+{
+    if (text[i] == kCr && i + 1 < text.size() && text[i + 1] == kLf) return i + 2;
+    return i + 1;
+}
 
 } // namespace
 
 QChar detectSeparator(QStringView text)
 {
-    const QChar candidates[] = {u',', u';', u'\t'};
+    const QChar candidates[] = {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
     int counts[3] = {0, 0, 0};
     bool quoted = false;
-    for (QChar c : text) {
+    for (const QChar c : text) {
         if (c == kQuote) quoted = !quoted;
         if (quoted) continue;
-        if (c == u'\r' || c == u'\n') break;
-        for (int i = 0; i < 3; ++i)
-            if (c == candidates[i]) ++counts[i];
+        if (isLineBreak(c)) break;
+        for (int k = 0; k < 3; ++k)
+            if (c == candidates[k]) ++counts[k];
     }
     int best = 0;
-    for (int i = 1; i < 3; ++i)
-        if (counts[i] > counts[best]) best = i;
+    for (int k = 1; k < 3; ++k)
+        if (counts[k] > counts[best]) best = k;
     return candidates[best];
 }
 
+namespace {
+
+Table parseText(const TextInput& input, const Limits& limits)
+{
+    if (!input.ok()) {
+        Table bad;
+        bad.error = input.error;
+        bad.errorLine = input.errorLine;
+        return bad;
+    }
+    const QString& text = input.text;
+
+    Table table;
+    table.separator = detectSeparator(text);
+    const QChar sep = table.separator;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = 1;
+    while (i < n) {
+        if (isLineBreak(text[i])) { // a blank line is no row
+            i = skipLineBreak(text, i);
+            ++line;
+            continue;
+        }
+        Row row;
+        row.line = line;
+        bool rowDone = false;
+        while (!rowDone) {
+            QString field;
+            if (i < n && text[i] == kQuote) {
+                const int opened = line;
+                ++i;
+                for (;;) {
+                    if (i >= n)
+                        return failure(opened, QStringLiteral("a quoted field starts here and its "
+                                                              "closing quote is missing "
+                                                              "(unbalanced quotes)."));
+                    const QChar c = text[i];
+                    if (c == kQuote) {
+                        if (i + 1 < n && text[i + 1] == kQuote) {
+                            field += kQuote;
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (c == kLf || (c == kCr && !(i + 1 < n && text[i + 1] == kLf))) ++line;
+                    field += c;
+                    ++i;
+                }
+                if (i < n && text[i] != sep && !isLineBreak(text[i]))
+                    return failure(line, QStringLiteral("text follows a closing quote; a quote "
+                                                        "inside a quoted field must be doubled."));
+            } else {
+                const qsizetype start = i;
+                while (i < n && text[i] != sep && !isLineBreak(text[i]))
+                    ++i;
+                field = text.mid(start, i - start);
+                if (field.contains(kQuote))
+                    return failure(line, QStringLiteral("a quote inside a field without quotes; "
+                                                        "put the field in quotes and double the "
+                                                        "quote."));
+            }
+            row.fields.append(field);
+            if (row.fields.size() > limits.maxFields)
+                return failure(
+                    row.line,
+                    QStringLiteral("more than %1 fields in one row.").arg(limits.maxFields));
+            if (i < n && text[i] == sep) {
+                ++i;
+                continue;
+            }
+            rowDone = true;
+            if (i < n) {
+                i = skipLineBreak(text, i);
+                ++line;
+            }
+        }
+        table.rows.append(row);
+        if (table.rows.size() > limits.maxRows)
+            return failure(row.line,
+                           QStringLiteral("more than %1 rows; at most %1 can be read at once.")
+                               .arg(limits.maxRows));
+    }
+    return table;
+}
+
+} // namespace
+
 Table parse(const QByteArray& bytes, const Limits& limits)
 {
-    if (bytes.size() > limits.maxBytes)
-        return failed(QStringLiteral("The file is %1, more than the %2 that can be read.")
-                          .arg(sizeText(bytes.size()), sizeText(limits.maxBytes)));
-    if (bytes.contains('\0'))
-        return failed(QStringLiteral("The file holds binary data, not text."));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return failed(QStringLiteral("The file is not UTF-8 text."));
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    if (text.trimmed().isEmpty()) return failed(QStringLiteral("The file is empty."));
-    return Reader(text, detectSeparator(text), limits).read();
+    return parseText(decodeText(bytes, limits.maxBytes), limits);
 }
 
 Table readFile(const QString& path, const Limits& limits)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) return failed(QStringLiteral("There is no file %1.").arg(path));
-    if (!info.isFile()) return failed(QStringLiteral("%1 is not a file.").arg(path));
-    if (info.size() > limits.maxBytes)
-        return failed(QStringLiteral("The file is %1, more than the %2 that can be read.")
-                          .arg(sizeText(info.size()), sizeText(limits.maxBytes)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
-    // Read one byte past the limit, so a file that grew meanwhile is still refused.
-    return parse(file.read(limits.maxBytes + 1), limits);
+    return parseText(readTextFile(path, limits.maxBytes), limits);
+}
+
+QString quoteField(const QString& field, QChar separator)
+{
+    const bool needsQuotes = field.contains(separator) || field.contains(kQuote) ||
+                             field.contains(kCr) || field.contains(kLf);
+    if (!needsQuotes) return field;
+    QString quoted = field;
+    quoted.replace(kQuote, QStringLiteral("\"\""));
+    return kQuote + quoted + kQuote;
+}
+
+QByteArray write(const QList<QStringList>& rows, QChar separator, bool byteOrderMark)
+{
+    QString text;
+    for (const QStringList& row : rows) {
+        for (qsizetype k = 0; k < row.size(); ++k) {
+            if (k > 0) text += separator;
+            text += quoteField(row[k], separator);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    QByteArray out = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    return out + text.toUtf8();
 }
 
 } // namespace tervox::csv

@@ -9,6 +9,7 @@
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -435,19 +436,27 @@ QWidget* Frm_Use_Case::buildEnvironmentalTab()
     return page;
 }
 
-void Frm_Use_Case::onLostFocus(QWidget* field, std::function<void()> check)
+void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
 {
     QWidget* page = nullptr;
     for (int i = 0; i < UseTab->count(); ++i)
         if (UseTab->widget(i)->isAncestorOf(field)) page = UseTab->widget(i);
-    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check] {
-        // Leaving the tab, closing the sheet, or a check already under way:
-        // no check (its message would send the focus back to a hidden box).
-        if (closing_ || checkingFocus_ || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
+    // Checked once per text: leaving again without an edit says nothing more.
+    auto unchecked = std::make_shared<bool>(true);
+    connect(field, &QLineEdit::textChanged, this, [unchecked] { *unchecked = true; });
+    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check, unchecked] {
+        // Only the user's own move to another control of this tab: not the
+        // focus leaving the sheet (another window, a menu), not closing it,
+        // not a check already under way (its message would send the focus
+        // back to a hidden box).
+        QWidget* next = QApplication::focusWidget();
+        if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
+            next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
             return;
         checkingFocus_ = true;
         check();
         checkingFocus_ = false;
+        *unchecked = false;
     }));
 }
 
@@ -720,10 +729,7 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
         inform(problem->message, b.ratings[problem->row]);
         return;
     }
-    if (current_project_id.isEmpty()) { // ratings need a project to belong to
-        recomputeFactor(kind);
-        return;
-    }
+    if (!projectChosen()) return; // ratings need a project to belong to
     estimation::Factors after = factors();
     estimation::FactorFigures figures;
     estimation::Recount recount;
@@ -842,13 +848,13 @@ void Frm_Use_Case::saveProductivity()
 
 void Frm_Use_Case::save_estimate()
 {
+    if (!projectChosen()) return;
     QLineEdit* productivity = Txt_UAW[6];
     if (const QString problem = estimation::saveProjectProblem(productivity->text());
         !problem.isEmpty()) {
         inform(problem, productivity);
         return;
     }
-    if (current_project_id.isEmpty()) return;
     saveProductivity();
 }
 
@@ -875,8 +881,16 @@ void Frm_Use_Case::module_length_check()
     }
 }
 
+bool Frm_Use_Case::projectChosen()
+{
+    if (!current_project_id.isEmpty()) return true;
+    inform(estimation::kChooseProject, nullptr);
+    return false;
+}
+
 void Frm_Use_Case::store_entry()
 {
+    if (!projectChosen()) return;
     const bool adding = Cmd_Usave->text() != kUpdate;
     std::optional<estimation::EntryProblem> problem;
     QString error;
@@ -888,14 +902,16 @@ void Frm_Use_Case::store_entry()
         showEntryProblem(*problem);
         return;
     }
+    const QString module = entryFields().module;
     if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return;
-    // The entry is ready for the next use case.
-    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
+    // The entry is ready for the next use case of the same module.
     Txt_Usename_Desc->clear();
     Cbo_Complexity->setCurrentIndex(0);
     for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));
     fill_module_list(false);
+    cmb_module->setCurrentIndex(cmb_module->findText(module));
+    if (adding) Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* Frm_Use_Case::entryField(estimation::EntryField field) const

@@ -49,8 +49,9 @@ private:
     QWidget* buildTechnicalTab();
     QWidget* buildEnvironmentalTab();
     void bindBehaviour();
-    // Runs `check` when `field` loses the focus to another control of the sheet.
-    void onLostFocus(QWidget* field, std::function<void()> check);
+    // Runs `check` when the user moves the focus from `field` to another
+    // control of its tab, once per text the field holds.
+    void onLostFocus(QLineEdit* field, std::function<void()> check);
 
     // The shell.
     void open_sheet();
@@ -122,6 +123,8 @@ private:
     QStringList texts(const QLineEdit* const* boxes, int count) const;
     // Shows a database failure; false when there was one.
     bool storeOk(bool ok, const QString& error);
+    // Says that a project must be chosen when none is; false then.
+    bool projectChosen();
     void inform(const QString& text, QWidget* focus);
 
     AppContext ctx_;

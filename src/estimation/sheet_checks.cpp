@@ -53,7 +53,7 @@ std::optional<RatingSaveProblem> ratingSaveProblem(FactorKind kind, const QStrin
 
 QString productivityProblem(const QString& productivity)
 {
-    if (!productivity.trimmed().isEmpty() && !isNumeric(productivity)) return ucp::kEnterIntegers;
+    if (!productivity.trimmed().isEmpty() && !isNumeric(productivity)) return kProductivityNumber;
     return saveProjectProblem(productivity);
 }
 

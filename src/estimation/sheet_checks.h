@@ -19,6 +19,11 @@ inline const QString kAllActorsZero = QStringLiteral("All actors can not be zero
 inline const QString kWholeActors = QStringLiteral("Only Integers allowed for Actors");
 inline const QString kNameTaken = QStringLiteral("Use Case Name Already exists");
 inline const QString kProductivityZero = QStringLiteral("Productivity can not be zero!!");
+inline const QString kProductivityNumber =
+    QStringLiteral("Please enter the productivity as a number: decimals such as 2.5 are allowed");
+// A save on the sheet while no project is chosen (the project list is empty).
+inline const QString kChooseProject =
+    QStringLiteral("Please choose a project first: register one with File, New Project");
 // Longest module name, counted after trimming.
 constexpr int kModuleLength = 50;
 

@@ -12,6 +12,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 namespace tervox {
 
@@ -34,6 +35,10 @@ public:
 
     // The folder chooser, created on first use.
     frm_changedir* chooser();
+    // Fills the list of daily snapshots, newest first.
+    void list_snapshots();
+    // A snapshot chosen in the list becomes the restore source.
+    void choose_snapshot();
 
 private:
     void makeDefault(QPushButton* button);
@@ -53,6 +58,7 @@ private:
     QPushButton* Command1;
     QProgressBar* prog_save;
     QTimer* Timer;
+    QTreeWidget* lvw_snapshots;
 };
 
 } // namespace tervox

@@ -1,9 +1,9 @@
 #include "report_renderer.h"
 
 #include "common/numbers.h"
+#include "common/safe_write.h"
 #include "common/serial_date.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -295,21 +295,24 @@ int renderReport(const ReportJob& job, QPagedPaintDevice* device, const RenderOp
     return renderReport(job, target, options, error);
 }
 
-int writePdf(const ReportJob& job, const QString& path, const RenderOptions& options,
-             QString* error)
+int writePdf(const ReportJob& job, const QString& path, const QString& databasePath,
+             const RenderOptions& options, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = path + QStringLiteral(": ") + file.errorString();
+    int pages = 0;
+    const QString failure = safeWrite(path, databasePath, [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(job.layout.caption);
+        writer.setCreator(QStringLiteral("Tervox"));
+        QString why;
+        pages = renderReport(job, &writer, options, &why);
+        return pages > 0 ? QString() : why;
+    });
+    if (!failure.isEmpty()) {
+        if (error) *error = failure;
         return 0;
     }
-    QPdfWriter writer(&file);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(job.layout.caption);
-    writer.setCreator(QStringLiteral("Tervox"));
-    const int pages = renderReport(job, &writer, options, error);
-    file.close();
     return pages;
 }
 

@@ -460,8 +460,9 @@ void Schedule::export_schedule()
                                        QStringLiteral("There is no schedule to export."));
         return;
     }
-    const ExportResult result = tervox::export_schedule(
-        chosenFolder(), txt_prjname->text(), detailRows_, scheduleTemplatePath(context_.dataDir));
+    const ExportResult result =
+        tervox::export_schedule(chosenFolder(), txt_prjname->text(), detailRows_,
+                                scheduleTemplatePath(context_.dataDir), context_.databasePath);
     if (result.driveUnavailable) {
         context_.prompter->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));
         return;

@@ -1,12 +1,12 @@
 #include "schedule_export.h"
 
 #include "common/numbers.h"
+#include "common/safe_write.h"
 #include "xlsx_sheet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 namespace tervox {
@@ -76,7 +76,8 @@ QString sanitisedFileName(const QString& name)
 }
 
 ExportResult export_schedule(const QString& folder, const QString& projectName,
-                             const QList<DetailRow>& rows, const QString& templatePath)
+                             const QList<DetailRow>& rows, const QString& templatePath,
+                             const QString& databasePath)
 {
     ExportResult result;
     // The folder is used as given: a name of blanks or a line break is a name.
@@ -113,13 +114,10 @@ ExportResult export_schedule(const QString& folder, const QString& projectName,
         return result;
     }
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(workbook) != workbook.size() ||
-        !out.commit()) {
-        result.error = QStringLiteral("The file %1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(target), out.errorString());
-        return result;
-    }
+    result.error = safeWrite(target, databasePath, [&workbook](QIODevice& out) {
+        return out.write(workbook) == workbook.size() ? QString() : out.errorString();
+    });
+    if (!result.error.isEmpty()) return result;
     result.path = target;
     return result;
 }

@@ -29,11 +29,13 @@ struct ExportResult {
     bool driveUnavailable = false; // the folder's volume is not ready
 };
 
-// Writes <folder>/<project name>.xlsx in one go (a temporary file renamed
-// over the target), so a failure leaves no half-written file behind.
+// Writes <folder>/<project name>.xlsx whole or not at all (a temporary file
+// renamed over the target), so a failure leaves the previous file as it was;
+// never over the database at `databasePath` or one of its own files.
 // Columns A to F: activity, duration, start and end as short date texts,
 // predecessor, resources.
 ExportResult export_schedule(const QString& folder, const QString& projectName,
-                             const QList<DetailRow>& rows, const QString& templatePath);
+                             const QList<DetailRow>& rows, const QString& templatePath,
+                             const QString& databasePath);
 
 } // namespace tervox

@@ -305,6 +305,59 @@ private Q_SLOTS:
                 flags.testFlag(Qt::WindowCloseButtonHint));
     }
 
+    // A fixed-size window opened in front of maximised ones leaves them maximised.
+    void maximisedWindowsStayMaximisedBehindAFixedSizeOne()
+    {
+        TestEnv env;
+        Estimator e(env.context(), testCatalog());
+        e.resize(1000, 700);
+        e.show();
+        QWidget* sheet = e.showWindow(QStringLiteral("Frm_Use_Case"));
+        QWidget* report = e.openNewInstance(QStringLiteral("Frm_Report"));
+        e.showWindow(QStringLiteral("Frm_About"));
+        auto frame = [](QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
+        const auto states = [&] {
+            QStringList list;
+            for (QMdiSubWindow* sub : e.mdiArea()->subWindowList())
+                list << sub->widget()->objectName() +
+                            (sub->isMaximized() ? " maximised" : " normal");
+            return list.join(u',');
+        };
+        const QString withAbout = states();
+        frame(sheet)->widget()->activateWindow();
+        e.mdiArea()->setActiveSubWindow(frame(sheet));
+        const QString sheetForward = states();
+        e.findChild<QMenu*>("mnuWindow")->aboutToShow();
+        e.findChild<QAction*>("mnuTile")->trigger();
+        QCOMPARE(QStringList({withAbout, sheetForward, states(),
+                              QString::number(
+                                  frame(report)->geometry().intersects(frame(sheet)->geometry()))}),
+                 QStringList({"Frm_Use_Case maximised,Frm_Report maximised,Frm_About normal",
+                              "Frm_Use_Case maximised,Frm_Report maximised,Frm_About normal",
+                              "Frm_Use_Case normal,Frm_Report normal,Frm_About normal", "0"}));
+    }
+
+    void theWindowMenuTilesCascadesAndListsCaptionsAsTheyAre()
+    {
+        TestEnv env;
+        WindowCatalog catalog = testCatalog();
+        catalog.add(QStringLiteral("frm_ucwts"),
+                    {[](const AppContext&) {
+                         auto* w = new QWidget;
+                         w->setWindowTitle(
+                             QStringLiteral("Maintain TCF & ECF for Use Case Points "));
+                         return w;
+                     },
+                     true});
+        Estimator e(env.context(), catalog);
+        e.show();
+        e.showWindow(QStringLiteral("frm_ucwts"));
+        auto* menu = e.findChild<QMenu*>("mnuWindow");
+        menu->aboutToShow();
+        QCOMPARE(entries(menu), QStringList({"&Tile", "&Cascade", "-",
+                                             "&1 Maintain TCF && ECF for Use Case Points "}));
+    }
+
     void theUserGuideShowsEverySectionAndNoMarkup()
     {
         Frm_Help help;

@@ -124,10 +124,11 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
         names << line.section(u' ', 0, 0);
     }
     QCOMPARE(names,
-             (QStringList{QStringLiteral("summary_rebuild_101_projects"),
-                          QStringLiteral("recount_10000_use_cases"),
-                          QStringLiteral("store_use_case"), QStringLiteral("schedule_with_detail"),
-                          QStringLiteral("summary_pdf_101_projects")}));
+             (QStringList{
+                 QStringLiteral("summary_rebuild_101_projects"),
+                 QStringLiteral("recount_10000_use_cases"), QStringLiteral("store_use_case"),
+                 QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
+                 QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000")}));
 }
 
 QTEST_GUILESS_MAIN(TestBenchGenerator)

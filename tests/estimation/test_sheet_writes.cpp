@@ -147,9 +147,10 @@ private Q_SLOTS:
         QTest::newRow("0.0") << "0.0"
                              << "Productivity can not be zero!!"
                              << "Productivity can not be zero!!";
-        QTest::newRow("1.2.3 on leaving only") << "1.2.3"
-                                               << "Please Enter Integers"
-                                               << "";
+        QTest::newRow("1.2.3 on leaving only, saying decimals are allowed")
+            << "1.2.3"
+            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
+            << "";
         QTest::newRow("2.5") << "2.5"
                              << ""
                              << "";

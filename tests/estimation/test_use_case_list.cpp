@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "sheet_fixture.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -286,18 +287,22 @@ private Q_SLOTS:
         QCOMPARE(seen, outcome);
     }
 
-    void aModuleIsStoredInUpperCase()
+    // After a store the module stays chosen and the name box takes the next use case.
+    void aModuleIsStoredInUpperCaseAndStaysChosen()
     {
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         s.open();
+        store(s, {"Accounts", "Open", "Simple", "1", "0", "0"});
         store(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
         auto* modules = s.find<QComboBox>("cmb_module");
-        QCOMPARE(
-            QStringList(
-                {s.env.scalar("SELECT fmc_qv_use_module FROM tmcqv_usecase_list").toString(),
-                 QString::number(modules->count()), modules->itemText(0), modules->currentText()}),
-            QStringList({"BILLING", "1", "BILLING", ""}));
+        QCOMPARE(QStringList({s.env
+                                  .scalar("SELECT group_concat(fmc_qv_use_module) FROM "
+                                          "tmcqv_usecase_list")
+                                  .toString(),
+                              QString::number(modules->count()), modules->itemText(1),
+                              modules->currentText(), focusOwner(s)}),
+                 QStringList({"ACCOUNTS,BILLING", "2", "BILLING", "BILLING", "Txt_Usename_Desc"}));
     }
 
     void noComplexityAtTheFirstStoreCountsInNoClass()
@@ -453,11 +458,12 @@ private Q_SLOTS:
                                              << "3"
                                              << "13.87"
                                              << "3";
-        QTest::newRow("two points") << "1.2.3"
-                                    << "Please Enter Integers"
-                                    << "3"
-                                    << "13.87"
-                                    << "3";
+        QTest::newRow("two points, saying decimals are allowed")
+            << "1.2.3"
+            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
+            << "3"
+            << "13.87"
+            << "3";
         QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5"
                                                                                  << ""
                                                                                  << "1.5"
@@ -494,6 +500,85 @@ private Q_SLOTS:
 
     // The new TCF reaches the figures when the ratings are saved, and "Save
     // project" stores the recount, not the figures shown before it.
+    void savingWithoutAProjectSaysOneMustBeChosen_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("the use case Save") << 0 << "Cmd_Usave";
+        QTest::newRow("Save project") << 0 << "Command1";
+        QTest::newRow("the technical Save") << 2 << "Cmd_TSvae";
+        QTest::newRow("the environmental Save") << 3 << "Cmd_Esave";
+    }
+    void savingWithoutAProjectSaysOneMustBeChosen()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        SheetFixture s;
+        s.open();
+        s.showTab(tab);
+        if (tab == 0) {
+            enter(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
+            s.type("Txt_UAW7", "2");
+        }
+        s.env.prompter.clear();
+        s.click(button);
+        QCOMPARE(QStringList({s.env.prompter.texts().join(u'|'),
+                              s.env
+                                  .scalar("SELECT (SELECT COUNT(*) FROM tmcqv_usecase_list) + "
+                                          "(SELECT COUNT(*) FROM Report_UseCase) + "
+                                          "(SELECT COUNT(*) FROM tmcqv_tf) + "
+                                          "(SELECT COUNT(*) FROM tmcqv_ef)")
+                                  .toString()}),
+                 QStringList(
+                     {"Please choose a project first: register one with File, New Project", "0"}));
+    }
+
+    // The productivity check belongs to the user's own move within the sheet,
+    // once per text: it never traps the user in the box.
+    void theProductivityCheckNeverTraps_data()
+    {
+        QTest::addColumn<QStringList>("moves"); // "type X", "leave", "outside", "close"
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the focus leaving the sheet says nothing")
+            << QStringList{"outside", "leave"} << QStringList{};
+        QTest::newRow("closing the sheet says nothing") << QStringList{"close"} << QStringList{};
+        QTest::newRow("leaving a zero twice within the sheet says it once")
+            << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
+        QTest::newRow("each edit is checked once")
+            << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"}
+            << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are "
+                           "allowed",
+                           "Productivity can not be zero!!"};
+    }
+    void theProductivityCheckNeverTraps()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(QStringList, messages);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        // The sheet beside another control, as in the main window.
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* outside = new QLineEdit(&host);
+        layout->addWidget(outside);
+        s.sheet->setParent(&host);
+        layout->addWidget(s.sheet.get());
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        s.focus("Txt_UAW7");
+        for (const QString& move : moves) {
+            if (move.startsWith("type ")) s.type("Txt_UAW7", move.mid(5));
+            if (move == "leave") s.focus("Txt_Usename_Desc");
+            if (move == "outside") s.focus(outside);
+            if (move == "close") s.click("Cmd_Ucancel");
+        }
+        const QStringList shown = s.env.prompter.texts();
+        s.sheet->setParent(nullptr);
+        QCOMPARE(shown, messages);
+    }
+
     void saveProjectAfterNewRatings()
     {
         SheetFixture s;

@@ -107,8 +107,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QList<DetailRow> rows = sampleRows();
-        const ExportResult r =
-            export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate);
+        const ExportResult r = export_schedule(dir.path(), QStringLiteral("Alpha"), rows,
+                                               kDefaultScheduleTemplate, QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.path, dir.filePath(QStringLiteral("Alpha.xlsx")));
         const QJsonObject book = python(kReadBack, r.path);
@@ -141,9 +141,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QList<DetailRow> rows = sampleRows();
-        export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate);
-        const ExportResult r =
-            export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate);
+        export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate,
+                        QString());
+        const ExportResult r = export_schedule(dir.path(), QStringLiteral("Alpha"), rows,
+                                               kDefaultScheduleTemplate, QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(rowCount(python(kReadBack, r.path)), 3 + kDetailRowCount);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Alpha.xlsx"});
@@ -159,7 +160,7 @@ private Q_SLOTS:
 
         QTemporaryDir out;
         const ExportResult r = export_schedule(out.path(), QStringLiteral("Beta"), sampleRows(),
-                                               scheduleTemplatePath(dir.path()));
+                                               scheduleTemplatePath(dir.path()), QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         const QJsonObject book = python(kReadBack, r.path);
         QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
@@ -202,7 +203,7 @@ private Q_SLOTS:
         const QString folder = parent.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(folder));
         const ExportResult r =
-            export_schedule(folder, project, sampleRows(), kDefaultScheduleTemplate);
+            export_schedule(folder, project, sampleRows(), kDefaultScheduleTemplate, QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{file});
         QCOMPARE(QDir(parent.path()).entryList(QDir::Files), QStringList());
@@ -253,7 +254,7 @@ private Q_SLOTS:
             }
         }
         const ExportResult r =
-            export_schedule(folder, QStringLiteral("Alpha"), sampleRows(), templatePath);
+            export_schedule(folder, QStringLiteral("Alpha"), sampleRows(), templatePath, QString());
         QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(r.path.isEmpty());
         QVERIFY2(r.error.contains(reason), qPrintable(r.error));

@@ -298,6 +298,33 @@ private Q_SLOTS:
         QVERIFY(env.prompter.prompts.isEmpty());
     }
 
+    void theListShowsTheChartsDatesAfterAnEdit()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 34.15);
+        addSchedule(env, "P1", 2, 2, "2026-01-05");
+        Window win(env);
+        const auto datesShown = [&] {
+            QStringList shown, charted;
+            for (int i = 0; i < kPhaseCount; ++i) {
+                shown << win.phases->topLevelItem(i)->text(4) + u'-' +
+                             win.phases->topLevelItem(i)->text(5);
+                const PhaseRow& row = win.gantt->data().plan[i];
+                charted << shortDateText(row.start) + u'-' + shortDateText(row.end);
+            }
+            return QList<QStringList>{shown, charted};
+        };
+        QTest::mouseDClick(win.phases->viewport(), Qt::LeftButton, {},
+                           win.phases->visualItemRect(win.phases->topLevelItem(3)).center());
+        win.phaseEffort->setFocus();
+        win.phaseEffort->selectAll();
+        QTest::keyClicks(win.phaseEffort, "20");
+        QTest::mouseClick(win.editPhase, Qt::LeftButton);
+        const QList<QStringList> dates = datesShown();
+        qDebug() << dates;
+        QCOMPARE(dates.at(0), dates.at(1));
+    }
+
     void anEmptyEffortFieldIsRefused()
     {
         TestEnv env;

@@ -1,0 +1,25 @@
+#pragma once
+// Text files from outside (CSV, calendars) as one string: UTF-8 with or
+// without a byte order mark, and nothing else. Binary data, UTF-16 and bytes
+// that are not UTF-8 are refused with the line that shows it, and a file over
+// the size limit is refused before it is read.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tervox {
+
+struct TextInput {
+    QString text;
+    QString error; // one sentence for the user; empty when the text was read
+    int errorLine = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// "Line N: message" for a line from 1, the message alone for line 0.
+QString lineMessage(int line, const QString& message);
+
+TextInput decodeText(const QByteArray& bytes, qint64 maxBytes);
+TextInput readTextFile(const QString& path, qint64 maxBytes);
+
+} // namespace tervox

@@ -1,0 +1,27 @@
+#pragma once
+// The programs of the ecosystem that check our files in these tests. A test
+// that needs one fails with a clear message when it is missing.
+
+#include <QString>
+#include <QStringList>
+
+namespace tervox::test {
+
+inline const QString kPython = QStringLiteral("/usr/bin/python3");
+
+// Empty when `program` runs with `args` and exits 0, else what to install.
+QString missingProgram(const QString& program, const QStringList& args, const QString& package);
+
+// Python with the icalendar module (Debian python3-icalendar).
+QString missingPythonIcalendar();
+
+} // namespace tervox::test
+
+namespace tervox::test {
+
+inline const QString kTj3 = QStringLiteral("/usr/bin/tj3");
+
+// TaskJuggler (Debian tj3).
+QString missingTj3();
+
+} // namespace tervox::test
