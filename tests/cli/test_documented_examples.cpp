@@ -76,6 +76,9 @@ QProcessEnvironment newUser(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TERVOX_DATA_DIR"));
+    // A locale every system has; the examples print nothing that depends on it.
+    env.remove(QStringLiteral("LC_ALL"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("TMPDIR"), home);
     return env;
