@@ -24,33 +24,26 @@ int runExportSchedule(Context& ctx)
 
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
-    QString error;
-    const auto found = projectByName(db, project, &error);
-    checkDatabase(error);
-    if (!found) throw UsageError(QStringLiteral("no project named \"") + project + u'"');
-
     // The figures the schedule window shows for the project when it is
     // opened on it: the stored schedule, else the default split of the
     // estimate with no resources from today.
-    const auto stored = loadSchedule(db, found->id, &error);
-    checkDatabase(error);
-    const QDate today = QDate::currentDate();
-    PhaseEfforts efforts = default_efforts(valueOf(estimatedEffortText(found->estimatedEffort)));
+    const ProjectPlanInputs inputs = projectPlanInputs(db, project);
+    PhaseEfforts efforts = inputs.defaultSplit;
     QString analysts;
     QString programmers;
-    QDate start = today;
-    if (stored) {
-        efforts = stored->efforts;
-        analysts = textOf(stored->analysts);
-        programmers = textOf(stored->programmers);
-        if (stored->startDate.isValid()) start = stored->startDate;
+    QDate start = QDate::currentDate();
+    if (inputs.stored) {
+        efforts = inputs.stored->efforts;
+        analysts = textOf(inputs.stored->analysts);
+        programmers = textOf(inputs.stored->programmers);
+        if (inputs.stored->startDate.isValid()) start = inputs.stored->startDate;
     }
-    const HolidaySet holidays = loadHolidays(db, &error);
-    checkDatabase(error);
+    const HolidaySet& holidays = inputs.holidays;
     const PhasePlan plan =
         schedule_phases(efforts, valueOf(analysts), valueOf(programmers), start, holidays);
     const QString beyond = planBeyondCalendar(plan);
     if (!beyond.isEmpty()) throw UsageError(beyond);
+    QString error;
     const QList<TemplateRow> activities = loadActivityTemplate(db, &error);
     checkDatabase(error);
     const QList<DetailRow> rows =
@@ -60,8 +53,8 @@ int runExportSchedule(Context& ctx)
     if (!detailBeyond.isEmpty()) throw UsageError(detailBeyond);
 
     // The folder as given: its path is printed as given too.
-    const ExportResult result = export_schedule(folder, project, rows,
-                                                scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
+    const ExportResult result =
+        export_schedule(folder, project, rows, scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
     if (!result.error.isEmpty()) throw UsageError(result.error);
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("file"), result.path}});
