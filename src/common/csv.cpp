@@ -1,52 +1,155 @@
-#include "common/csv.h"
+#include "csv.h"
 
-#include "common/text_input.h"
+#include "text_input.h"
 
 namespace tervox::csv {
 
 namespace {
 
-const QChar kQuote = QLatin1Char('"');
-const QChar kCr = QLatin1Char('\r');
-const QChar kLf = QLatin1Char('\n');
+const QChar kQuote = u'"';
 
-Table failure(int line, const QString& message)
+Table failed(const QString& message, int line = 0)
 {
     Table t;
+    t.error = line > 0 ? QStringLiteral("Line %1: %2").arg(line).arg(message) : message;
     t.errorLine = line;
-    t.error = lineMessage(line, message);
     return t;
 }
 
-bool isLineBreak(QChar c)
-{
-    return c == kCr || c == kLf;
-}
+// Walks the text once, splitting it into rows of fields.
+class Reader {
+public:
+    Reader(QStringView text, QChar separator, const Limits& limits)
+        : text_(text), separator_(separator), limits_(limits)
+    {
+    }
 
-// Steps over one line break at i (CR LF, LF or CR alone).
-qsizetype skipLineBreak(const QString& text, qsizetype i)
-{
-    if (text[i] == kCr && i + 1 < text.size() && text[i + 1] == kLf) return i + 2;
-    return i + 1;
-}
+    Table read()
+    {
+        Table table;
+        table.separator = separator_;
+        while (at_ < text_.size()) {
+            Row row;
+            row.line = line_;
+            if (!readRow(&row.fields)) return failed(error_, errorLine_);
+            if (row.fields.size() == 1 && row.fields.first().isEmpty() && !quotedInRow_)
+                continue; // a blank line
+            if (table.rows.size() >= limits_.maxRows)
+                return failed(
+                    QStringLiteral("The file has more than %1 rows.").arg(limits_.maxRows));
+            table.rows << row;
+        }
+        return table;
+    }
+
+private:
+    bool fail(const QString& message, int line)
+    {
+        error_ = message;
+        errorLine_ = line;
+        return false;
+    }
+
+    // Consumes a line break at the current position, if there is one.
+    bool lineBreak()
+    {
+        if (at_ >= text_.size()) return false;
+        if (text_[at_] == u'\r') {
+            ++at_;
+            if (at_ < text_.size() && text_[at_] == u'\n') ++at_;
+        } else if (text_[at_] == u'\n') {
+            ++at_;
+        } else {
+            return false;
+        }
+        ++line_;
+        return true;
+    }
+
+    bool readRow(QStringList* fields)
+    {
+        quotedInRow_ = false;
+        for (;;) {
+            if (fields->size() >= limits_.maxFields)
+                return fail(QStringLiteral("a row has more than %1 fields.").arg(limits_.maxFields),
+                            line_);
+            QString field;
+            if (at_ < text_.size() && text_[at_] == kQuote) {
+                if (!readQuoted(&field)) return false;
+                quotedInRow_ = true;
+            } else {
+                while (at_ < text_.size() && text_[at_] != separator_ && text_[at_] != u'\r' &&
+                       text_[at_] != u'\n') {
+                    if (text_[at_] == kQuote)
+                        return fail(QStringLiteral("a quote inside a field that does not start "
+                                                   "with one."),
+                                    line_);
+                    field += text_[at_++];
+                }
+            }
+            *fields << field;
+            if (at_ >= text_.size() || lineBreak()) return true;
+            ++at_; // the separator
+        }
+    }
+
+    bool readQuoted(QString* field)
+    {
+        const int start = line_;
+        ++at_; // opening quote
+        for (;;) {
+            if (at_ >= text_.size())
+                return fail(QStringLiteral("a quoted field is not closed."), start);
+            const QChar c = text_[at_];
+            if (c == kQuote) {
+                if (at_ + 1 < text_.size() && text_[at_ + 1] == kQuote) {
+                    *field += kQuote;
+                    at_ += 2;
+                    continue;
+                }
+                ++at_;
+                if (at_ < text_.size() && text_[at_] != separator_ && text_[at_] != u'\r' &&
+                    text_[at_] != u'\n')
+                    return fail(QStringLiteral("text after the closing quote of a field."), line_);
+                return true;
+            }
+            if (c == u'\r' || c == u'\n') {
+                lineBreak();
+                *field += u'\n';
+                continue;
+            }
+            *field += c;
+            ++at_;
+        }
+    }
+
+    QStringView text_;
+    QChar separator_;
+    Limits limits_;
+    qsizetype at_ = 0;
+    int line_ = 1;
+    bool quotedInRow_ = false;
+    QString error_;
+    int errorLine_ = 0;
+};
 
 } // namespace
 
 QChar detectSeparator(QStringView text)
 {
-    const QChar candidates[] = {QLatin1Char(','), QLatin1Char(';'), QLatin1Char('\t')};
+    const QChar candidates[] = {u',', u';', u'\t'};
     int counts[3] = {0, 0, 0};
     bool quoted = false;
-    for (const QChar c : text) {
+    for (QChar c : text) {
         if (c == kQuote) quoted = !quoted;
         if (quoted) continue;
-        if (isLineBreak(c)) break;
-        for (int k = 0; k < 3; ++k)
-            if (c == candidates[k]) ++counts[k];
+        if (c == u'\r' || c == u'\n') break;
+        for (int i = 0; i < 3; ++i)
+            if (c == candidates[i]) ++counts[i];
     }
     int best = 0;
-    for (int k = 1; k < 3; ++k)
-        if (counts[k] > counts[best]) best = k;
+    for (int i = 1; i < 3; ++i)
+        if (counts[i] > counts[best]) best = i;
     return candidates[best];
 }
 
@@ -54,88 +157,9 @@ namespace {
 
 Table parseText(const TextInput& input, const Limits& limits)
 {
-    if (!input.ok()) {
-        Table bad;
-        bad.error = input.error;
-        bad.errorLine = input.errorLine;
-        return bad;
-    }
-    const QString& text = input.text;
-
-    Table table;
-    table.separator = detectSeparator(text);
-    const QChar sep = table.separator;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = 1;
-    while (i < n) {
-        if (isLineBreak(text[i])) { // a blank line is no row
-            i = skipLineBreak(text, i);
-            ++line;
-            continue;
-        }
-        Row row;
-        row.line = line;
-        bool rowDone = false;
-        while (!rowDone) {
-            QString field;
-            if (i < n && text[i] == kQuote) {
-                const int opened = line;
-                ++i;
-                for (;;) {
-                    if (i >= n)
-                        return failure(opened, QStringLiteral("a quoted field starts here and its "
-                                                              "closing quote is missing "
-                                                              "(unbalanced quotes)."));
-                    const QChar c = text[i];
-                    if (c == kQuote) {
-                        if (i + 1 < n && text[i + 1] == kQuote) {
-                            field += kQuote;
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (c == kLf || (c == kCr && !(i + 1 < n && text[i + 1] == kLf))) ++line;
-                    field += c;
-                    ++i;
-                }
-                if (i < n && text[i] != sep && !isLineBreak(text[i]))
-                    return failure(line, QStringLiteral("text follows a closing quote; a quote "
-                                                        "inside a quoted field must be doubled."));
-            } else {
-                const qsizetype start = i;
-                while (i < n && text[i] != sep && !isLineBreak(text[i]))
-                    ++i;
-                field = text.mid(start, i - start);
-                if (field.contains(kQuote))
-                    return failure(line, QStringLiteral("a quote inside a field without quotes; "
-                                                        "put the field in quotes and double the "
-                                                        "quote."));
-            }
-            row.fields.append(field);
-            if (row.fields.size() > limits.maxFields)
-                return failure(
-                    row.line,
-                    QStringLiteral("more than %1 fields in one row.").arg(limits.maxFields));
-            if (i < n && text[i] == sep) {
-                ++i;
-                continue;
-            }
-            rowDone = true;
-            if (i < n) {
-                i = skipLineBreak(text, i);
-                ++line;
-            }
-        }
-        table.rows.append(row);
-        if (table.rows.size() > limits.maxRows)
-            return failure(row.line,
-                           QStringLiteral("more than %1 rows; at most %1 can be read at once.")
-                               .arg(limits.maxRows));
-    }
-    return table;
+    if (!input.ok()) return failed(input.error);
+    if (input.text.trimmed().isEmpty()) return failed(QStringLiteral("The file is empty."));
+    return Reader(input.text, detectSeparator(input.text), limits).read();
 }
 
 } // namespace
@@ -153,7 +177,7 @@ Table readFile(const QString& path, const Limits& limits)
 QString quoteField(const QString& field, QChar separator)
 {
     const bool needsQuotes = field.contains(separator) || field.contains(kQuote) ||
-                             field.contains(kCr) || field.contains(kLf);
+                             field.contains(u'\r') || field.contains(u'\n');
     if (!needsQuotes) return field;
     QString quoted = field;
     quoted.replace(kQuote, QStringLiteral("\"\""));

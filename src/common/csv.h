@@ -1,14 +1,16 @@
 #pragma once
-// Comma-separated text as spreadsheets write it (RFC 4180): a header row and
-// data rows, fields optionally in double quotes with a quote inside doubled,
-// line breaks allowed inside quotes. Reading is strict so that a damaged or
-// foreign file is refused with a line number instead of being half read.
+// Comma-separated text as spreadsheets read and write it (RFC 4180): UTF-8 with
+// or without a byte order mark, a header row, fields optionally in double
+// quotes with a quote inside written twice and line breaks allowed inside
+// quotes. Reading is strict: a damaged or foreign file is refused with the
+// line where it goes wrong instead of being half read.
 
 #include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace tervox::csv {
 
@@ -20,28 +22,29 @@ struct Limits {
 };
 
 struct Row {
-    int line = 0; // line of the file on which the row starts, from 1
+    int line = 0; // line of the text on which the row starts, from 1
     QStringList fields;
 };
 
 struct Table {
     QChar separator = QLatin1Char(',');
-    QList<Row> rows; // blank lines are left out
-    QString error;   // one sentence for the user; empty when the text was read whole
-    int errorLine = 0;
+    QList<Row> rows;   // the header first; blank lines are left out
+    QString error;     // one sentence for the user; empty when the text was read whole
+    int errorLine = 0; // where the error lies, 0 when it concerns the whole text
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads UTF-8 text, with or without a byte order mark. The separator is the
-// one of `,` `;` and tab that the first line holds most often (outside
-// quotes); a first line with none of them is one column, read with `,`.
+// The separator of a text: the one of `,` `;` and tab that its first line
+// holds most often outside quotes (`,` before `;` before tab on a tie, `,`
+// when the line holds none).
+QChar detectSeparator(QStringView text);
+
+// Reads UTF-8 text. Text that is not UTF-8, holds NUL characters or passes a
+// limit is refused whole.
 Table parse(const QByteArray& bytes, const Limits& limits = {});
 
 // The same for a file; a file over the size limit is refused before it is read.
 Table readFile(const QString& path, const Limits& limits = {});
-
-// `,` `;` or tab, as parse() chooses it from the first line of a text.
-QChar detectSeparator(QStringView text);
 
 // One field for a row separated by `separator`: in double quotes, with its
 // quotes doubled, when it holds the separator, a quote or a line break.

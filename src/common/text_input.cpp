@@ -4,35 +4,27 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <algorithm>
-#include <cstring>
-
 namespace tervox {
 
 namespace {
 
-TextInput failure(int line, const QString& message)
+TextInput failed(const QString& message)
 {
     TextInput t;
-    t.errorLine = line;
-    t.error = lineMessage(line, message);
+    t.error = message;
     return t;
 }
 
-QString megabytes(qint64 bytes)
+QString sizeText(qint64 bytes)
 {
-    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+    if (bytes < 1024 * 1024) return QStringLiteral("%1 bytes").arg(bytes);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
 }
 
 TextInput tooLarge(qint64 size, qint64 maxBytes)
 {
-    return failure(0, QStringLiteral("The file is %1 MB; at most %2 MB can be read.")
-                          .arg(megabytes(size), megabytes(maxBytes)));
-}
-
-int lineAt(const QByteArray& bytes, qsizetype offset)
-{
-    return 1 + static_cast<int>(std::count(bytes.cbegin(), bytes.cbegin() + offset, '\n'));
+    return failed(QStringLiteral("The file is %1, more than the %2 that can be read.")
+                      .arg(sizeText(size), sizeText(maxBytes)));
 }
 
 } // namespace
@@ -42,42 +34,31 @@ QString lineMessage(int line, const QString& message)
     return line > 0 ? QStringLiteral("Line %1: %2").arg(line).arg(message) : message;
 }
 
-TextInput decodeText(const QByteArray& raw, qint64 maxBytes)
+TextInput decodeText(const QByteArray& bytes, qint64 maxBytes)
 {
-    if (raw.size() > maxBytes) return tooLarge(raw.size(), maxBytes);
-    QByteArray bytes = raw;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    if (bytes.size() > maxBytes) return tooLarge(bytes.size(), maxBytes);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return failure(0, QStringLiteral("The file is UTF-16 text; save it in UTF-8."));
-    if (const char* nul = static_cast<const char*>(std::memchr(bytes.constData(), 0, bytes.size())))
-        return failure(lineAt(bytes, nul - bytes.constData()),
-                       QStringLiteral("the file holds binary data (a NUL byte), not text."));
+        return failed(QStringLiteral("The file is UTF-16 text; save it as UTF-8."));
+    if (bytes.contains('\0'))
+        return failed(QStringLiteral("The file holds binary data, not text."));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     TextInput in;
-    QStringDecoder decoder(QStringDecoder::Utf8);
     in.text = decoder.decode(bytes);
-    if (!decoder.hasError()) return in;
-    // Only on failure: find the first line that does not decode.
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringDecoder one(QStringDecoder::Utf8);
-        const QString decoded = one.decode(lines[i]); // the decoding runs on conversion
-        Q_UNUSED(decoded);
-        if (one.hasError())
-            return failure(static_cast<int>(i) + 1,
-                           QStringLiteral("the text is not UTF-8; save the file in UTF-8."));
-    }
-    return failure(0, QStringLiteral("The text is not UTF-8; save the file in UTF-8."));
+    if (decoder.hasError()) return failed(QStringLiteral("The file is not UTF-8 text."));
+    if (in.text.startsWith(QChar(0xFEFF))) in.text.remove(0, 1);
+    return in;
 }
 
 TextInput readTextFile(const QString& path, qint64 maxBytes)
 {
-    if (!QFileInfo(path).isFile())
-        return failure(0, QStringLiteral("%1 is not a file that can be read.").arg(path));
+    const QFileInfo info(path);
+    if (!info.exists()) return failed(QStringLiteral("There is no file %1.").arg(path));
+    if (!info.isFile()) return failed(QStringLiteral("%1 is not a file.").arg(path));
+    if (info.size() > maxBytes) return tooLarge(info.size(), maxBytes);
     QFile file(path);
-    if (file.size() > maxBytes) return tooLarge(file.size(), maxBytes);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(0, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
-    // One byte over the limit, so a file that grows meanwhile is still refused.
+        return failed(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    // Read one byte past the limit, so a file that grew meanwhile is still refused.
     return decodeText(file.read(maxBytes + 1), maxBytes);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Text files from outside (CSV, calendars) as one string: UTF-8 with or
 // without a byte order mark, and nothing else. Binary data, UTF-16 and bytes
-// that are not UTF-8 are refused with the line that shows it, and a file over
-// the size limit is refused before it is read.
+// that are not UTF-8 are refused whole, and a file over the size limit is
+// refused before it is read.
 
 #include <QByteArray>
 #include <QString>
@@ -10,9 +10,8 @@
 namespace tervox {
 
 struct TextInput {
-    QString text;
+    QString text;  // without the byte order mark
     QString error; // one sentence for the user; empty when the text was read
-    int errorLine = 0;
     bool ok() const { return error.isEmpty(); }
 };
 

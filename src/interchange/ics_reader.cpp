@@ -346,7 +346,6 @@ CalendarRead readText(const TextInput& in, const YearRange& years)
     if (!in.ok()) {
         CalendarRead r;
         r.error = in.error;
-        r.errorLine = in.errorLine;
         return r;
     }
     if (const QString bad = checkYears(years); !bad.isEmpty()) return failed(0, bad);

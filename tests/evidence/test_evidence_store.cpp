@@ -170,9 +170,8 @@ private Q_SLOTS:
         QTest::newRow("an empty file") << QByteArray() << "The file is empty.";
         QTest::newRow("a header alone")
             << QByteArray("name,aucp,actual_days\n") << "The file has a header but no projects.";
-        QTest::newRow("binary data")
-            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
-            << "Line 3: the file holds binary data (a NUL byte), not text.";
+        QTest::newRow("binary data") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                     << "The file holds binary data, not text.";
     }
     void importBad()
     {
@@ -196,7 +195,8 @@ private Q_SLOTS:
         const ImportOutcome outcome = importHistoryFile(env.db(), path);
         QCOMPARE(QVariantList({outcome.ok, outcome.message,
                                env.scalar("SELECT COUNT(*) FROM tmcqv_history")}),
-                 QVariantList({false, "The file is 100.0 MB; at most 10.0 MB can be read.", 0}));
+                 QVariantList(
+                     {false, "The file is 100.0 MB, more than the 10.0 MB that can be read.", 0}));
     }
 
     void observations_data()

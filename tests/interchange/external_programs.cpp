@@ -32,3 +32,14 @@ QString missingTj3()
 }
 
 } // namespace tervox::test
+
+namespace tervox::test {
+
+ProcessRun runTj3(const QString& file, const QString& outputDir)
+{
+    return runProcess(
+        kTj3, {QStringLiteral("--no-color"), QStringLiteral("--output-dir"), outputDir, file},
+        utf8Environment());
+}
+
+} // namespace tervox::test

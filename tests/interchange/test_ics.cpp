@@ -178,7 +178,7 @@ private Q_SLOTS:
             << calendar({"BEGIN:VEVENT", "DTSTART 20260101", "END:VEVENT"}) << 4
             << "is not a calendar line";
         QTest::newRow("binary data")
-            << QByteArray("BEGIN:VCALENDAR\r\n\0\1\2", 20) << 2 << "binary data";
+            << QByteArray("BEGIN:VCALENDAR\r\n\0\1\2", 20) << 0 << "binary data";
     }
     void refuses()
     {

@@ -17,7 +17,6 @@
 
 using namespace tervox;
 using namespace tervox::interchange;
-using tervox::test::runProcess;
 
 using Dates = QList<QDate>;
 
@@ -276,9 +275,7 @@ taskreport "dates" {
   timeformat "%Y-%m-%d %H:%M"
 }
 )"));
-        const auto run =
-            runProcess(tervox::test::kTj3, {"--no-color", "--output-dir", dir.path(), file},
-                       tervox::test::utf8Environment());
+        const auto run = tervox::test::runTj3(file, dir.path());
         QVERIFY2(run.status == 0 && !run.err.contains("Error") && !run.out.contains("Error"),
                  qPrintable(run.out + run.err));
         if (!sameDates) return;
@@ -318,9 +315,7 @@ taskreport "dates" {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("plan.tjp"));
         QVERIFY(writeFile(file, writeTjp(p)));
-        const auto run =
-            runProcess(tervox::test::kTj3, {"--no-color", "--output-dir", dir.path(), file},
-                       tervox::test::utf8Environment());
+        const auto run = tervox::test::runTj3(file, dir.path());
         QVERIFY2(run.status == 0 && !run.err.contains("Error"), qPrintable(run.out + run.err));
 
         QXmlStreamReader xml(writeMspdi(p));
