@@ -33,41 +33,37 @@ int runProjectSchedule(Context& ctx)
     // The effort of the project's latest estimate, as the costing window and
     // the reports bring it up to date.
     checkDatabase(estimationdata(db));
-    QString error;
-    const auto project = projectByName(db, name, &error);
-    checkDatabase(error);
-    if (!project) throw UsageError(QStringLiteral("no project named \"") + name + u'"');
-    const auto stored = loadSchedule(db, project->id, &error);
-    checkDatabase(error);
+    const ProjectPlanInputs inputs = projectPlanInputs(db, name);
+    const ProjectEffort& project = inputs.project;
 
     // As the window shows the project: its stored efforts, else the default
     // split of its estimate; Re-Schedule restores that split; single-phase
     // edits replace efforts.
-    PhaseEfforts efforts = default_efforts(valueOf(estimatedEffortText(project->estimatedEffort)));
-    if (stored && !reschedule) efforts = stored->efforts;
+    PhaseEfforts efforts = inputs.defaultSplit;
+    if (inputs.stored && !reschedule) efforts = inputs.stored->efforts;
     if (given) efforts = edited;
-    const HolidaySet holidays = loadHolidays(db, &error);
-    checkDatabase(error);
+    const HolidaySet& holidays = inputs.holidays;
     const PhasePlan plan =
         schedule_phases(efforts, valueOf(analysts), valueOf(programmers), start, holidays);
     const QString beyond = planBeyondCalendar(plan);
     if (!beyond.isEmpty()) throw UsageError(beyond);
     const QString total = textOf(total_scheduled_pd(efforts));
 
-    checkDatabase(storeEfforts(db, project->id, efforts));
+    checkDatabase(storeEfforts(db, project.id, efforts));
+    QString error;
     const ScheduleToSave toSave{start, efforts, valueOf(analysts), valueOf(programmers), total};
-    if (!saveSchedule(db, project->id, toSave, &error)) checkDatabase(error);
+    if (!saveSchedule(db, project.id, toSave, &error)) checkDatabase(error);
 
     if (ctx.json)
         ctx.printJson(
             QJsonObject{{QStringLiteral("project"), name},
-                        {QStringLiteral("effort"), estimatedEffortText(project->estimatedEffort)},
+                        {QStringLiteral("effort"), estimatedEffortText(project.estimatedEffort)},
                         {QStringLiteral("phases"), phasesJson(plan)},
                         {QStringLiteral("total"), total}});
     else
         ctx.out << aligned({{QStringLiteral("Project"), name},
                             {QStringLiteral("Estimated Effort in Person Days"),
-                             estimatedEffortText(project->estimatedEffort)}})
+                             estimatedEffortText(project.estimatedEffort)}})
                 << "\n"
                 << planText(plan, total);
     return 0;

@@ -88,6 +88,20 @@ QJsonArray detailJson(const QList<DetailRow>& rows)
     return detail;
 }
 
+ProjectPlanInputs projectPlanInputs(QSqlDatabase db, const QString& name)
+{
+    QString error;
+    const std::optional<ProjectEffort> project = projectByName(db, name, &error);
+    checkDatabase(error);
+    if (!project) throw UsageError(QStringLiteral("no project named \"") + name + u'"');
+    ProjectPlanInputs inputs{*project, loadSchedule(db, project->id, &error), {}, {}};
+    checkDatabase(error);
+    inputs.defaultSplit = default_efforts(valueOf(estimatedEffortText(project->estimatedEffort)));
+    inputs.holidays = loadHolidays(db, &error);
+    checkDatabase(error);
+    return inputs;
+}
+
 QString planText(const PhasePlan& plan, const QString& total)
 {
     QList<QStringList> lines{{QStringLiteral("Phase"), QStringLiteral("Effort"),

@@ -5,6 +5,7 @@
 #include "cli_command.h"
 #include "schedule/detail_rows.h"
 #include "schedule/phases.h"
+#include "schedule/schedule_store.h"
 
 #include <QJsonArray>
 
@@ -22,6 +23,17 @@ PhaseEfforts effortList(const QString& text);
 // on or before 9999-12-31.
 QString planBeyondCalendar(const PhasePlan& plan);
 QString detailBeyondCalendar(const QList<DetailRow>& rows);
+
+// A stored project as the schedule window opens it: its identifier and
+// estimate, its stored schedule if it has one, the default split of the
+// estimate and the holiday calendar. Bad input for an unknown project.
+struct ProjectPlanInputs {
+    ProjectEffort project;
+    std::optional<StoredSchedule> stored;
+    PhaseEfforts defaultSplit{};
+    HolidaySet holidays;
+};
+ProjectPlanInputs projectPlanInputs(QSqlDatabase db, const QString& name);
 
 QJsonArray phasesJson(const PhasePlan& plan);
 QJsonArray detailJson(const QList<DetailRow>& rows);

@@ -34,14 +34,6 @@ QLineEdit* makeNameBox(const QString& name, QWidget* parent)
     return edit;
 }
 
-QDateEdit* makeDatePicker(const QString& name, QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 QComboBox* makeList(const QString& name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
@@ -115,8 +107,8 @@ void Frm_AddNew_Project::buildNewTab(QWidget* tab)
     Txt_prjname = makeNameBox(QStringLiteral("Txt_prjname"), frame);
     txtprjid = makeNameBox(QStringLiteral("txtprjid"), frame);
     cmbprjtype = makeList(QStringLiteral("cmbprjtype"), frame);
-    DTPicker1 = makeDatePicker(QStringLiteral("DTPicker1"), frame);
-    DTPicker2 = makeDatePicker(QStringLiteral("DTPicker2"), frame);
+    DTPicker1 = makeDatePicker(QStringLiteral("DTPicker1"), QDate(), frame);
+    DTPicker2 = makeDatePicker(QStringLiteral("DTPicker2"), QDate(), frame);
     cmb_tech = makeList(QStringLiteral("cmb_tech"), frame);
     cmb_tech->hide();
     QLabel* techLabel = makeLabel(QStringLiteral("Technique"), frame, true);
@@ -148,8 +140,8 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
         makeFrame(QStringLiteral("Frame1"), QStringLiteral("Enter New Project Details"), tab, true);
     txt_new_prjname = makeNameBox(QStringLiteral("txt_new_prjname"), newFrame);
     txt_new_prjid = makeNameBox(QStringLiteral("txt_new_prjid"), newFrame);
-    DTPicker5 = makeDatePicker(QStringLiteral("DTPicker5"), newFrame);
-    DTPicker6 = makeDatePicker(QStringLiteral("DTPicker6"), newFrame);
+    DTPicker5 = makeDatePicker(QStringLiteral("DTPicker5"), QDate(), newFrame);
+    DTPicker6 = makeDatePicker(QStringLiteral("DTPicker6"), QDate(), newFrame);
     auto* newForm = new QFormLayout(newFrame);
     newForm->addRow(makeLabel(QStringLiteral("Project Name"), newFrame, true), txt_new_prjname);
     newForm->addRow(makeLabel(QStringLiteral("Project Id"), newFrame, true), txt_new_prjid);
@@ -164,8 +156,8 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
     Txt_ext_prjid->setEnabled(false);
     cmb_ext_prjtype = makeList(QStringLiteral("cmb_ext_prjtype"), sourceFrame);
     cmb_ext_prjtype->setEnabled(false);
-    DTPicker3 = makeDatePicker(QStringLiteral("DTPicker3"), sourceFrame);
-    DTPicker4 = makeDatePicker(QStringLiteral("DTPicker4"), sourceFrame);
+    DTPicker3 = makeDatePicker(QStringLiteral("DTPicker3"), QDate(), sourceFrame);
+    DTPicker4 = makeDatePicker(QStringLiteral("DTPicker4"), QDate(), sourceFrame);
     cmb_ext_tech = makeList(QStringLiteral("cmb_ext_tech"), sourceFrame);
     cmb_ext_tech->setEnabled(false);
     cmb_ext_tech->hide();

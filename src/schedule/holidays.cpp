@@ -25,9 +25,9 @@ holidays::holidays(const AppContext& context, QWidget* parent)
     frame->setStyleSheet(frame->styleSheet() +
                          QStringLiteral(" QGroupBox#Frame1 { font-size: 12pt; }"));
 
-    dt_hols = new QDateEdit(context_.clock ? context_.clock->today() : QDate::currentDate(), frame);
-    dt_hols->setObjectName(QStringLiteral("dt_hols"));
-    dt_hols->setCalendarPopup(true);
+    dt_hols =
+        makeDatePicker(QStringLiteral("dt_hols"),
+                       context_.clock ? context_.clock->today() : QDate::currentDate(), frame);
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"),
                                 QStringLiteral("Add a Holiday"), frame);
     matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"),

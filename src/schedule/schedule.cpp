@@ -128,9 +128,8 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     txt_analysts = makeEdit(QStringLiteral("txt_analysts"), resources, 2);
     txt_pgmrs = makeEdit(QStringLiteral("txt_pgmrs"), resources, 2);
     dt_prj_stdt =
-        new QDateEdit(context_.clock ? context_.clock->today() : QDate::currentDate(), resources);
-    dt_prj_stdt->setObjectName(QStringLiteral("dt_prj_stdt"));
-    dt_prj_stdt->setCalendarPopup(true);
+        makeDatePicker(QStringLiteral("dt_prj_stdt"),
+                       context_.clock ? context_.clock->today() : QDate::currentDate(), resources);
     auto* resourceGrid = new QGridLayout(resources);
     resourceGrid->addWidget(makeLabel(QStringLiteral("Analysts"), resources), 0, 0);
     resourceGrid->addWidget(txt_analysts, 0, 1);

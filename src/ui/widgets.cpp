@@ -1,5 +1,8 @@
 #include "widgets.h"
 
+#include "common/input_ranges.h"
+
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +84,16 @@ QLabel* makeLabel(const QString& caption, QWidget* parent, bool bold, bool orang
     if (orange) style += QString::fromLatin1(kOrange);
     if (!style.isEmpty()) label->setStyleSheet(style);
     return label;
+}
+
+QDateEdit* makeDatePicker(const QString& name, const QDate& date, QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDateRange(firstAllowedDate(), lastAllowedDate());
+    picker->setDate(date);
+    return picker;
 }
 
 } // namespace tervox

@@ -1,12 +1,14 @@
 #pragma once
 // Small look-and-feel pieces every window shares.
 
+#include <QDate>
 #include <QString>
 
 class QPushButton;
 class QTreeWidget;
 class QWidget;
 class QLabel;
+class QDateEdit;
 class QGroupBox;
 
 namespace tervox {
@@ -31,5 +33,9 @@ inline const char* kOrange = "color: rgb(255,128,0);";
 QGroupBox* makeFrame(const QString& name, const QString& caption, QWidget* parent,
                      bool orange = false);
 QLabel* makeLabel(const QString& caption, QWidget* parent, bool bold = false, bool orange = false);
+
+// A date picker with its calendar pop-up, holding only the days a date may be
+// (1900-01-01 to 9999-12-31), set to `date`.
+QDateEdit* makeDatePicker(const QString& name, const QDate& date, QWidget* parent);
 
 } // namespace tervox

@@ -56,6 +56,9 @@ private Q_SLOTS:
         Window win(env);
         QCOMPARE(win.w.windowTitle(), QStringLiteral("Maintain Holidays"));
         QCOMPARE(win.dates->date(), env.clock.today());
+        // Only days a date may be can be picked.
+        QCOMPARE(win.dates->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(win.dates->maximumDate(), QDate(9999, 12, 31));
         QCOMPARE(win.list->headerItem()->text(0), QStringLiteral("Sl. NO"));
         QCOMPARE(win.list->headerItem()->text(1), QStringLiteral("Holiday"));
         // Listed by date, not in the order they were entered.
