@@ -4,6 +4,7 @@
 #include "maintenance/backup_restore.h"
 #include "store/con_class.h"
 #include "store/database.h"
+#include "store/project_directory.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -63,36 +64,64 @@ void Context::printJson(const QJsonValue& value) const
     out << doc.toJson(QJsonDocument::Compact) << "\n";
 }
 
+Database& Context::database() const
+{
+    if (!location) throw UsageError(location.error());
+    if (!service) service = std::make_shared<Database>(*location);
+    return *service;
+}
+
+QStringList Context::databaseArguments() const
+{
+    QStringList args{QStringLiteral("--data-dir"), dataDir};
+    if (location && location->onServer())
+        args << QStringLiteral("--") + kDatabaseOption << location->text();
+    return args;
+}
+
 void ensureDatabase(const Context& ctx)
 {
-    const QString error = createOrUpgradeDatabase(ctx.databasePath);
-    if (error.isEmpty()) return;
-    const QString where = ctx.databasePath + QStringLiteral(": ") + error;
+    Database& database = ctx.database();
+    const Result<> prepared = database.prepare();
+    if (prepared) return;
+    const QString& error = prepared.error();
+    const QString where =
+        error.contains(database.shown()) ? error : database.shown() + QStringLiteral(": ") + error;
     if (error.contains(QStringLiteral("damaged")))
         throw DatabaseError(where +
                             QStringLiteral(" Restore a backup or a daily snapshot with "
                                            "\"tervox-cli restore FILE\", or salvage what "
                                            "can be read with \"tervox-cli recover ") +
                             ctx.databasePath + QStringLiteral("\"."));
-    if (error.contains(QStringLiteral("read-only"))) throw DatabaseError(where);
+    // A server that does not answer or a file that cannot be written may do
+    // so later; anything else is the location given.
+    if (error.contains(QStringLiteral("read-only")) ||
+        error.contains(QStringLiteral("no PostgreSQL server answers")) ||
+        error.contains(QStringLiteral("busy")))
+        throw DatabaseError(where);
     throw UsageError(where);
 }
 
 std::unique_ptr<ConClass> openDatabase(const Context& ctx)
 {
     ensureDatabase(ctx);
-    auto con = std::make_unique<ConClass>(ctx.databasePath);
-    const QString error = con->conopen(nullptr);
-    if (!error.isEmpty()) throw DatabaseError(ctx.databasePath + QStringLiteral(": ") + error);
+    auto con = std::make_unique<ConClass>(&ctx.database());
+    const Result<> opened = con->conopen(nullptr);
+    if (!opened) {
+        const QString& error = opened.error();
+        const QString& shown = ctx.database().shown();
+        throw DatabaseError(error.contains(shown) ? error : shown + QStringLiteral(": ") + error);
+    }
     return con;
 }
 
 std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
 {
     ensureDatabase(ctx);
-    if (!isReadOnlyDatabase(ctx.databasePath)) return openDatabase(ctx);
-    // The private copy lives as long as the command.
+    if (!ctx.database().isReadOnly()) return openDatabase(ctx);
+    // The private copy and its service live as long as the command.
     static QTemporaryDir scratch;
+    static std::unique_ptr<Database> copied;
     if (!scratch.isValid()) throw DatabaseError(QStringLiteral("no temporary folder can be made"));
     const QString copy = scratch.filePath(kDatabaseFileName);
     QFile::remove(copy);
@@ -100,7 +129,8 @@ std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
     ctx.err << "tervox-cli: the database can only be read here (its file or folder is "
                "read-only); the figures were worked out on a private copy and nothing was "
                "stored\n";
-    auto con = std::make_unique<ConClass>(copy);
+    copied = std::make_unique<Database>(fileLocation(copy));
+    auto con = std::make_unique<ConClass>(copied.get());
     checkDatabase(con->conopen(nullptr));
     return con;
 }
@@ -108,6 +138,17 @@ std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
 void checkDatabase(const QString& error)
 {
     if (!error.isEmpty()) throw DatabaseError(error);
+}
+
+void checkDatabase(const Result<>& r)
+{
+    if (!r) throw DatabaseError(r.error());
+}
+
+std::optional<QString> projectIdOf(const QSqlDatabase& db, const QString& name)
+{
+    const std::optional<projects::Project> p = checked(projects::byName(db, name));
+    return p ? std::optional<QString>(p->id) : std::nullopt;
 }
 
 QString aligned(const QList<QPair<QString, QString>>& rows)

@@ -6,6 +6,8 @@
 // `COMMAND --help` all come from that declaration.
 
 #include <QDate>
+#include <QSqlDatabase>
+#include <optional>
 #include "text_table.h"
 
 #include <QJsonValue>
@@ -17,9 +19,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "store/location.h"
+#include "store/result.h"
+
 namespace tervox {
 class ConClass;
-}
+class Database;
+} // namespace tervox
 
 namespace tervox::cli {
 
@@ -68,6 +74,7 @@ struct CommandSpec {
 struct Context {
     const CommandSpec& command;
     QString dataDir; // --data-dir, $TERVOX_DATA_DIR or the platform location
+    // The database file, kept out of every output; empty for a server.
     QString databasePath;
     bool json = false; // --json given anywhere
     QTextStream& out;
@@ -86,6 +93,19 @@ struct Context {
 
     // Every declared option given, with its values (filled by the parser).
     QList<QPair<QString, QStringList>> optionValues;
+
+    // Where the database is (--database, $TERVOX_DATABASE or the data
+    // directory's file), or why that location cannot be used.
+    Result<DatabaseLocation> location = DatabaseLocation{};
+    // The program's database service, made on first use: a location that
+    // cannot be used is bad input then, not before (commands that only
+    // compute never need it).
+    Database& database() const;
+    // The options that give another command the same data folder and
+    // database.
+    QStringList databaseArguments() const;
+    // Made by database(); not for commands.
+    mutable std::shared_ptr<Database> service = {};
 };
 
 void registerCommand(CommandSpec command);
@@ -108,8 +128,20 @@ std::unique_ptr<ConClass> openDatabase(const Context& ctx);
 // (the summary rebuild, the recount): on a database that can only be read
 // here they work on a private copy, say so on stderr, and store nothing.
 std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx);
-// Throws a DatabaseError with `error` unless it is empty.
+// Throws a DatabaseError with `error` unless it is empty, or with the
+// failure of `r`; returns the value of `r`.
 void checkDatabase(const QString& error);
+void checkDatabase(const Result<>& r);
+template <typename T>
+T checked(Result<T> r)
+{
+    if (!r) throw DatabaseError(r.error());
+    return std::move(r).value();
+}
+
+// The identifier of the first project of exactly this name, none for an
+// unknown name; a database failure is a DatabaseError.
+std::optional<QString> projectIdOf(const QSqlDatabase& db, const QString& name);
 
 // Aligned two-column text for the plain output.
 QString aligned(const QList<QPair<QString, QString>>& rows);

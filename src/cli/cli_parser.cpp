@@ -12,6 +12,7 @@ namespace tervox::cli {
 namespace {
 
 const QString kDataDir = QStringLiteral("data-dir");
+const QString kDatabase = kDatabaseOption;
 const QString kJson = QStringLiteral("json");
 const QString kHelp = QStringLiteral("help");
 
@@ -22,6 +23,9 @@ const QList<OptionSpec>& globalOptions()
         {kDataDir, QStringLiteral("DIR"),
          QStringLiteral("folder of Tervox.mdb (else $TERVOX_DATA_DIR, else the platform's "
                         "application data folder)")},
+        {kDatabase, QStringLiteral("URL"),
+         QStringLiteral("the database: a team's postgresql:// URL or a file (else "
+                        "$TERVOX_DATABASE, else Tervox.mdb in the data folder)")},
         {kJson, {}, QStringLiteral("print JSON instead of aligned text")},
         {kHelp, {}, QStringLiteral("show this help")},
     };
@@ -75,7 +79,7 @@ QString commandList(const QList<CommandSpec>& list)
 
 QString overallHelp()
 {
-    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]\n"
+    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] COMMAND [options]\n"
                           "       tervox-cli COMMAND --help\n"
                           "       tervox-cli --version | --help\n\ncommands:\n") +
            commandList(sortedCommands()) + u'\n' + exitStatusText();
@@ -83,7 +87,7 @@ QString overallHelp()
 
 QString groupHelp(const QString& group)
 {
-    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] %1 COMMAND [options]\n\n"
+    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] %1 COMMAND [options]\n\n"
                           "commands:\n")
                .arg(group) +
            commandList(sortedCommands(group)) + u'\n' + exitStatusText();
@@ -105,7 +109,7 @@ QString optionRows(const QList<OptionSpec>& options)
 
 QString commandHelp(const CommandSpec& c)
 {
-    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] ") + synopsis(c) +
+    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] ") + synopsis(c) +
                    QStringLiteral("\n\n") + c.summary + u'\n';
     if (!c.details.isEmpty()) text += u'\n' + c.details.trimmed() + u'\n';
     if (!c.positionals.isEmpty()) {
@@ -233,14 +237,20 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
         resolveDataDir(parser.isSet(kDataDir)
                            ? QStringList{QStringLiteral("--") + kDataDir, parser.value(kDataDir)}
                            : QStringList());
+    const Result<DatabaseLocation> location = resolveLocation(
+        parser.isSet(kDatabase) ? QStringList{QStringLiteral("--") + kDatabase,
+                                              parser.value(kDatabase)}
+                                : QStringList(),
+        dataDir);
     Context ctx{*command,
                 dataDir,
-                QDir(dataDir).filePath(kDatabaseFileName),
+                location && !location->onServer() ? location->filePath : QString(),
                 parser.isSet(kJson),
                 out,
                 err,
                 parser.positionalArguments(),
-                {}};
+                {},
+                location};
     for (const OptionSpec& o : command->options) {
         if (!parser.isSet(o.name)) {
             if (o.required)

@@ -71,20 +71,16 @@ int runActual(Context& ctx)
 
     const auto con = openDatabase(ctx);
     const QSqlDatabase db = con->cn();
-    QString error;
-    std::optional<QString> id;
-    if (!estimation::projectIdOf(db, name, &id, &error)) throw DatabaseError(error);
+    const std::optional<QString> id = projectIdOf(db, name);
     if (!id) throw UsageError(QStringLiteral("no project named ") + name);
     if (clear) {
-        bool removed = false;
-        if (!evidence::clearActual(db, *id, &removed, &error)) throw DatabaseError(error);
+        const bool removed = checked(evidence::clearActual(db, *id));
         print(ctx, name, std::nullopt,
               removed ? QStringLiteral("cleared") : QStringLiteral("none stored"));
         return kExitOk;
     }
-    if (store && !evidence::storeActual(db, *id, actual, &error)) throw DatabaseError(error);
-    std::optional<evidence::Actual> stored;
-    if (!evidence::readActual(db, *id, &stored, &error)) throw DatabaseError(error);
+    if (store) checkDatabase(evidence::storeActual(db, *id, actual));
+    const std::optional<evidence::Actual> stored = checked(evidence::readActual(db, *id));
     print(ctx, name, stored, stored ? QString() : QStringLiteral("none stored"));
     return kExitOk;
 }

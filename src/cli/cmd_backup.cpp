@@ -3,6 +3,7 @@
 
 #include "cli_command.h"
 #include "maintenance/backup_restore.h"
+#include "store/database.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -13,14 +14,17 @@ namespace {
 int runBackup(Context& ctx)
 {
     const QString target = QFileInfo(ctx.positional(0)).absoluteFilePath();
-    const QString error = backupDatabase(ctx.databasePath, target);
-    if (!error.isEmpty()) throw UsageError(QStringLiteral("backup refused: ") + error);
+    Database& database = ctx.database();
+    // A server's database must be one of Tervox's before it is read.
+    if (database.onServer()) ensureDatabase(ctx);
+    const Result<> done = backupDatabase(database, target);
+    if (!done) throw UsageError(QStringLiteral("backup refused: ") + done.error());
     if (ctx.json)
-        ctx.printJson(QJsonObject{{QStringLiteral("database"), ctx.databasePath},
+        ctx.printJson(QJsonObject{{QStringLiteral("database"), database.shown()},
                                   {QStringLiteral("backup"), target}});
     else
         ctx.out << aligned(
-            {{QStringLiteral("database"), ctx.databasePath}, {QStringLiteral("backup"), target}});
+            {{QStringLiteral("database"), database.shown()}, {QStringLiteral("backup"), target}});
     return 0;
 }
 

@@ -86,12 +86,9 @@ int runCalibrate(Context& ctx)
 {
     const QString type = ctx.value(QStringLiteral("type"));
     const auto con = openDatabase(ctx);
-    QList<evidence::Observation> observations;
-    QString error;
-    if (!evidence::readObservations(con->cn(), type, &observations, &error))
-        throw DatabaseError(error);
-    const double hours = evidence::hoursPerDay(con->cn(), &error);
-    checkDatabase(error);
+    const QList<evidence::Observation> observations =
+        checked(evidence::readObservations(con->cn(), type));
+    const double hours = checked(evidence::hoursPerDay(con->cn()));
     const auto calibration = evidence::calibrate(observations);
     if (!calibration)
         throw UsageError(type.isEmpty() ? QStringLiteral("no completed projects to calibrate on")

@@ -43,9 +43,7 @@ int runDelete(Context& ctx)
 {
     const QString description = ctx.value(QStringLiteral("description"));
     const auto con = openDatabase(ctx);
-    QString error;
-    const bool known = costItemRate(con->cn(), description, &error).has_value();
-    checkDatabase(error);
+    const bool known = checked(costItemRate(con->cn(), description)).has_value();
     if (!known) throw UsageError(QStringLiteral("no cost item \"") + description + u'"');
     checkDatabase(removeCostItem(con->cn(), description));
     if (ctx.json)
@@ -58,9 +56,7 @@ int runDelete(Context& ctx)
 int runList(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    QString error;
-    const QList<CostItem> items = costItems(con->cn(), &error);
-    checkDatabase(error);
+    const QList<CostItem> items = checked(costItems(con->cn()));
     if (ctx.json) {
         QJsonArray array;
         for (const CostItem& item : items)

@@ -3,6 +3,7 @@
 // as "Project Cost Estimation" does.
 
 #include "cli_command.h"
+#include "store/project_directory.h"
 #include "common/numbers.h"
 #include "costing/cost_items.h"
 #include "costing/costing_entry.h"
@@ -22,9 +23,7 @@ const OptionSpec kProject{QStringLiteral("project"), QStringLiteral("NAME"),
 // The stored costing of the project; bad input when there is no such project.
 StoredCosting storedCosting(QSqlDatabase db, const QString& project)
 {
-    QString error;
-    const std::optional<StoredCosting> stored = loadStoredCosting(db, project, &error);
-    checkDatabase(error);
+    const std::optional<StoredCosting> stored = checked(loadStoredCosting(db, project));
     if (!stored) throw UsageError(QStringLiteral("Wrong Project Name"));
     return *stored;
 }
@@ -39,17 +38,15 @@ void addItem(QSqlDatabase db, CostRows& rows, const QString& value)
     QString description = parts.at(0);
     const QString quantity = parts.at(1);
     QString rate = parts.size() == 3 ? parts.at(2) : QString();
-    QString error;
     QString catalogueRate;
     bool listed = false;
-    for (const CostItem& item : costItems(db, &error))
-        if (QString::compare(item.description, description, Qt::CaseInsensitive) == 0) {
+    for (const CostItem& item : checked(costItems(db)))
+        if (projects::sameIgnoringCase(item.description, description)) {
             description = item.description;
             catalogueRate = item.rate;
             listed = true;
             break;
         }
-    checkDatabase(error);
     if (!description.isEmpty() && !listed)
         throw UsageError(QStringLiteral("no cost item \"") + description +
                          QStringLiteral("\" in the catalogue; add it with cost-item add"));
@@ -74,9 +71,7 @@ void printCosting(const Context& ctx, QSqlDatabase db, const QString& project)
 {
     // The window rebuilds the summary on opening, so the effort is current.
     checkDatabase(estimationdata(db));
-    QString error;
-    const std::optional<QString> effort = summaryEffortText(db, project, &error);
-    checkDatabase(error);
+    const std::optional<QString> effort = checked(summaryEffortText(db, project));
     if (!effort) throw UsageError(QStringLiteral("Wrong Project Name"));
     const LoadedCosting loaded = loadedCosting(storedCosting(db, project));
     const QString costOfEffort = costOfEffortText(loaded.costPerDay, *effort);
@@ -138,9 +133,7 @@ int runSet(Context& ctx)
     if (ctx.isSet(QStringLiteral("keep-items"))) rows = loadedCosting(stored).rows;
     for (const QString& item : ctx.values(QStringLiteral("item")))
         addItem(db, rows, item);
-    bool found = false;
-    checkDatabase(saveCosting(db, project, costPerDay, rows, &found));
-    if (!found) throw UsageError(QStringLiteral("Wrong project Name"));
+    if (!checked(saveCosting(db, project, costPerDay, rows))) throw UsageError(QStringLiteral("Wrong project Name"));
     printCosting(ctx, db, project);
     return 0;
 }

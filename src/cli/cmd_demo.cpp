@@ -4,6 +4,7 @@
 // through them the windows' checks and writes) store.
 
 #include "cli_command.h"
+#include "store/project_directory.h"
 #include "cli_parser.h"
 
 #include "costing/cost_items.h"
@@ -69,9 +70,7 @@ QJsonObject jsonOf(const Context& ctx, const QStringList& args)
     QTextStream out(&text);
     QString errors;
     QTextStream err(&errors);
-    dispatch(QStringList{QStringLiteral("--data-dir"), ctx.dataDir, QStringLiteral("--json")} +
-                 args,
-             out, err);
+    dispatch(ctx.databaseArguments() + QStringList{QStringLiteral("--json")} + args, out, err);
     out.flush();
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
@@ -79,16 +78,11 @@ QJsonObject jsonOf(const Context& ctx, const QStringList& args)
 // Anything an estimator entered: the sample only goes into a folder without.
 QString whatIsThere(QSqlDatabase db)
 {
-    QString error;
     QStringList found;
-    if (!registered_projects(db, &error).isEmpty()) found << QStringLiteral("projects");
-    checkDatabase(error);
-    if (!listHolidays(db, &error).isEmpty()) found << QStringLiteral("holidays");
-    checkDatabase(error);
-    if (!costItems(db, &error).isEmpty()) found << QStringLiteral("cost items");
-    checkDatabase(error);
-    if (loadOrganisation(db, &error).stored) found << QStringLiteral("an organisation");
-    checkDatabase(error);
+    if (!checked(projects::all(db)).isEmpty()) found << QStringLiteral("projects");
+    if (!checked(listHolidays(db)).isEmpty()) found << QStringLiteral("holidays");
+    if (!checked(costItems(db)).isEmpty()) found << QStringLiteral("cost items");
+    if (checked(loadOrganisation(db)).stored) found << QStringLiteral("an organisation");
     return found.join(QStringLiteral(", "));
 }
 

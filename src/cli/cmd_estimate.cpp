@@ -16,21 +16,19 @@ int runEstimate(Context& ctx)
 {
     const QString name = ctx.value(QStringLiteral("project"));
     const auto con = openDatabaseForReading(ctx);
-    bool found = false;
-    estimation::Recount recount;
-    QString error;
-    if (!estimation::estimateStoredProject(con->cn(), name, &found, &recount, &error))
-        throw DatabaseError(QStringLiteral("estimate: ") + error);
-    if (!found) throw UsageError(QStringLiteral("no project named ") + name);
+    const Result<std::optional<estimation::Recount>> estimated =
+        estimation::estimateStoredProject(con->cn(), name);
+    if (!estimated) throw DatabaseError(QStringLiteral("estimate: ") + estimated.error());
+    if (!*estimated) throw UsageError(QStringLiteral("no project named ") + name);
+    const estimation::Recount& recount = **estimated;
     std::optional<evidence::Suggestion> suggestion;
     double hours = evidence::kDefaultHoursPerDay;
     if (ctx.isSet(QStringLiteral("suggest"))) {
-        evidence::ProjectInputs inputs;
-        if (!evidence::readProjectInputs(con->cn(), name, &found, &inputs, &error))
-            throw DatabaseError(error);
-        hours = evidence::hoursPerDay(con->cn(), &error);
-        checkDatabase(error);
-        suggestion = evidence::suggestProductivity(inputs.sheet.environmental.ratings, hours);
+        const std::optional<evidence::ProjectInputs> inputs =
+            checked(evidence::readProjectInputs(con->cn(), name));
+        hours = checked(evidence::hoursPerDay(con->cn()));
+        if (inputs)
+            suggestion = evidence::suggestProductivity(inputs->sheet.environmental.ratings, hours);
     }
     printFigures(ctx, recount.totals, recount.figures, suggestion, hours);
     return 0;

@@ -26,15 +26,7 @@ int runAdd(Context& ctx)
 {
     const QDate date = dateArgument(ctx.positional(0), QStringLiteral("the holiday"));
     const auto con = openDatabase(ctx);
-    QString error;
-    switch (addHoliday(con->cn(), date, &error)) {
-    case AddHolidayResult::AlreadyStored:
-        throw UsageError(QStringLiteral("Already a holiday"));
-    case AddHolidayResult::Failed:
-        throw DatabaseError(error);
-    case AddHolidayResult::Added:
-        break;
-    }
+    if (!checked(addHoliday(con->cn(), date))) throw UsageError(QStringLiteral("Already a holiday"));
     printDone(ctx, date, QStringLiteral("added"));
     return 0;
 }
@@ -43,9 +35,7 @@ int runDelete(Context& ctx)
 {
     const QDate date = dateArgument(ctx.positional(0), QStringLiteral("the holiday"));
     const auto con = openDatabase(ctx);
-    QString error;
-    const int deleted = deleteHolidaysOn(con->cn(), date, &error);
-    if (deleted < 0) throw DatabaseError(error);
+    const int deleted = checked(deleteHolidaysOn(con->cn(), date));
     if (deleted == 0) throw UsageError(QStringLiteral("Non-existent Holiday!!"));
     printDone(ctx, date, QStringLiteral("deleted"));
     return 0;
@@ -54,9 +44,7 @@ int runDelete(Context& ctx)
 int runList(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    QString error;
-    const QList<StoredHoliday> holidays = listHolidays(con->cn(), &error);
-    checkDatabase(error);
+    const QList<StoredHoliday> holidays = checked(listHolidays(con->cn()));
     if (ctx.json) {
         QJsonArray array;
         for (const StoredHoliday& h : holidays)

@@ -46,10 +46,8 @@ int runHolidaysImport(Context& ctx)
             QStringLiteral("%1 dates refused; nothing was imported").arg(import.refused()),
             import.refusals(std::numeric_limits<int>::max()));
     const auto con = openDatabase(ctx);
-    QString error;
-    if (!interchange::markHeldHolidays(con->cn(), &import, &error)) throw DatabaseError(error);
-    int added = 0;
-    if (!interchange::storeHolidays(con->cn(), import, &added, &error)) throw DatabaseError(error);
+    checkDatabase(interchange::markHeldHolidays(con->cn(), &import));
+    const int added = checked(interchange::storeHolidays(con->cn(), import));
     const int held = static_cast<int>(import.rows.size()) - added;
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("file"), file},
@@ -72,10 +70,9 @@ int runHolidaysExport(Context& ctx)
 {
     const QString file = QFileInfo(ctx.positional(0)).absoluteFilePath();
     const auto con = openDatabase(ctx);
-    QList<interchange::PlanHoliday> holidays;
-    QString error;
-    if (!interchange::planHolidays(con->cn(), &holidays, &error)) throw DatabaseError(error);
-    error = interchange::writeOutputFile(
+    const QList<interchange::PlanHoliday> holidays =
+        checked(interchange::planHolidays(con->cn()));
+    const QString error = interchange::writeOutputFile(
         file, ctx.databasePath, ics::writeCalendar(holidays, QDateTime::currentDateTimeUtc()));
     if (!error.isEmpty()) throw UsageError(error);
     if (ctx.json)

@@ -1,6 +1,7 @@
 // tervox-cli init: creates or upgrades the database and prints its path.
 
 #include "cli_command.h"
+#include "store/database.h"
 
 #include <QJsonObject>
 
@@ -10,10 +11,11 @@ namespace {
 int runInit(Context& ctx)
 {
     ensureDatabase(ctx);
+    const QString shown = ctx.database().shown();
     if (ctx.json)
-        ctx.printJson(QJsonObject{{QStringLiteral("database"), ctx.databasePath}});
+        ctx.printJson(QJsonObject{{QStringLiteral("database"), shown}});
     else
-        ctx.out << ctx.databasePath << "\n";
+        ctx.out << shown << "\n";
     return 0;
 }
 

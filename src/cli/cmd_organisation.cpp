@@ -44,9 +44,7 @@ int runSet(Context& ctx)
 int runShow(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    QString error;
-    const Organisation org = loadOrganisation(con->cn(), &error);
-    checkDatabase(error);
+    const Organisation org = checked(loadOrganisation(con->cn()));
     printOrganisation(ctx, org);
     return 0;
 }

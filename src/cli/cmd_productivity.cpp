@@ -29,12 +29,8 @@ int runProductivity(Context& ctx)
     if (!problem.isEmpty()) throw UsageError(problem);
     const auto con = openDatabase(ctx);
     const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
-    estimation::Recount recount;
-    QString error;
-    if (!estimation::saveProductivity(con->cn(), state.projectId, productivity, state.factors,
-                                      &recount, &error))
-        throw DatabaseError(error);
-    printRecount(ctx, recount);
+    printRecount(ctx, checked(estimation::saveProductivity(con->cn(), state.projectId,
+                                                           productivity, state.factors)));
     return 0;
 }
 

@@ -61,9 +61,7 @@ int runCopy(Context& ctx)
     const QString name = boxText(ctx, QStringLiteral("name"));
     const QString id = boxText(ctx, QStringLiteral("id"));
     const auto con = openDatabase(ctx);
-    QString error;
-    const SourceProject source = show_source_project(con->cn(), from, &error);
-    checkDatabase(error);
+    const SourceProject source = checked(show_source_project(con->cn(), from));
     if (!source.found) throw UsageError(QStringLiteral("no project named \"") + from + u'"');
     // Without dates the copy keeps the source's estimation days.
     const QDate start =
@@ -84,13 +82,11 @@ int runCopy(Context& ctx)
 int runList(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    QString error;
-    const QList<RegisteredProject> projects = registered_projects(con->cn(), &error);
-    checkDatabase(error);
+    const QList<projects::Project> registered = checked(projects::all(con->cn()));
     const auto date = [](const QDate& d) { return d.toString(Qt::ISODate); };
     if (ctx.json) {
         QJsonArray array;
-        for (const RegisteredProject& p : projects)
+        for (const projects::Project& p : registered)
             array.append(QJsonObject{{QStringLiteral("id"), p.id},
                                      {QStringLiteral("name"), p.name},
                                      {QStringLiteral("type"), p.type},
@@ -103,7 +99,7 @@ int runList(Context& ctx)
     QList<QStringList> lines{{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Type"),
                               QStringLiteral("Technique"), QStringLiteral("Start"),
                               QStringLiteral("End")}};
-    for (const RegisteredProject& p : projects)
+    for (const projects::Project& p : registered)
         lines.append({p.id, p.name, p.type, p.technique, date(p.start), date(p.end)});
     ctx.out << textTable(lines);
     return 0;

@@ -34,7 +34,7 @@ int runProjectSchedule(Context& ctx)
     // the reports bring it up to date.
     checkDatabase(estimationdata(db));
     const ProjectPlanInputs inputs = projectPlanInputs(db, name);
-    const ProjectEffort& project = inputs.project;
+    const projects::Project& project = inputs.project;
 
     // As the window shows the project: its stored efforts, else the default
     // split of its estimate; Re-Schedule restores that split; single-phase
@@ -50,20 +50,19 @@ int runProjectSchedule(Context& ctx)
     const QString total = textOf(total_scheduled_pd(efforts));
 
     checkDatabase(storeEfforts(db, project.id, efforts));
-    QString error;
     const ScheduleToSave toSave{start, efforts, valueOf(analysts), valueOf(programmers), total};
-    if (!saveSchedule(db, project.id, toSave, &error)) checkDatabase(error);
+    checked(saveSchedule(db, project.id, toSave));
 
     if (ctx.json)
         ctx.printJson(
             QJsonObject{{QStringLiteral("project"), name},
-                        {QStringLiteral("effort"), estimatedEffortText(project.estimatedEffort)},
+                        {QStringLiteral("effort"), estimatedEffortText(project.estime)},
                         {QStringLiteral("phases"), phasesJson(plan)},
                         {QStringLiteral("total"), total}});
     else
         ctx.out << aligned({{QStringLiteral("Project"), name},
                             {QStringLiteral("Estimated Effort in Person Days"),
-                             estimatedEffortText(project.estimatedEffort)}})
+                             estimatedEffortText(project.estime)}})
                 << "\n"
                 << planText(plan, total);
     return 0;

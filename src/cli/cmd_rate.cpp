@@ -54,15 +54,14 @@ int runRate(Context& ctx)
     for (const auto& [kind, ratings] : {std::pair{estimation::FactorKind::Technical, tf},
                                         std::pair{estimation::FactorKind::Environmental, ef}}) {
         if (ratings.isEmpty()) continue;
-        std::optional<estimation::FactorWeights> weights;
-        QString error;
-        if (!estimation::readFactorWeights(db, kind, &weights, &error)) throw DatabaseError(error);
-        estimation::FactorFigures figures;
-        if (!estimation::saveFactorRatings(
-                db, state.projectId, kind,
-                weights.value_or(estimation::defaultFactorWeights(kind)).weights, ratings,
-                state.productivity, &state.factors, &figures, &recount, &error))
-            throw DatabaseError(error);
+        const std::optional<estimation::FactorWeights> weights =
+            checked(estimation::readFactorWeights(db, kind));
+        const estimation::SavedRatings saved = checked(estimation::saveFactorRatings(
+            db, state.projectId, kind,
+            weights.value_or(estimation::defaultFactorWeights(kind)).weights, ratings,
+            state.productivity, state.factors));
+        state.factors = saved.factors;
+        recount = saved.recount;
     }
     printRecount(ctx, recount);
     return 0;

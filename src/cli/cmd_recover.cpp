@@ -32,12 +32,14 @@ int runRecover(Context& ctx)
     if (program.isEmpty())
         throw DatabaseError(QStringLiteral("recover needs the sqlite3 program (Debian package "
                                            "sqlite3)"));
-    const Recovery r = recoverDatabase(file.absoluteFilePath(), target, ctx.databasePath, program);
-    if (!r.error.isEmpty()) {
-        if (r.error.contains(QStringLiteral("cannot be written")))
-            throw UsageError(QStringLiteral("recover: ") + r.error);
-        throw DatabaseError(QStringLiteral("recover: ") + r.error);
+    const Result<Recovery> recovered =
+        recoverDatabase(file.absoluteFilePath(), target, ctx.databasePath, program);
+    if (!recovered) {
+        if (recovered.error().contains(QStringLiteral("cannot be written")))
+            throw UsageError(QStringLiteral("recover: ") + recovered.error());
+        throw DatabaseError(QStringLiteral("recover: ") + recovered.error());
     }
+    const Recovery& r = *recovered;
 
     if (ctx.json) {
         QJsonArray tables;

@@ -2,6 +2,7 @@
 // layouts and data the preview windows show.
 
 #include "cli_command.h"
+#include "store/project_directory.h"
 #include "common/safe_write.h"
 #include "reports/cost_report_data.h"
 #include "reports/estimation_summary.h"
@@ -26,53 +27,36 @@ const QStringList kKinds = {QStringLiteral("summary"), QStringLiteral("project-s
 report::ReportJob summaryJob(QSqlDatabase db)
 {
     checkDatabase(estimationdata(db));
-    QString error;
-    const QString organisation = loadOrganisation(db, &error).name;
-    checkDatabase(error);
-    report::ReportJob job = report::allProjectsReport(db, organisation, &error);
-    checkDatabase(error);
-    return job;
+    const QString organisation = checked(loadOrganisation(db)).name;
+    return checked(report::allProjectsReport(db, organisation));
 }
 
 // The summary or detailed report of a use case points project.
 report::ReportJob projectJob(QSqlDatabase db, const QString& kind, const QString& project)
 {
-    QString error;
-    QString id;
-    QString name;
-    const bool found = report::findProjectByName(db, project, &id, &name, &error);
-    checkDatabase(error);
+    const std::optional<projects::Project> found = checked(projects::byName(db, project));
     if (!found) throw UsageError(QStringLiteral("no project named ") + project);
-    const QStringList ucp = report::projectNamesOfTechnique(db, kUseCasePoints, &error);
-    checkDatabase(error);
+    const QStringList ucp = checked(projects::namesOfTechnique(db, kUseCasePoints));
     if (!ucp.contains(project))
         throw UsageError(project + QStringLiteral(" is not a Use Case Points project"));
-    report::ReportJob job = kind == QStringLiteral("project-detail")
-                                ? report::projectDetailReport(db, kUseCasePoints, id, &error)
-                                : report::projectSummaryReport(db, kUseCasePoints, id, &error);
-    checkDatabase(error);
-    return job;
+    return checked(kind == QStringLiteral("project-detail")
+                       ? report::projectDetailReport(db, kUseCasePoints, found->id)
+                       : report::projectSummaryReport(db, kUseCasePoints, found->id));
 }
 
 // The cost report of the project's saved costing.
 report::ReportJob costJob(QSqlDatabase db, const QString& project)
 {
-    const CostReportSource source = prepareCostReport(db, project);
-    checkDatabase(source.error);
+    const CostReportSource source = checked(prepareCostReport(db, project));
     if (!source.found) throw UsageError(QStringLiteral("no project named ") + project);
-    QString error;
-    report::ReportJob job =
-        report::costEstimationReport(db, source.projectId, source.organisation, project, &error);
-    checkDatabase(error);
-    return job;
+    return checked(
+        report::costEstimationReport(db, source.projectId, source.organisation, project));
 }
 
 // The evidence behind one project's estimate.
 report::ReportJob evidenceJob(QSqlDatabase db, const QString& project)
 {
-    QString error;
-    std::optional<report::ReportJob> job = report::evidenceReportJob(db, project, &error);
-    checkDatabase(error);
+    std::optional<report::ReportJob> job = checked(report::evidenceReportJob(db, project));
     if (!job) throw UsageError(QStringLiteral("no project named ") + project);
     return *job;
 }

@@ -17,9 +17,8 @@ namespace {
 QList<DetailRow> detailRows(QSqlDatabase db, const PhasePlan& plan, const QString& analysts,
                             const QString& programmers, const HolidaySet& holidays)
 {
+    const QList<TemplateRow> activities = checked(loadActivityTemplate(db));
     QString error;
-    const QList<TemplateRow> activities = loadActivityTemplate(db, &error);
-    checkDatabase(error);
     QList<DetailRow> rows =
         build_detail_rows(activities, {plan, analysts, programmers, holidays}, &error);
     if (!error.isEmpty()) throw UsageError(error);
@@ -48,10 +47,8 @@ int runSchedule(Context& ctx)
     if (storedHolidays || detail) con = openDatabase(ctx);
     QList<QDate> calendar;
     if (storedHolidays) {
-        QString error;
-        for (const StoredHoliday& h : listHolidays(con->cn(), &error))
+        for (const StoredHoliday& h : checked(listHolidays(con->cn())))
             calendar << h.date;
-        checkDatabase(error);
     }
     for (const QDate& d : given)
         if (!calendar.contains(d)) calendar << d;

@@ -50,9 +50,7 @@ int runSummary(Context& ctx)
                                           {QStringLiteral("pd"), jsonNumber(r.pd)}})
                     .toJson(QJsonDocument::Compact);
     };
-    QString error;
-    forEachEstimationRow(con->cn(), add, &error);
-    checkDatabase(error);
+    checkDatabase(forEachEstimationRow(con->cn(), add));
 
     if (ctx.json)
         ctx.out << (json.isEmpty() ? QByteArray("[") : json) << "]\n";

@@ -73,11 +73,18 @@ void takeOptions(const Context& ctx, Entry* entry)
 // The sheet's checks of the entry, in its order and words.
 void checkEntry(QSqlDatabase db, const QString& projectId, const Entry& entry, bool adding)
 {
-    std::optional<estimation::EntryProblem> problem;
-    QString error;
-    if (!estimation::checkEntry(db, projectId, entry.texts, adding, &problem, &error))
-        throw DatabaseError(error);
+    const std::optional<estimation::EntryProblem> problem =
+        checked(estimation::checkEntry(db, projectId, entry.texts, adding));
     if (problem) throw UsageError(problem->message);
+}
+
+// The recount of a stored write; a write refused because another user got
+// there first: the same name added (bad input now), the use case changed.
+void printWrite(const Context& ctx, const estimation::ListWrite& write)
+{
+    if (write.refusal == estimation::kNameTaken) throw UsageError(write.refusal);
+    if (!write.stored()) throw DatabaseError(write.refusal);
+    printRecount(ctx, write.recount);
 }
 
 estimation::UseCaseFields fieldsOf(const Entry& entry)
@@ -97,9 +104,7 @@ estimation::StoredUseCase useCaseAt(const Context& ctx, QSqlDatabase db, const Q
     bool whole = false;
     const qint64 number = text.toLongLong(&whole);
     std::optional<estimation::StoredUseCase> row;
-    QString error;
-    if (whole && number > 0 && !estimation::useCaseAt(db, projectId, number, &row, &error))
-        throw DatabaseError(error);
+    if (whole && number > 0) row = checked(estimation::useCaseAt(db, projectId, number));
     if (!row)
         throw UsageError(QStringLiteral("no use case number \"") + text +
                          QStringLiteral("\" in the project; see use-case list"));
@@ -113,12 +118,8 @@ int runAdd(Context& ctx)
     const auto con = openDatabase(ctx);
     const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
     checkEntry(con->cn(), state.projectId, entry, true);
-    estimation::Recount recount;
-    QString error;
-    if (!estimation::storeUseCase(con->cn(), state.projectId, fieldsOf(entry), state.productivity,
-                                  state.factors, &recount, &error))
-        throw DatabaseError(error);
-    printRecount(ctx, recount);
+    printWrite(ctx, checked(estimation::storeUseCase(con->cn(), state.projectId, fieldsOf(entry),
+                                                     state.productivity, state.factors)));
     return 0;
 }
 
@@ -133,12 +134,9 @@ int runChange(Context& ctx)
                 ucp::kClasses.contains(row.complexity) ? row.complexity : QString()};
     takeOptions(ctx, &entry);
     checkEntry(con->cn(), state.projectId, entry, false);
-    estimation::Recount recount;
-    QString error;
-    if (!estimation::changeUseCase(con->cn(), state.projectId, row.rowkey, fieldsOf(entry),
-                                   row.productivity, state.factors, &recount, &error))
-        throw DatabaseError(error);
-    printRecount(ctx, recount);
+    printWrite(ctx, checked(estimation::changeUseCase(con->cn(), state.projectId, row,
+                                                      fieldsOf(entry), row.productivity,
+                                                      state.factors)));
     return 0;
 }
 
@@ -147,12 +145,8 @@ int runDelete(Context& ctx)
     const auto con = openDatabase(ctx);
     const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
     const estimation::StoredUseCase row = useCaseAt(ctx, con->cn(), state.projectId);
-    estimation::Recount recount;
-    QString error;
-    if (!estimation::removeUseCase(con->cn(), state.projectId, row.rowkey, state.factors,
-                                   state.productivity, &recount, &error))
-        throw DatabaseError(error);
-    printRecount(ctx, recount);
+    printWrite(ctx, checked(estimation::removeUseCase(con->cn(), state.projectId, row,
+                                                      state.factors, state.productivity)));
     return 0;
 }
 
@@ -160,10 +154,8 @@ int runList(Context& ctx)
 {
     const auto con = openDatabase(ctx);
     const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
-    QList<estimation::StoredUseCase> rows;
-    QString error;
-    if (!estimation::useCases(con->cn(), state.projectId, &rows, &error))
-        throw DatabaseError(error);
+    const QList<estimation::StoredUseCase> rows =
+        checked(estimation::useCases(con->cn(), state.projectId));
     if (ctx.json) {
         QJsonArray array;
         int number = 0;

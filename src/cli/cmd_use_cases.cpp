@@ -16,12 +16,10 @@
 namespace tervox::cli {
 namespace {
 
-QString projectIdOf(Context& ctx, QSqlDatabase db)
+QString projectIdNamed(Context& ctx, QSqlDatabase db)
 {
     const QString name = ctx.value(QStringLiteral("project"));
-    std::optional<QString> id;
-    QString error;
-    if (!estimation::projectIdOf(db, name, &id, &error)) throw DatabaseError(error);
+    const std::optional<QString> id = tervox::cli::projectIdOf(db, name);
     if (!id) throw UsageError(QStringLiteral("no project named \"%1\"").arg(name));
     return *id;
 }
@@ -32,23 +30,20 @@ int runImportUseCases(Context& ctx)
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
     interchange::UseCaseTarget target;
-    target.projectId = projectIdOf(ctx, db);
+    target.projectId = projectIdNamed(ctx, db);
     target.replace = ctx.isSet(QStringLiteral("replace"));
-    QString error;
     // The project as the sheet shows it when chosen: its stored factors and
     // the productivity of its summary.
-    if (!estimation::storedFactors(db, target.projectId, &target.factors, &error))
-        throw DatabaseError(error);
-    std::optional<double> product;
-    if (!estimation::summaryProduct(db, target.projectId, &product, &error))
-        throw DatabaseError(error);
+    target.factors = checked(estimation::storedFactors(db, target.projectId));
+    const std::optional<double> product =
+        checked(estimation::summaryProduct(db, target.projectId));
     if (product) target.productivity = textOf(*product);
 
     interchange::UseCaseFile rows = interchange::readUseCaseFile(file);
     if (!rows.error.isEmpty()) throw UsageError(file + QStringLiteral(": ") + rows.error);
-    estimation::Recount recount;
-    if (!interchange::importUseCases(db, target, true, &rows, &recount, &error))
-        throw DatabaseError(error);
+    const std::optional<estimation::Recount> stored =
+        checked(interchange::importUseCases(db, target, true, &rows));
+    const estimation::Recount recount = stored.value_or(estimation::Recount{});
     if (const int refused = rows.refused(); refused > 0)
         return refuseFile(ctx, file,
                           QStringLiteral("%1 of %2 rows refused; nothing was imported")
@@ -77,11 +72,9 @@ int runExportUseCases(Context& ctx)
     const QString file = QFileInfo(ctx.positional(0)).absoluteFilePath();
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
-    const QString id = projectIdOf(ctx, db);
-    QList<estimation::StoredUseCase> rows;
-    QString error;
-    if (!estimation::useCases(db, id, &rows, &error)) throw DatabaseError(error);
-    error = interchange::writeOutputFile(file, ctx.databasePath, interchange::writeUseCases(rows));
+    const QString id = projectIdNamed(ctx, db);
+    const QList<estimation::StoredUseCase> rows = checked(estimation::useCases(db, id));
+    const QString error = interchange::writeOutputFile(file, ctx.databasePath, interchange::writeUseCases(rows));
     if (!error.isEmpty()) throw UsageError(error);
     if (ctx.json)
         ctx.printJson(

@@ -22,13 +22,10 @@ QJsonObject suggestionJson(const evidence::Suggestion& s)
 evidence::ProjectEvidence projectEvidence(const Context& ctx, const QString& name)
 {
     const auto con = openDatabase(ctx);
-    evidence::ProjectEvidence e;
-    bool found = false;
-    QString error;
-    if (!evidence::readProjectEvidence(con->cn(), name, &found, &e, &error))
-        throw DatabaseError(error);
-    if (!found) throw UsageError(QStringLiteral("no project named ") + name);
-    return e;
+    const std::optional<evidence::ProjectEvidence> e =
+        checked(evidence::readProjectEvidence(con->cn(), name));
+    if (!e) throw UsageError(QStringLiteral("no project named ") + name);
+    return *e;
 }
 
 void printFigures(const Context& ctx, const ucp::Totals& totals, const ucp::Figures& figures,
@@ -53,12 +50,11 @@ void printFigures(const Context& ctx, const ucp::Totals& totals, const ucp::Figu
 
 double hoursPerDayOf(const Context& ctx)
 {
-    if (!QFileInfo::exists(ctx.databasePath)) return evidence::kDefaultHoursPerDay;
+    // Without a database file yet, nothing is created just to read a setting.
+    if (!ctx.databasePath.isEmpty() && !QFileInfo::exists(ctx.databasePath))
+        return evidence::kDefaultHoursPerDay;
     const auto con = openDatabase(ctx);
-    QString error;
-    const double hours = evidence::hoursPerDay(con->cn(), &error);
-    checkDatabase(error);
-    return hours;
+    return checked(evidence::hoursPerDay(con->cn()));
 }
 
 QJsonValue jsonNumber(const std::optional<double>& value)

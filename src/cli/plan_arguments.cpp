@@ -90,15 +90,11 @@ QJsonArray detailJson(const QList<DetailRow>& rows)
 
 ProjectPlanInputs projectPlanInputs(QSqlDatabase db, const QString& name)
 {
-    QString error;
-    const std::optional<ProjectEffort> project = projectByName(db, name, &error);
-    checkDatabase(error);
+    const std::optional<projects::Project> project = checked(projects::byName(db, name));
     if (!project) throw UsageError(QStringLiteral("no project named \"") + name + u'"');
-    ProjectPlanInputs inputs{*project, loadSchedule(db, project->id, &error), {}, {}};
-    checkDatabase(error);
-    inputs.defaultSplit = default_efforts(valueOf(estimatedEffortText(project->estimatedEffort)));
-    inputs.holidays = loadHolidays(db, &error);
-    checkDatabase(error);
+    ProjectPlanInputs inputs{*project, checked(loadSchedule(db, project->id)), {}, {}};
+    inputs.defaultSplit = default_efforts(valueOf(estimatedEffortText(project->estime)));
+    inputs.holidays = checked(loadHolidays(db));
     return inputs;
 }
 

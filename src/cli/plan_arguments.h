@@ -6,6 +6,7 @@
 #include "schedule/detail_rows.h"
 #include "schedule/phases.h"
 #include "schedule/schedule_store.h"
+#include "store/project_directory.h"
 
 #include <QJsonArray>
 
@@ -28,7 +29,7 @@ QString detailBeyondCalendar(const QList<DetailRow>& rows);
 // estimate, its stored schedule if it has one, the default split of the
 // estimate and the holiday calendar. Bad input for an unknown project.
 struct ProjectPlanInputs {
-    ProjectEffort project;
+    projects::Project project;
     std::optional<StoredSchedule> stored;
     PhaseEfforts defaultSplit{};
     HolidaySet holidays;

@@ -8,16 +8,10 @@ namespace tervox::cli {
 
 interchange::ExportPlan projectPlan(QSqlDatabase db, const QString& project)
 {
-    interchange::ExportPlan plan;
-    QString error;
-    switch (interchange::loadExportPlan(db, project, QDate::currentDate(), &plan, &error)) {
-    case interchange::PlanLoad::UnknownProject:
-        throw UsageError(QStringLiteral("no project named \"") + project + u'"');
-    case interchange::PlanLoad::Failed:
-        throw DatabaseError(error);
-    case interchange::PlanLoad::Loaded:
-        break;
-    }
+    const std::optional<interchange::ExportPlan> loaded =
+        checked(interchange::loadExportPlan(db, project, QDate::currentDate()));
+    if (!loaded) throw UsageError(QStringLiteral("no project named \"") + project + u'"');
+    const interchange::ExportPlan& plan = *loaded;
     // Dates past the calendar's end cannot be written in any format.
     for (const QString& beyond :
          {planBeyondCalendar(plan.phases), detailBeyondCalendar(plan.activities)})

@@ -1,22 +1,18 @@
 #include "sheet_state.h"
 
 #include "common/numbers.h"
+#include "store/project_directory.h"
 
 namespace tervox::cli {
 
 SheetState sheetState(QSqlDatabase db, const QString& projectName)
 {
     SheetState state;
-    std::optional<QString> id;
-    QString error;
-    if (!estimation::projectIdOf(db, projectName, &id, &error)) throw DatabaseError(error);
-    if (!id) throw UsageError(QStringLiteral("no project named \"") + projectName + u'"');
-    state.projectId = *id;
-    if (!estimation::storedFactors(db, state.projectId, &state.factors, &error))
-        throw DatabaseError(error);
-    std::optional<double> product;
-    if (!estimation::summaryProduct(db, state.projectId, &product, &error))
-        throw DatabaseError(error);
+    const std::optional<projects::Project> project = checked(projects::byName(db, projectName));
+    if (!project) throw UsageError(QStringLiteral("no project named \"") + projectName + u'"');
+    state.projectId = project->id;
+    state.factors = checked(estimation::storedFactors(db, state.projectId));
+    const std::optional<double> product = checked(estimation::summaryProduct(db, state.projectId));
     // A freshly opened sheet shows 0 for a project without a summary row.
     state.productivity = product ? textOf(*product) : QStringLiteral("0");
     return state;

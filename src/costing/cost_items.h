@@ -3,6 +3,8 @@
 // each with a cost per unit. Descriptions are the key and compare without
 // regard to letter case; the rate is kept as the text typed.
 
+#include "store/result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -16,16 +18,16 @@ struct CostItem {
 };
 
 // Every item in insertion order.
-QList<CostItem> costItems(QSqlDatabase db, QString* error);
+Result<QList<CostItem>> costItems(const QSqlDatabase& db);
 
-// Rate of the first item with this description, if there is one.
-std::optional<QString> costItemRate(QSqlDatabase db, const QString& description, QString* error);
+// Rate of the first item with this description (any letter case), if there is one.
+Result<std::optional<QString>> costItemRate(const QSqlDatabase& db, const QString& description);
 
 // Changes the rate of the item with this description (any letter case), or
-// adds the item when there is none. Empty text on success, else the reason.
-QString storeCostItem(QSqlDatabase db, const QString& description, const QString& rate);
+// adds the item when there is none.
+Result<> storeCostItem(const QSqlDatabase& db, const QString& description, const QString& rate);
 
 // Deletes every item with this description (any letter case).
-QString removeCostItem(QSqlDatabase db, const QString& description);
+Result<> removeCostItem(const QSqlDatabase& db, const QString& description);
 
 } // namespace tervox

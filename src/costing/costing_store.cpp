@@ -1,21 +1,17 @@
 #include "costing_store.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "store/news.h"
+#include "store/project_directory.h"
+#include "store/sql.h"
+#include "store/transaction.h"
 
 namespace tervox {
 
 namespace {
 
-const QString kSelectNames =
-    QStringLiteral("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
-const QString kSelectSummaryEffort =
-    QStringLiteral("SELECT fmcqv_pd FROM Report_EstimationData "
-                   "WHERE upper(fmcqv_prjname) = upper(?) ORDER BY rowkey");
+const QString kSelectSummaryEfforts = QStringLiteral(
+    "SELECT fmcqv_prjname, fmcqv_pd FROM Report_EstimationData ORDER BY rowkey");
 
 QString costingColumns()
 {
@@ -28,9 +24,7 @@ QString costingColumns()
 
 QString selectCosting()
 {
-    return QStringLiteral("SELECT rowkey, %1 FROM project WHERE upper(fmc_qv_project_name) = "
-                          "upper(?) ORDER BY rowkey")
-        .arg(costingColumns());
+    return QStringLiteral("SELECT %1 FROM project WHERE rowkey = ?").arg(costingColumns());
 }
 
 QString updateCosting()
@@ -39,87 +33,74 @@ QString updateCosting()
         .arg(costingColumns().split(u',').join(QStringLiteral(" = ?, ")));
 }
 
-// Row key of the first project with this name, and its costing.
-std::optional<qint64> findProject(QSqlDatabase db, const QString& name, StoredCosting* costing,
-                                  QString* error)
+// The first project with this name, letter case aside.
+Result<std::optional<qint64>> projectKey(const QSqlDatabase& db, const QString& name)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepareQuery(q, selectCosting(), error)) return std::nullopt;
-    q.addBindValue(name);
-    if (!run(q, error) || !q.next()) return std::nullopt;
-    if (costing) {
-        costing->costPerDay = q.value(1);
-        for (int k = 0; k < kCostRows; ++k) {
-            costing->descriptions[k] = q.value(2 + k);
-            costing->quantities[k] = q.value(2 + kCostRows + k);
-            costing->rates[k] = q.value(2 + 2 * kCostRows + k);
-        }
-    }
-    return q.value(0).toLongLong();
+    const Result<std::optional<projects::Project>> p = projects::byNameIgnoringCase(db, name);
+    if (!p) return p.failure();
+    if (!*p) return std::optional<qint64>();
+    return std::optional<qint64>((*p)->rowkey);
 }
 
 } // namespace
 
-QStringList costingProjectNames(QSqlDatabase db, QString* error)
+Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db,
+                                                 const QString& projectName)
 {
-    QStringList names;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepareQuery(q, kSelectNames, error) || !run(q, error)) return names;
-    while (q.next()) {
-        if (q.value(0).isNull()) continue;
-        const QString name = q.value(0).toString();
-        if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+    Result<QSqlQuery> q = runSql(db, kSelectSummaryEfforts);
+    if (!q) return q.failure();
+    while (q->next()) {
+        if (q->value(0).isNull() || !projects::sameIgnoringCase(q->value(0).toString(), projectName))
+            continue;
+        const QVariant pd = q->value(1);
+        if (!holdsValue(pd)) return std::optional<QString>(QStringLiteral("0"));
+        const double days =
+            pd.typeId() == QMetaType::QString ? valueOf(pd.toString()) : pd.toDouble();
+        return std::optional<QString>(textOf(roundHalfEven(days, 2)));
     }
-    return names;
+    return std::optional<QString>();
 }
 
-std::optional<QString> summaryEffortText(QSqlDatabase db, const QString& projectName,
-                                         QString* error)
+Result<std::optional<StoredCosting>> loadStoredCosting(const QSqlDatabase& db,
+                                                       const QString& projectName)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepareQuery(q, kSelectSummaryEffort, error)) return std::nullopt;
-    q.addBindValue(projectName);
-    if (!run(q, error) || !q.next()) return std::nullopt;
-    const QVariant pd = q.value(0);
-    if (!holdsValue(pd)) return QStringLiteral("0");
-    const double days = pd.typeId() == QMetaType::QString ? valueOf(pd.toString()) : pd.toDouble();
-    return textOf(roundHalfEven(days, 2));
-}
-
-std::optional<StoredCosting> loadStoredCosting(QSqlDatabase db, const QString& projectName,
-                                               QString* error)
-{
+    const Result<std::optional<qint64>> key = projectKey(db, projectName);
+    if (!key) return key.failure();
+    if (!*key) return std::optional<StoredCosting>();
+    Result<QSqlQuery> q = runSql(db, selectCosting(), {**key});
+    if (!q) return q.failure();
+    if (!q->next()) return std::optional<StoredCosting>();
     StoredCosting costing;
-    if (!findProject(db, projectName, &costing, error)) return std::nullopt;
-    return costing;
+    costing.costPerDay = q->value(0);
+    for (int k = 0; k < kCostRows; ++k) {
+        costing.descriptions[k] = q->value(1 + k);
+        costing.quantities[k] = q->value(1 + kCostRows + k);
+        costing.rates[k] = q->value(1 + 2 * kCostRows + k);
+    }
+    return std::optional<StoredCosting>(costing);
 }
 
-QString saveCosting(QSqlDatabase db, const QString& projectName, const QString& costPerDay,
-                    const CostRows& rows, bool* found)
+Result<bool> saveCosting(const QSqlDatabase& db, const QString& projectName,
+                         const QString& costPerDay, const CostRows& rows)
 {
-    QString error;
-    *found = false;
-    ScopedTransaction transaction(db);
-    if (!transaction.begin(&error)) return error;
-    const std::optional<qint64> rowkey = findProject(db, projectName, nullptr, &error);
-    if (!rowkey) return error;
-    *found = true;
-    QSqlQuery q(db);
-    if (!prepareQuery(q, updateCosting(), &error)) return error;
-    q.addBindValue(valueOf(costPerDay));
-    for (const CostRow& row : rows)
-        q.addBindValue(row.description);
-    for (const CostRow& row : rows)
-        q.addBindValue(valueOf(row.quantity));
-    for (const CostRow& row : rows)
-        q.addBindValue(valueOf(row.rate));
-    q.addBindValue(*rowkey);
-    if (!run(q, &error)) return error;
-    transaction.commit(&error);
-    return error;
+    return transact<bool>(db, [&]() -> Result<bool> {
+        const Result<std::optional<qint64>> key = projectKey(db, projectName);
+        if (!key) return key.failure();
+        if (!*key) return false;
+        QVariantList values{valueOf(costPerDay)};
+        for (const CostRow& row : rows)
+            values << row.description;
+        for (const CostRow& row : rows)
+            values << valueOf(row.quantity);
+        for (const CostRow& row : rows)
+            values << valueOf(row.rate);
+        values << **key;
+        const Result<QSqlQuery> q = runSql(db, updateCosting(), values);
+        if (!q) return q.failure();
+        const Result<> told = announce(db, DataTopic::Costing, projectName);
+        if (!told) return told.failure();
+        return true;
+    });
 }
 
 } // namespace tervox

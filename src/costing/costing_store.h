@@ -5,6 +5,7 @@
 // the one read and written.
 
 #include "cost_rows.h"
+#include "store/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,22 +14,22 @@
 
 namespace tervox {
 
-// Project names in insertion order, each once (letter case aside).
-QStringList costingProjectNames(QSqlDatabase db, QString* error);
+// The project names to choose from are the project directory's
+// DistinctIgnoringCase list (store/project_directory.h).
 
 // Effort of the project in the estimation summary, as text with two
 // decimals ("0" when empty or 0); nothing when the summary has no row.
-std::optional<QString> summaryEffortText(QSqlDatabase db, const QString& projectName,
-                                         QString* error);
+Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db,
+                                                 const QString& projectName);
 
 // The stored costing; nothing when no project has this name.
-std::optional<StoredCosting> loadStoredCosting(QSqlDatabase db, const QString& projectName,
-                                               QString* error);
+Result<std::optional<StoredCosting>> loadStoredCosting(const QSqlDatabase& db,
+                                                       const QString& projectName);
 
 // Writes the cost per person day and the ten rows (leading numbers for the
-// figures, "" with 0 and 0 for an empty row). `found` tells whether the
-// project exists; nothing is written when it does not.
-QString saveCosting(QSqlDatabase db, const QString& projectName, const QString& costPerDay,
-                    const CostRows& rows, bool* found);
+// figures, "" with 0 and 0 for an empty row). False, with nothing written,
+// when no project has this name.
+Result<bool> saveCosting(const QSqlDatabase& db, const QString& projectName,
+                         const QString& costPerDay, const CostRows& rows);
 
 } // namespace tervox

@@ -1,77 +1,110 @@
 #include "estimate.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
+#include "sheet_checks.h"
+#include "store/news.h"
+#include "store/project_directory.h"
+#include "store/transaction.h"
 
 namespace tervox::estimation {
 
 namespace {
 
 // The recount itself, inside the caller's transaction.
-bool recountWithin(QSqlDatabase db, const QString& projectId, const Factors& factors,
-                   const QString& productivityShown, Recount* recount, QString* error)
+Result<Recount> recountWithin(const QSqlDatabase& db, const QString& projectId,
+                              const Factors& factors, const QString& productivityShown)
 {
-    std::optional<double> product;
-    if (!summaryProduct(db, projectId, &product, error)) return false;
+    const Result<std::optional<double>> product = summaryProduct(db, projectId);
+    if (!product) return product.failure();
     Recount r;
-    r.productivity = product ? textOf(*product) : productivityShown;
-    if (!countTotals(db, projectId, &r.totals, error)) return false;
+    r.productivity = *product ? textOf(**product) : productivityShown;
+    const Result<ucp::Totals> totals = countTotals(db, projectId);
+    if (!totals) return totals.failure();
+    r.totals = *totals;
     r.figures = ucp::recompute(r.totals, factors.tcf, factors.ef, r.productivity);
-    if (!writeSummary(db, projectId, summaryValuesOf(r.totals, r.figures, r.productivity), error))
-        return false;
-    *recount = r;
-    return true;
+    const Result<> written =
+        writeSummary(db, projectId, summaryValuesOf(r.totals, r.figures, r.productivity));
+    if (!written) return written.failure();
+    return r;
+}
+
+Result<QString> go(const Result<>& step)
+{
+    if (!step) return step.failure();
+    return QString();
+}
+
+// A change or delete that found the row no longer as it was read.
+Result<QString> refusedUnless(const Result<bool>& step)
+{
+    if (!step) return step.failure();
+    return *step ? QString() : kChangedMeanwhile;
 }
 
 } // namespace
 
-bool writeAndRecount(QSqlDatabase db, const QString& projectId, const Factors& factors,
-                     const QString& productivityShown, Recount* recount, QString* error,
-                     const std::function<bool()>& write)
+Result<ListWrite> writeAndRecount(const QSqlDatabase& db, const QString& projectId,
+                                  const Factors& factors, const QString& productivityShown,
+                                  const std::function<Result<QString>()>& write)
 {
-    ScopedTransaction transaction(db);
-    Recount r;
-    if (!transaction.begin(error) || !write() ||
-        !recountWithin(db, projectId, factors, productivityShown, &r, error) ||
-        !transaction.commit(error))
-        return false;
-    *recount = r;
-    return true;
-}
-
-bool recountSummary(QSqlDatabase db, const QString& projectId, const Factors& factors,
-                    const QString& productivityShown, Recount* recount, QString* error)
-{
-    return writeAndRecount(db, projectId, factors, productivityShown, recount, error,
-                           [] { return true; });
-}
-
-bool storeUseCase(QSqlDatabase db, const QString& projectId, const UseCaseFields& fields,
-                  const QString& productivity, const Factors& factors, Recount* recount,
-                  QString* error)
-{
-    return writeAndRecount(db, projectId, factors, productivity, recount, error, [&] {
-        return insertUseCase(db, projectId, fields, error) &&
-               setUseCaseProductivity(db, projectId, productivity, error) &&
-               setSummaryProduct(db, projectId, valueOf(productivity), error);
+    return transact<ListWrite>(db, [&]() -> Result<ListWrite> {
+        ListWrite w;
+        const Result<QString> refusal = write();
+        if (!refusal) return refusal.failure();
+        w.refusal = *refusal;
+        if (!w.stored()) return w;
+        const Result<Recount> r = recountWithin(db, projectId, factors, productivityShown);
+        if (!r) return r.failure();
+        w.recount = *r;
+        const Result<> told = announce(db, DataTopic::UseCases, projectId);
+        if (!told) return told.failure();
+        return w;
     });
 }
 
-bool changeUseCase(QSqlDatabase db, const QString& projectId, qint64 rowkey,
-                   const UseCaseFields& fields, const QString& productivity, const Factors& factors,
-                   Recount* recount, QString* error)
+Result<Recount> recountSummary(const QSqlDatabase& db, const QString& projectId,
+                               const Factors& factors, const QString& productivityShown)
 {
-    return writeAndRecount(db, projectId, factors, productivity, recount, error, [&] {
-        return updateUseCase(db, rowkey, fields, error) &&
-               setUseCaseProductivity(db, projectId, productivity, error);
+    const Result<ListWrite> w = writeAndRecount(db, projectId, factors, productivityShown,
+                                                [] { return Result<QString>(QString()); });
+    if (!w) return w.failure();
+    return w->recount;
+}
+
+Result<ListWrite> storeUseCase(const QSqlDatabase& db, const QString& projectId,
+                               const UseCaseFields& fields, const QString& productivity,
+                               const Factors& factors)
+{
+    return writeAndRecount(db, projectId, factors, productivity, [&]() -> Result<QString> {
+        // Checked again where no other writer can come between the check and
+        // the add.
+        const Result<UseCaseNames> names = UseCaseNames::read(db, projectId);
+        if (!names) return names.failure();
+        if (names->contains(fields.description.trimmed())) return kNameTaken;
+        Result<> r = insertUseCase(db, projectId, fields);
+        if (r) r = setUseCaseProductivity(db, projectId, productivity);
+        if (r) r = setSummaryProduct(db, projectId, valueOf(productivity));
+        return go(r);
     });
 }
 
-bool removeUseCase(QSqlDatabase db, const QString& projectId, qint64 rowkey, const Factors& factors,
-                   const QString& productivityShown, Recount* recount, QString* error)
+Result<ListWrite> changeUseCase(const QSqlDatabase& db, const QString& projectId,
+                                const StoredUseCase& loaded, const UseCaseFields& fields,
+                                const QString& productivity, const Factors& factors)
 {
-    return writeAndRecount(db, projectId, factors, productivityShown, recount, error,
-                           [&] { return deleteUseCase(db, rowkey, error); });
+    return writeAndRecount(db, projectId, factors, productivity, [&]() -> Result<QString> {
+        const Result<QString> refusal = refusedUnless(updateUseCase(db, loaded, fields));
+        if (!refusal || !refusal->isEmpty()) return refusal;
+        return go(setUseCaseProductivity(db, projectId, productivity));
+    });
+}
+
+Result<ListWrite> removeUseCase(const QSqlDatabase& db, const QString& projectId,
+                                const StoredUseCase& loaded, const Factors& factors,
+                                const QString& productivityShown)
+{
+    return writeAndRecount(db, projectId, factors, productivityShown,
+                           [&] { return refusedUnless(deleteUseCase(db, loaded)); });
 }
 
 FactorFigures factorFigures(FactorKind kind, const QStringList& weights, const QStringList& ratings)
@@ -91,59 +124,65 @@ void takeFactor(FactorKind kind, const FactorFigures& figures, Factors* factors)
         factors->ef = ucp::efValueOf(figures.factor);
 }
 
-bool saveFactorRatings(QSqlDatabase db, const QString& projectId, FactorKind kind,
-                       const QStringList& weights, const QStringList& ratings,
-                       const QString& productivityShown, Factors* factors, FactorFigures* figures,
-                       Recount* recount, QString* error)
+Result<SavedRatings> saveFactorRatings(const QSqlDatabase& db, const QString& projectId,
+                                       FactorKind kind, const QStringList& weights,
+                                       const QStringList& ratings,
+                                       const QString& productivityShown, const Factors& factors)
 {
-    const FactorFigures f = factorFigures(kind, weights, ratings);
-    Factors after = *factors;
-    takeFactor(kind, f, &after);
-    if (!writeAndRecount(db, projectId, after, productivityShown, recount, error,
-                         [&] { return writeRatings(db, kind, projectId, ratings, error); }))
-        return false;
-    *factors = after;
-    *figures = f;
-    return true;
+    SavedRatings saved;
+    saved.figures = factorFigures(kind, weights, ratings);
+    saved.factors = factors;
+    takeFactor(kind, saved.figures, &saved.factors);
+    const Result<ListWrite> w =
+        writeAndRecount(db, projectId, saved.factors, productivityShown,
+                        [&] { return go(writeRatings(db, kind, projectId, ratings)); });
+    if (!w) return w.failure();
+    saved.recount = w->recount;
+    return saved;
 }
 
-bool saveProductivity(QSqlDatabase db, const QString& projectId, const QString& productivity,
-                      const Factors& factors, Recount* recount, QString* error)
+Result<Recount> saveProductivity(const QSqlDatabase& db, const QString& projectId,
+                                 const QString& productivity, const Factors& factors)
 {
-    return writeAndRecount(db, projectId, factors, productivity, recount, error, [&] {
-        return setSummaryProduct(db, projectId, valueOf(productivity), error);
-    });
+    const Result<ListWrite> w =
+        writeAndRecount(db, projectId, factors, productivity, [&]() -> Result<QString> {
+            Result<> r = setSummaryProduct(db, projectId, valueOf(productivity));
+            if (r) r = announce(db, DataTopic::Ratings, projectId);
+            return go(r);
+        });
+    if (!w) return w.failure();
+    return w->recount;
 }
 
-bool storedFactors(QSqlDatabase db, const QString& projectId, Factors* factors, QString* error)
+Result<Factors> storedFactors(const QSqlDatabase& db, const QString& projectId)
 {
     Factors result;
     for (FactorKind kind : {FactorKind::Technical, FactorKind::Environmental}) {
-        std::optional<FactorWeights> weights;
-        std::optional<QStringList> ratings;
-        if (!readFactorWeights(db, kind, &weights, error) ||
-            !readRatings(db, kind, projectId, &ratings, error))
-            return false;
-        const QStringList w = weights.value_or(defaultFactorWeights(kind)).weights;
+        const Result<std::optional<FactorWeights>> weights = readFactorWeights(db, kind);
+        if (!weights) return weights.failure();
+        const Result<std::optional<QStringList>> ratings = readRatings(db, kind, projectId);
+        if (!ratings) return ratings.failure();
+        const QStringList w = weights->value_or(defaultFactorWeights(kind)).weights;
         takeFactor(
             kind,
-            factorFigures(kind, w, ratings.value_or(QStringList(w.size(), QStringLiteral("0")))),
+            factorFigures(kind, w, ratings->value_or(QStringList(w.size(), QStringLiteral("0")))),
             &result);
     }
-    *factors = result;
-    return true;
+    return result;
 }
 
-bool estimateStoredProject(QSqlDatabase db, const QString& projectName, bool* found,
-                           Recount* recount, QString* error)
+Result<std::optional<Recount>> estimateStoredProject(const QSqlDatabase& db,
+                                                     const QString& projectName)
 {
-    std::optional<QString> id;
-    if (!projectIdOf(db, projectName, &id, error)) return false;
-    *found = id.has_value();
-    if (!id) return true;
-    Factors factors;
-    return storedFactors(db, *id, &factors, error) &&
-           recountSummary(db, *id, factors, QStringLiteral("0"), recount, error);
+    const Result<std::optional<projects::Project>> project = projects::byName(db, projectName);
+    if (!project) return project.failure();
+    if (!*project) return std::optional<Recount>();
+    const QString id = (*project)->id;
+    const Result<Factors> factors = storedFactors(db, id);
+    if (!factors) return factors.failure();
+    const Result<Recount> r = recountSummary(db, id, *factors, QStringLiteral("0"));
+    if (!r) return r.failure();
+    return std::optional<Recount>(*r);
 }
 
 } // namespace tervox::estimation

@@ -3,9 +3,12 @@
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "sql_exec.h"
-#include "store/database.h"
+#include "store/news.h"
+#include "store/sql.h"
+#include "store/transaction.h"
 
 #include <QVariant>
+#include <array>
 
 namespace tervox::estimation {
 
@@ -84,24 +87,26 @@ QString selectWeights()
 const QString kUpdateFactor = QStringLiteral(
     "UPDATE tmcqv_ucwts SET %1 = ?, %2 = ? WHERE rowkey = (SELECT MIN(rowkey) FROM tmcqv_ucwts)");
 
+using BothWeights = std::array<std::optional<FactorWeights>, 2>;
+
 // Both kinds' descriptions and weights from the first row.
-bool readAllWeights(QSqlDatabase db, std::optional<FactorWeights> out[2], QString* error)
+Result<BothWeights> readAllWeights(const QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, selectWeights(), {}, error)) return false;
-    out[0] = out[1] = std::nullopt;
-    if (!q.next()) return true;
+    Result<QSqlQuery> q = runSql(db, selectWeights());
+    if (!q) return q.failure();
+    BothWeights out;
+    if (!q->next()) return out;
     int column = 0;
     for (int k = 0; k < 2; ++k) {
         FactorWeights w;
         for (int n = 1; n <= countOf(k == 0 ? FactorKind::Technical : FactorKind::Environmental);
              ++n) {
-            w.descriptions << q.value(column++).toString();
-            w.weights << textOf(q.value(column++).toDouble());
+            w.descriptions << q->value(column++).toString();
+            w.weights << textOf(q->value(column++).toDouble());
         }
         out[k] = w;
     }
-    return true;
+    return out;
 }
 
 } // namespace
@@ -120,13 +125,11 @@ const QStringList& ratingColumns(FactorKind kind)
     return kind == FactorKind::Technical ? kTechnicalColumns : kEnvironmentalColumns;
 }
 
-bool readFactorWeights(QSqlDatabase db, FactorKind kind, std::optional<FactorWeights>* weights,
-                       QString* error)
+Result<std::optional<FactorWeights>> readFactorWeights(const QSqlDatabase& db, FactorKind kind)
 {
-    std::optional<FactorWeights> both[2];
-    if (!readAllWeights(db, both, error)) return false;
-    *weights = both[kind == FactorKind::Technical ? 0 : 1];
-    return true;
+    const Result<BothWeights> both = readAllWeights(db);
+    if (!both) return both.failure();
+    return (*both)[kind == FactorKind::Technical ? 0 : 1];
 }
 
 FactorWeights defaultFactorWeights(FactorKind kind)
@@ -145,62 +148,66 @@ FactorWeights defaultFactorWeights(FactorKind kind)
     return w;
 }
 
-bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                 std::optional<QStringList>* ratings, QString* error)
+Result<std::optional<QStringList>> readRatings(const QSqlDatabase& db, FactorKind kind,
+                                              const QString& projectId)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, selectRatings(kind), {textValue(projectId)}, error)) return false;
-    *ratings = std::nullopt;
-    if (!q.next()) return true;
+    Result<QSqlQuery> q = runSql(db, selectRatings(kind), {textValue(projectId)});
+    if (!q) return q.failure();
+    if (!q->next()) return std::optional<QStringList>();
     QStringList texts;
     for (int i = 1; i <= countOf(kind); ++i)
-        texts << textOf(q.value(i).toDouble());
-    *ratings = texts;
-    return true;
+        texts << textOf(q->value(i).toDouble());
+    return std::optional<QStringList>(texts);
 }
 
-bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                  const QStringList& ratings, QString* error)
+Result<> writeRatings(const QSqlDatabase& db, FactorKind kind, const QString& projectId,
+                      const QStringList& ratings)
 {
     QVariantList values;
     for (const QString& r : ratings)
         values << valueOf(r);
-    QSqlQuery find(db);
-    if (!runBound(find, selectRatings(kind), {textValue(projectId)}, error)) return false;
-    QSqlQuery write(db);
-    if (find.next()) {
-        return runBound(write, updateRatings(kind), values + QVariantList{find.value(0)}, error);
-    }
-    return runBound(write, insertRatings(kind), QVariantList{textValue(projectId)} + values, error);
+    Result<QSqlQuery> find = runSql(db, selectRatings(kind), {textValue(projectId)});
+    if (!find) return find.failure();
+    const Result<QSqlQuery> write =
+        find->next()
+            ? runSql(db, updateRatings(kind), values + QVariantList{find->value(0)})
+            : runSql(db, insertRatings(kind), QVariantList{textValue(projectId)} + values);
+    if (!write) return write.failure();
+    return announce(db, DataTopic::Ratings, projectId);
 }
 
-bool listFactorRows(QSqlDatabase db, QList<FactorRow>* rows, QString* error)
+Result<QList<FactorRow>> listFactorRows(const QSqlDatabase& db)
 {
-    std::optional<FactorWeights> both[2];
-    if (!readAllWeights(db, both, error)) return false;
-    rows->clear();
+    const Result<BothWeights> both = readAllWeights(db);
+    if (!both) return both.failure();
+    QList<FactorRow> rows;
     for (int k = 0; k < 2; ++k) {
-        if (!both[k]) continue;
+        if (!(*both)[k]) continue;
+        const FactorWeights& w = *(*both)[k];
         const QStringList ids =
             factorIds(k == 0 ? FactorKind::Technical : FactorKind::Environmental);
         for (int i = 0; i < ids.size(); ++i)
-            rows->append({ids.at(i), both[k]->descriptions.at(i), both[k]->weights.at(i)});
+            rows.append({ids.at(i), w.descriptions.at(i), w.weights.at(i)});
     }
-    return true;
+    return rows;
 }
 
-bool updateFactor(QSqlDatabase db, const QString& id, const QString& description, double weight,
-                  QString* error)
+Result<> updateFactor(const QSqlDatabase& db, const QString& id, const QString& description,
+                      double weight)
 {
     for (FactorKind kind : {FactorKind::Technical, FactorKind::Environmental}) {
         const qsizetype at = factorIds(kind).indexOf(id);
         if (at < 0) continue;
         const int n = int(at) + 1;
-        QSqlQuery q(db);
-        return runBound(q, kUpdateFactor.arg(descriptionColumn(kind, n), weightColumn(kind, n)),
-                        {textValue(description), weight}, error);
+        return transact(db, [&]() -> Result<> {
+            const Result<QSqlQuery> q =
+                runSql(db, kUpdateFactor.arg(descriptionColumn(kind, n), weightColumn(kind, n)),
+                       {textValue(description), weight});
+            if (!q) return q.failure();
+            return announce(db, DataTopic::Weights, id);
+        });
     }
-    return true;
+    return {};
 }
 
 } // namespace tervox::estimation

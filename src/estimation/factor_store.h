@@ -1,7 +1,8 @@
 #pragma once
 // Factor ratings per project (tmcqv_tf, tmcqv_ef) and the one row of factor
-// descriptions and weights (tmcqv_ucwts). Prepared statements with bound
-// values; false with the engine's text on failure.
+// descriptions and weights (tmcqv_ucwts), with every value bound.
+
+#include "store/result.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -22,19 +23,18 @@ struct FactorWeights {
     QStringList weights;
 };
 // From the first row of tmcqv_ucwts; none when the table has no row.
-bool readFactorWeights(QSqlDatabase db, FactorKind kind, std::optional<FactorWeights>* weights,
-                       QString* error);
+Result<std::optional<FactorWeights>> readFactorWeights(const QSqlDatabase& db, FactorKind kind);
 // The default descriptions and weight texts, used until the table is read.
 FactorWeights defaultFactorWeights(FactorKind kind);
 
 // The project's stored ratings as texts of their values; none when the
 // project has no row (the first row counts when there are several).
-bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                 std::optional<QStringList>* ratings, QString* error);
+Result<std::optional<QStringList>> readRatings(const QSqlDatabase& db, FactorKind kind,
+                                              const QString& projectId);
 // Stores the values of the rating texts in the project's first row, adding it
 // when the project has none. Runs inside the caller's transaction.
-bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                  const QStringList& ratings, QString* error);
+Result<> writeRatings(const QSqlDatabase& db, FactorKind kind, const QString& projectId,
+                      const QStringList& ratings);
 // One factor as the weights window lists it.
 struct FactorRow {
     QString id;
@@ -42,10 +42,10 @@ struct FactorRow {
     QString weight;
 };
 // All 21 factors, T1 .. T13 then E1 .. E8, from the first row; none without a row.
-bool listFactorRows(QSqlDatabase db, QList<FactorRow>* rows, QString* error);
+Result<QList<FactorRow>> listFactorRows(const QSqlDatabase& db);
 // Sets one factor's description and weight in the first row. An id that is
 // not one of the 21 (compared exactly) changes nothing.
-bool updateFactor(QSqlDatabase db, const QString& id, const QString& description, double weight,
-                  QString* error);
+Result<> updateFactor(const QSqlDatabase& db, const QString& id, const QString& description,
+                      double weight);
 
 } // namespace tervox::estimation

@@ -32,15 +32,23 @@ std::optional<EntryProblem> entryProblem(const EntryTexts& e)
     return std::nullopt;
 }
 
-bool checkEntry(QSqlDatabase db, const QString& projectId, const EntryTexts& entry, bool adding,
-                std::optional<EntryProblem>* problem, QString* error)
+Result<std::optional<EntryProblem>> checkEntry(const QSqlDatabase& db, const QString& projectId,
+                                               const EntryTexts& entry, bool adding,
+                                               UseCaseNames* known)
 {
-    *problem = entryProblem(entry);
-    if (*problem || !adding) return true;
+    const std::optional<EntryProblem> problem = entryProblem(entry);
+    if (problem || !adding) return problem;
+    const QString name = entry.name.trimmed();
     bool taken = false;
-    if (!useCaseNameTaken(db, projectId, entry.name.trimmed(), &taken, error)) return false;
-    if (taken) *problem = EntryProblem{kNameTaken, EntryField::Name, true, false};
-    return true;
+    if (known) {
+        taken = known->contains(name);
+    } else {
+        const Result<UseCaseNames> names = UseCaseNames::read(db, projectId);
+        if (!names) return names.failure();
+        taken = names->contains(name);
+    }
+    if (taken) return std::optional<EntryProblem>(EntryProblem{kNameTaken, EntryField::Name, true, false});
+    return std::optional<EntryProblem>();
 }
 
 std::optional<RatingSaveProblem> ratingSaveProblem(FactorKind kind, const QStringList& ratings)

@@ -5,6 +5,7 @@
 // The sheet and the command line both ask these, so they refuse alike.
 
 #include "factor_store.h"
+#include "usecase_store.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -56,10 +57,12 @@ std::optional<EntryProblem> moduleLengthProblem(const QString& module);
 std::optional<EntryProblem> entryProblem(const EntryTexts& entry);
 
 // The same, then for a new use case (`adding`) the duplicate check: a name
-// that, trimmed and upper-cased, equals a stored name of the project upper-cased.
-// False with the engine's text when the lookup fails.
-bool checkEntry(QSqlDatabase db, const QString& projectId, const EntryTexts& entry, bool adding,
-                std::optional<EntryProblem>* problem, QString* error);
+// that, trimmed and upper-cased, equals a stored name of the project
+// upper-cased. The names are read from the database unless `known` holds
+// them already (a run of checks).
+Result<std::optional<EntryProblem>> checkEntry(const QSqlDatabase& db, const QString& projectId,
+                                               const EntryTexts& entry, bool adding,
+                                               UseCaseNames* known = nullptr);
 
 // A factor sheet refused on save: the message and the row (from 0) whose
 // rating box gets the focus.

@@ -2,7 +2,7 @@
 
 #include "common/numbers.h"
 #include "sql_exec.h"
-#include "store/database.h"
+#include "store/sql.h"
 
 #include <QVariant>
 
@@ -10,23 +10,21 @@ namespace tervox::estimation {
 
 namespace {
 
-const QString kProjectNames =
-    QStringLiteral("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
-const QString kProjectIdOf = QStringLiteral(
-    "SELECT fmc_qv_project_id FROM project WHERE fmc_qv_project_name = ? ORDER BY rowkey");
-
 const QString kModuleNames = QStringLiteral(
     "SELECT fmc_qv_use_module FROM tmcqv_usecase_list "
     "WHERE fmc_qv_project_id = ? AND fmc_qv_use_module IS NOT NULL AND fmc_qv_use_module <> ? "
     "GROUP BY fmc_qv_use_module ORDER BY MIN(rowkey)");
-const QString kNameTaken =
-    QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list "
-                   "WHERE fmc_qv_project_id = ? AND upper(fmc_qv_Usecase_Desc) = upper(?)");
-const QString kUseCases = QStringLiteral(
-    "SELECT rowkey, fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_Usecase_Type, "
-    "fmc_qv_complexity, fmc_qv_actors_simple, fmc_qv_actors_average, fmc_qv_actors_complex, "
-    "fmc_qv_productivity FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ? ORDER BY rowkey");
+const QString kNames = QStringLiteral(
+    "SELECT fmc_qv_Usecase_Desc FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?");
+const QString kColumns = QStringLiteral(
+    "rowkey, fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_Usecase_Type, fmc_qv_complexity, "
+    "fmc_qv_actors_simple, fmc_qv_actors_average, fmc_qv_actors_complex, fmc_qv_productivity");
+const QString kUseCases =
+    QStringLiteral("SELECT %1 FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ? ORDER BY rowkey")
+        .arg(kColumns);
 const QString kUseCaseAt = kUseCases + QStringLiteral(" LIMIT 1 OFFSET ?");
+const QString kUseCaseByKey =
+    QStringLiteral("SELECT %1 FROM tmcqv_usecase_list WHERE rowkey = ?").arg(kColumns);
 const QString kInsertUseCase = QStringLiteral(
     "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, fmc_qv_Usecase_Desc, "
     "fmc_qv_complexity, fmc_qv_actors_simple, fmc_qv_actors_average, fmc_qv_actors_complex) "
@@ -36,8 +34,11 @@ const QString kUpdateUseCase =
                    "fmc_qv_Usecase_Type = ?, fmc_qv_complexity = ?, fmc_qv_actors_simple = ?, "
                    "fmc_qv_actors_average = ?, fmc_qv_actors_complex = ? WHERE rowkey = ?");
 const QString kDeleteUseCase = QStringLiteral("DELETE FROM tmcqv_usecase_list WHERE rowkey = ?");
+// Rows that hold the text already are left as they are: in a large list the
+// productivity is written to one row, or none, rather than to thousands.
 const QString kSetProductivity = QStringLiteral(
-    "UPDATE tmcqv_usecase_list SET fmc_qv_productivity = ? WHERE fmc_qv_project_id = ?");
+    "UPDATE tmcqv_usecase_list SET fmc_qv_productivity = ? WHERE fmc_qv_project_id = ? "
+    "AND (fmc_qv_productivity IS NULL OR fmc_qv_productivity <> ?)");
 const QString kCountTotals = QStringLiteral(
     "SELECT COALESCE(SUM(fmc_qv_actors_simple), 0), COALESCE(SUM(fmc_qv_actors_average), 0), "
     "COALESCE(SUM(fmc_qv_actors_complex), 0), "
@@ -64,6 +65,7 @@ const QString kUpdateSummary =
     kFirstSummaryRow;
 const QString kSetSummaryProduct =
     QStringLiteral("UPDATE Report_UseCase SET Product = ? WHERE Project_Id = ?");
+
 StoredUseCase useCaseOf(const QSqlQuery& q)
 {
     StoredUseCase u;
@@ -96,113 +98,108 @@ QVariantList totalValues(const SummaryValues& v)
             v.useCasesSimple, v.useCasesAverage, v.useCasesComplex};
 }
 
+Result<> done(const Result<QSqlQuery>& q)
+{
+    if (!q) return q.failure();
+    return {};
+}
+
+// Whether the row is still stored as it was read.
+Result<bool> unchanged(const QSqlDatabase& db, const StoredUseCase& loaded)
+{
+    Result<QSqlQuery> q = runSql(db, kUseCaseByKey, {loaded.rowkey});
+    if (!q) return q.failure();
+    return q->next() && useCaseOf(*q) == loaded;
+}
+
 } // namespace
 
-bool projectNames(QSqlDatabase db, QStringList* names, QString* error)
+Result<QStringList> moduleNames(const QSqlDatabase& db, const QString& projectId)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true); // one pass over every project: no row cache
-    if (!runBound(q, kProjectNames, {}, error)) return false;
-    names->clear();
-    while (q.next())
-        *names << q.value(0).toString();
+    Result<QSqlQuery> q = runSql(db, kModuleNames, {textValue(projectId), QStringLiteral("")});
+    if (!q) return q.failure();
+    QStringList modules;
+    while (q->next())
+        modules << q->value(0).toString();
+    return modules;
+}
+
+Result<UseCaseNames> UseCaseNames::read(const QSqlDatabase& db, const QString& projectId)
+{
+    Result<QSqlQuery> q = runSql(db, kNames, {textValue(projectId)});
+    if (!q) return q.failure();
+    UseCaseNames names;
+    while (q->next())
+        names.add(q->value(0).toString());
+    return names;
+}
+
+Result<QList<StoredUseCase>> useCases(const QSqlDatabase& db, const QString& projectId)
+{
+    Result<QSqlQuery> q = runSql(db, kUseCases, {textValue(projectId)});
+    if (!q) return q.failure();
+    QList<StoredUseCase> rows;
+    while (q->next())
+        rows.append(useCaseOf(*q));
+    return rows;
+}
+
+Result<std::optional<StoredUseCase>> useCaseAt(const QSqlDatabase& db, const QString& projectId,
+                                               qint64 position)
+{
+    if (position < 1) return std::optional<StoredUseCase>();
+    Result<QSqlQuery> q = runSql(db, kUseCaseAt, {textValue(projectId), position - 1});
+    if (!q) return q.failure();
+    if (!q->next()) return std::optional<StoredUseCase>();
+    return std::optional<StoredUseCase>(useCaseOf(*q));
+}
+
+Result<> insertUseCase(const QSqlDatabase& db, const QString& projectId,
+                       const UseCaseFields& fields)
+{
+    return done(
+        runSql(db, kInsertUseCase, QVariantList{textValue(projectId)} + fieldValues(fields)));
+}
+
+Result<bool> updateUseCase(const QSqlDatabase& db, const StoredUseCase& loaded,
+                           const UseCaseFields& fields)
+{
+    const Result<bool> same = unchanged(db, loaded);
+    if (!same || !*same) return same;
+    const Result<QSqlQuery> q = runSql(db, kUpdateUseCase,
+                                       {textValue(fields.description), textValue(fields.module),
+                                        QStringLiteral("Usecase"), textValue(fields.complexity),
+                                        fields.actorsSimple, fields.actorsAverage,
+                                        fields.actorsComplex, loaded.rowkey});
+    if (!q) return q.failure();
     return true;
 }
 
-bool projectIdOf(QSqlDatabase db, const QString& name, std::optional<QString>* id, QString* error)
+Result<bool> deleteUseCase(const QSqlDatabase& db, const StoredUseCase& loaded)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kProjectIdOf, {textValue(name)}, error)) return false;
-    *id = q.next() ? std::optional<QString>(q.value(0).toString()) : std::nullopt;
+    const Result<bool> same = unchanged(db, loaded);
+    if (!same || !*same) return same;
+    const Result<QSqlQuery> q = runSql(db, kDeleteUseCase, {loaded.rowkey});
+    if (!q) return q.failure();
     return true;
 }
 
-bool moduleNames(QSqlDatabase db, const QString& projectId, QStringList* modules, QString* error)
+Result<> setUseCaseProductivity(const QSqlDatabase& db, const QString& projectId,
+                                const QString& productivity)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kModuleNames, {textValue(projectId), QStringLiteral("")}, error)) return false;
-    modules->clear();
-    while (q.next())
-        *modules << q.value(0).toString();
-    return true;
+    return done(runSql(db, kSetProductivity,
+                       {textValue(productivity), textValue(projectId), textValue(productivity)}));
 }
 
-bool useCaseNameTaken(QSqlDatabase db, const QString& projectId, const QString& name, bool* taken,
-                      QString* error)
+Result<ucp::Totals> countTotals(const QSqlDatabase& db, const QString& projectId)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kNameTaken, {textValue(projectId), textValue(name)}, error)) return false;
-    *taken = q.next() && q.value(0).toLongLong() > 0;
-    return true;
-}
-
-bool useCases(QSqlDatabase db, const QString& projectId, QList<StoredUseCase>* rows, QString* error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!runBound(q, kUseCases, {textValue(projectId)}, error)) return false;
-    rows->clear();
-    while (q.next())
-        rows->append(useCaseOf(q));
-    return true;
-}
-
-bool useCaseAt(QSqlDatabase db, const QString& projectId, qint64 position,
-               std::optional<StoredUseCase>* row, QString* error)
-{
-    *row = std::nullopt;
-    if (position < 1) return true;
-    QSqlQuery q(db);
-    if (!runBound(q, kUseCaseAt, {textValue(projectId), position - 1}, error)) return false;
-    if (q.next()) *row = useCaseOf(q);
-    return true;
-}
-
-bool insertUseCase(QSqlDatabase db, const QString& projectId, const UseCaseFields& fields,
-                   QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kInsertUseCase, QVariantList{textValue(projectId)} + fieldValues(fields),
-                    error);
-}
-
-bool updateUseCase(QSqlDatabase db, qint64 rowkey, const UseCaseFields& fields, QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kUpdateUseCase,
-                    {textValue(fields.description), textValue(fields.module),
-                     QStringLiteral("Usecase"), textValue(fields.complexity), fields.actorsSimple,
-                     fields.actorsAverage, fields.actorsComplex, rowkey},
-                    error);
-}
-
-bool deleteUseCase(QSqlDatabase db, qint64 rowkey, QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kDeleteUseCase, {rowkey}, error);
-}
-
-bool setUseCaseProductivity(QSqlDatabase db, const QString& projectId, const QString& productivity,
-                            QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kSetProductivity, {textValue(productivity), textValue(projectId)}, error);
-}
-
-bool countTotals(QSqlDatabase db, const QString& projectId, ucp::Totals* totals, QString* error)
-{
-    QSqlQuery q(db);
-    if (!runBound(q, kCountTotals,
-                  {ucp::kSimple, ucp::kAverage, ucp::kComplex, textValue(projectId)}, error))
-        return false;
-    if (!q.next()) {
-        *totals = ucp::Totals{};
-        return true;
-    }
-    *totals =
-        ucp::totalsOf(q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
-                      q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong());
-    return true;
+    Result<QSqlQuery> q = runSql(db, kCountTotals,
+                                 {ucp::kSimple, ucp::kAverage, ucp::kComplex, textValue(projectId)});
+    if (!q) return q.failure();
+    if (!q->next()) return ucp::Totals{};
+    return ucp::totalsOf(q->value(0).toDouble(), q->value(1).toDouble(), q->value(2).toDouble(),
+                         q->value(3).toLongLong(), q->value(4).toLongLong(),
+                         q->value(5).toLongLong());
 }
 
 SummaryValues summaryValuesOf(const ucp::Totals& totals, const ucp::Figures& figures,
@@ -226,31 +223,28 @@ SummaryValues summaryValuesOf(const ucp::Totals& totals, const ucp::Figures& fig
     return v;
 }
 
-bool summaryProduct(QSqlDatabase db, const QString& projectId, std::optional<double>* product,
-                    QString* error)
+Result<std::optional<double>> summaryProduct(const QSqlDatabase& db, const QString& projectId)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kSummaryProduct, {textValue(projectId)}, error)) return false;
-    *product = q.next() ? std::optional<double>(q.value(0).toDouble()) : std::nullopt;
-    return true;
+    Result<QSqlQuery> q = runSql(db, kSummaryProduct, {textValue(projectId)});
+    if (!q) return q.failure();
+    if (!q->next()) return std::optional<double>();
+    return std::optional<double>(q->value(0).toDouble());
 }
 
-bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
-                  QString* error)
+Result<> writeSummary(const QSqlDatabase& db, const QString& projectId,
+                      const SummaryValues& values)
 {
-    QSqlQuery q(db);
     const QVariantList columns = totalValues(values) + figureValues(values);
-    if (!runBound(q, kUpdateSummary, columns + QVariantList{textValue(projectId)}, error))
-        return false;
-    if (q.numRowsAffected() > 0) return true;
-    QSqlQuery insert(db);
-    return runBound(insert, kInsertSummary, QVariantList{textValue(projectId)} + columns, error);
+    Result<QSqlQuery> q =
+        runSql(db, kUpdateSummary, columns + QVariantList{textValue(projectId)});
+    if (!q) return q.failure();
+    if (q->numRowsAffected() > 0) return {};
+    return done(runSql(db, kInsertSummary, QVariantList{textValue(projectId)} + columns));
 }
 
-bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error)
+Result<> setSummaryProduct(const QSqlDatabase& db, const QString& projectId, double product)
 {
-    QSqlQuery q(db);
-    return runBound(q, kSetSummaryProduct, {product, textValue(projectId)}, error);
+    return done(runSql(db, kSetSummaryProduct, {product, textValue(projectId)}));
 }
 
 } // namespace tervox::estimation

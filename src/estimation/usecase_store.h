@@ -1,20 +1,18 @@
 #pragma once
-// The tables behind the estimation sheet: the project list, a project's use
-// cases (tmcqv_usecase_list) and its summary row (Report_UseCase). Single
-// statements, prepared with every value bound; rows come in the order they
-// were added. Each function returns false with the engine's text on failure.
+// The tables behind the estimation sheet: a project's use cases
+// (tmcqv_usecase_list) and its summary row (Report_UseCase). Single
+// statements with every value bound; rows come in the order they were added.
+// The project list and look-ups by name are the project directory's
+// (store/project_directory.h).
 
+#include "store/result.h"
 #include "ucp.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <optional>
 
 namespace tervox::estimation {
-
-// Project names in the order the projects were added.
-bool projectNames(QSqlDatabase db, QStringList* names, QString* error);
-// The identifier of the first project of this name; none when there is none.
-bool projectIdOf(QSqlDatabase db, const QString& name, std::optional<QString>* id, QString* error);
 
 // One row of the use case list.
 struct StoredUseCase {
@@ -27,6 +25,8 @@ struct StoredUseCase {
     double actorsAverage = 0;
     double actorsComplex = 0;
     QString productivity;
+    // The same use case with the same values as when it was read.
+    bool operator==(const StoredUseCase&) const = default;
 };
 
 // What is written when a use case is stored from the entry boxes.
@@ -40,26 +40,39 @@ struct UseCaseFields {
 };
 
 // The project's distinct non-empty module names, by first appearance.
-bool moduleNames(QSqlDatabase db, const QString& projectId, QStringList* modules, QString* error);
-// Whether the project has a use case whose name, upper-cased, is `name` upper-cased.
-bool useCaseNameTaken(QSqlDatabase db, const QString& projectId, const QString& name, bool* taken,
-                      QString* error);
+Result<QStringList> moduleNames(const QSqlDatabase& db, const QString& projectId);
+
+// The project's use case names in capitals: a name is taken when its
+// capitals are among them. Read once for a run of checks (an import).
+class UseCaseNames {
+public:
+    static Result<UseCaseNames> read(const QSqlDatabase& db, const QString& projectId);
+    bool contains(const QString& name) const { return upper_.contains(name.toUpper()); }
+    void add(const QString& name) { upper_.insert(name.toUpper()); }
+
+private:
+    QSet<QString> upper_;
+};
+
 // Every use case of the project, in list order.
-bool useCases(QSqlDatabase db, const QString& projectId, QList<StoredUseCase>* rows,
-              QString* error);
+Result<QList<StoredUseCase>> useCases(const QSqlDatabase& db, const QString& projectId);
 // The use case at list position `position` (1 for the first); none past the end.
-bool useCaseAt(QSqlDatabase db, const QString& projectId, qint64 position,
-               std::optional<StoredUseCase>* row, QString* error);
-bool insertUseCase(QSqlDatabase db, const QString& projectId, const UseCaseFields& fields,
-                   QString* error);
-// Changes a row; its type becomes "Usecase".
-bool updateUseCase(QSqlDatabase db, qint64 rowkey, const UseCaseFields& fields, QString* error);
-bool deleteUseCase(QSqlDatabase db, qint64 rowkey, QString* error);
+Result<std::optional<StoredUseCase>> useCaseAt(const QSqlDatabase& db, const QString& projectId,
+                                               qint64 position);
+Result<> insertUseCase(const QSqlDatabase& db, const QString& projectId,
+                       const UseCaseFields& fields);
+// Changes the use case read as `loaded`; its type becomes "Usecase". False,
+// with nothing written, when the row is no longer as it was read (another
+// user changed or deleted it meanwhile).
+Result<bool> updateUseCase(const QSqlDatabase& db, const StoredUseCase& loaded,
+                           const UseCaseFields& fields);
+// Deletes the use case read as `loaded`; false as above.
+Result<bool> deleteUseCase(const QSqlDatabase& db, const StoredUseCase& loaded);
 // Writes the productivity text into every use case of the project.
-bool setUseCaseProductivity(QSqlDatabase db, const QString& projectId, const QString& productivity,
-                            QString* error);
+Result<> setUseCaseProductivity(const QSqlDatabase& db, const QString& projectId,
+                                const QString& productivity);
 // The six totals by aggregates over the project's use cases.
-bool countTotals(QSqlDatabase db, const QString& projectId, ucp::Totals* totals, QString* error);
+Result<ucp::Totals> countTotals(const QSqlDatabase& db, const QString& projectId);
 
 // The stored summary row's columns, as values.
 struct SummaryValues {
@@ -73,13 +86,12 @@ SummaryValues summaryValuesOf(const ucp::Totals& totals, const ucp::Figures& fig
                               const QString& productivity);
 
 // The productivity of the project's first summary row; none when it has no row.
-bool summaryProduct(QSqlDatabase db, const QString& projectId, std::optional<double>* product,
-                    QString* error);
+Result<std::optional<double>> summaryProduct(const QSqlDatabase& db, const QString& projectId);
 // Sets every column of the project's first summary row, adding the row when
 // the project has none.
-bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
-                  QString* error);
+Result<> writeSummary(const QSqlDatabase& db, const QString& projectId,
+                      const SummaryValues& values);
 // Sets the productivity of every summary row of the project.
-bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error);
+Result<> setSummaryProduct(const QSqlDatabase& db, const QString& projectId, double product);
 
 } // namespace tervox::estimation

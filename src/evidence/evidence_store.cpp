@@ -1,7 +1,9 @@
 #include "evidence_store.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
+#include "store/news.h"
+#include "store/sql.h"
+#include "store/transaction.h"
 #include "store/settings.h"
 #include "units.h"
 
@@ -79,48 +81,49 @@ QString actualProblem(const Actual& actual)
     return {};
 }
 
-bool readActual(QSqlDatabase db, const QString& projectId, std::optional<Actual>* actual,
-                QString* error)
+Result<std::optional<Actual>> readActual(const QSqlDatabase& db, const QString& projectId)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kReadActual, {projectId}, error)) return false;
-    actual->reset();
-    if (q.next())
-        *actual = Actual{q.value(0).toDouble(), dateOfValue(q.value(1)), q.value(2).toString()};
-    return true;
+    Result<QSqlQuery> q = runSql(db, kReadActual, {projectId});
+    if (!q) return q.failure();
+    if (!q->next()) return std::optional<Actual>();
+    return std::optional<Actual>(
+        Actual{q->value(0).toDouble(), dateOfValue(q->value(1)), q->value(2).toString()});
 }
 
-bool storeActual(QSqlDatabase db, const QString& projectId, const Actual& actual, QString* error)
+Result<> storeActual(const QSqlDatabase& db, const QString& projectId, const Actual& actual)
 {
-    ScopedTransaction transaction(db);
-    if (!transaction.begin(error)) return false;
-    QSqlQuery del(db), ins(db);
-    return runBound(del, kDeleteActual, {projectId}, error) &&
-           runBound(ins, kInsertActual,
-                    {projectId, actual.days, dateValue(actual.completed),
-                     actual.note.isNull() ? QStringLiteral("") : actual.note},
-                    error) &&
-           transaction.commit(error);
+    return transact(db, [&]() -> Result<> {
+        Result<QSqlQuery> q = runSql(db, kDeleteActual, {projectId});
+        if (q)
+            q = runSql(db, kInsertActual,
+                       {projectId, actual.days, dateValue(actual.completed),
+                        actual.note.isNull() ? QStringLiteral("") : actual.note});
+        if (!q) return q.failure();
+        return announce(db, DataTopic::Evidence, projectId);
+    });
 }
 
-bool readActuals(QSqlDatabase db, QList<NamedActual>* actuals, QString* error)
+Result<QList<NamedActual>> readActuals(const QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kReadActuals, {}, error)) return false;
-    actuals->clear();
-    while (q.next())
-        *actuals << NamedActual{
-            q.value(0).toString(),
-            {q.value(1).toDouble(), dateOfValue(q.value(2)), q.value(3).toString()}};
-    return true;
+    Result<QSqlQuery> q = runSql(db, kReadActuals);
+    if (!q) return q.failure();
+    QList<NamedActual> actuals;
+    while (q->next())
+        actuals << NamedActual{
+            q->value(0).toString(),
+            {q->value(1).toDouble(), dateOfValue(q->value(2)), q->value(3).toString()}};
+    return actuals;
 }
 
-bool clearActual(QSqlDatabase db, const QString& projectId, bool* removed, QString* error)
+Result<bool> clearActual(const QSqlDatabase& db, const QString& projectId)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kDeleteActual, {projectId}, error)) return false;
-    *removed = q.numRowsAffected() > 0;
-    return true;
+    return transact<bool>(db, [&]() -> Result<bool> {
+        const Result<qint64> removed = changedRows(db, kDeleteActual, {projectId});
+        if (!removed) return removed.failure();
+        const Result<> told = announce(db, DataTopic::Evidence, projectId);
+        if (!told) return told.failure();
+        return *removed > 0;
+    });
 }
 
 QString historyKey(const QString& name)
@@ -128,80 +131,84 @@ QString historyKey(const QString& name)
     return name.trimmed().toCaseFolded();
 }
 
-bool storeHistory(QSqlDatabase db, const QList<HistoryRow>& rows, int* stored, int* replaced,
-                  QString* error)
+Result<HistoryStored> storeHistory(const QSqlDatabase& db, const QList<HistoryRow>& rows)
 {
     // Of several rows of one name the last counts.
     QHash<QString, qsizetype> last;
     for (qsizetype i = 0; i < rows.size(); ++i)
         last.insert(historyKey(rows.at(i).name), i);
-    ScopedTransaction transaction(db);
-    if (!transaction.begin(error)) return false;
-    QSqlQuery del(db), ins(db);
-    if (!prepareQuery(del, kDeleteHistory, error) || !prepareQuery(ins, kInsertHistory, error))
-        return false;
-    *stored = *replaced = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const HistoryRow& r = rows.at(i);
-        const QString key = historyKey(r.name);
-        if (last.value(key) != i) continue;
-        del.addBindValue(key);
-        if (!run(del, error)) return false;
-        *replaced += del.numRowsAffected() > 0;
-        for (const QVariant& v : {QVariant(r.name.trimmed()), QVariant(key),
-                                  QVariant(r.type.isNull() ? QStringLiteral("") : r.type),
-                                  QVariant(r.aucp), QVariant(r.days), dateValue(r.completed)})
-            ins.addBindValue(v);
-        if (!run(ins, error)) return false;
-        ++*stored;
+    return transact<HistoryStored>(db, [&]() -> Result<HistoryStored> {
+        Result<Statement> del = Statement::prepare(db, kDeleteHistory);
+        if (!del) return del.failure();
+        Result<Statement> ins = Statement::prepare(db, kInsertHistory);
+        if (!ins) return ins.failure();
+        HistoryStored counts;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const HistoryRow& r = rows.at(i);
+            const QString key = historyKey(r.name);
+            if (last.value(key) != i) continue;
+            Result<> step = del->run({key});
+            if (!step) return step.failure();
+            counts.replaced += del->query().numRowsAffected() > 0;
+            step = ins->run({r.name.trimmed(), key, r.type.isNull() ? QStringLiteral("") : r.type,
+                             r.aucp, r.days, dateValue(r.completed)});
+            if (!step) return step.failure();
+            ++counts.stored;
+        }
+        const Result<> told = announce(db, DataTopic::Evidence);
+        if (!told) return told.failure();
+        return counts;
+    });
+}
+
+Result<QList<HistoryRow>> readHistory(const QSqlDatabase& db)
+{
+    Result<QSqlQuery> q = runSql(db, kReadHistory);
+    if (!q) return q.failure();
+    QList<HistoryRow> rows;
+    while (q->next())
+        rows << HistoryRow{q->value(0).toString(), q->value(1).toString(), q->value(2).toDouble(),
+                           q->value(3).toDouble(), dateOfValue(q->value(4))};
+    return rows;
+}
+
+Result<bool> deleteHistory(const QSqlDatabase& db, const QString& name)
+{
+    return transact<bool>(db, [&]() -> Result<bool> {
+        const Result<qint64> removed = changedRows(db, kDeleteHistory, {historyKey(name)});
+        if (!removed) return removed.failure();
+        const Result<> told = announce(db, DataTopic::Evidence);
+        if (!told) return told.failure();
+        return *removed > 0;
+    });
+}
+
+Result<QList<Observation>> readObservations(const QSqlDatabase& db, const QString& type,
+                                           const QString& exceptId)
+{
+    QList<Observation> observations;
+    Result<QSqlQuery> q = runSql(db, kCompletedProjects);
+    if (!q) return q.failure();
+    while (q->next()) {
+        if (!exceptId.isNull() && q->value(0).toString() == exceptId) continue;
+        const Observation o{q->value(1).toString(), q->value(2).toString(), q->value(3).toDouble(),
+                            q->value(4).toDouble(), false};
+        if (o.aucp > 0 && o.days > 0 && ofType(o.type, type)) observations << o;
     }
-    return transaction.commit(error);
-}
-
-bool readHistory(QSqlDatabase db, QList<HistoryRow>* rows, QString* error)
-{
-    QSqlQuery q(db);
-    if (!runBound(q, kReadHistory, {}, error)) return false;
-    rows->clear();
-    while (q.next())
-        *rows << HistoryRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                            q.value(3).toDouble(), dateOfValue(q.value(4))};
-    return true;
-}
-
-bool deleteHistory(QSqlDatabase db, const QString& name, bool* removed, QString* error)
-{
-    QSqlQuery q(db);
-    if (!runBound(q, kDeleteHistory, {historyKey(name)}, error)) return false;
-    *removed = q.numRowsAffected() > 0;
-    return true;
-}
-
-bool readObservations(QSqlDatabase db, const QString& type, QList<Observation>* observations,
-                      QString* error, const QString& exceptId)
-{
-    observations->clear();
-    QSqlQuery q(db);
-    if (!runBound(q, kCompletedProjects, {}, error)) return false;
-    while (q.next()) {
-        if (!exceptId.isNull() && q.value(0).toString() == exceptId) continue;
-        const Observation o{q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble(),
-                            q.value(4).toDouble(), false};
-        if (o.aucp > 0 && o.days > 0 && ofType(o.type, type)) *observations << o;
-    }
-    QList<HistoryRow> history;
-    if (!readHistory(db, &history, error)) return false;
-    for (const HistoryRow& h : history)
+    const Result<QList<HistoryRow>> history = readHistory(db);
+    if (!history) return history.failure();
+    for (const HistoryRow& h : *history)
         if (h.aucp > 0 && h.days > 0 && ofType(h.type, type))
-            *observations << Observation{h.name, h.type, h.aucp, h.days, true};
-    return true;
+            observations << Observation{h.name, h.type, h.aucp, h.days, true};
+    return observations;
 }
 
-double hoursPerDay(QSqlDatabase db, QString* error)
+Result<double> hoursPerDay(const QSqlDatabase& db)
 {
-    const QString text = settingValue(db, kSettingHoursPerDay, QString(), error);
-    if (!isNumeric(text)) return kDefaultHoursPerDay;
-    const double hours = valueOf(text);
+    const Result<QString> text = settingValue(db, kSettingHoursPerDay, QString());
+    if (!text) return text.failure();
+    if (!isNumeric(*text)) return kDefaultHoursPerDay;
+    const double hours = valueOf(*text);
     return hours >= 1 && hours <= 24 ? hours : kDefaultHoursPerDay;
 }
 

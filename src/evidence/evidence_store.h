@@ -1,10 +1,10 @@
 #pragma once
 // The evidence tables: actual effort of completed projects (tmcqv_actuals)
 // and the imported history (tmcqv_history), and the pairs of size and actual
-// effort that calibration works on. Prepared statements with bound values;
-// false with the engine's text on failure.
+// effort that calibration works on, with every value bound.
 
 #include "calibration.h"
+#include "store/result.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -32,18 +32,17 @@ struct Actual {
 // days."), or empty.
 QString actualProblem(const Actual& actual);
 
-bool readActual(QSqlDatabase db, const QString& projectId, std::optional<Actual>* actual,
-                QString* error);
+Result<std::optional<Actual>> readActual(const QSqlDatabase& db, const QString& projectId);
 // Stores the project's actual, replacing an earlier one. One transaction.
-bool storeActual(QSqlDatabase db, const QString& projectId, const Actual& actual, QString* error);
+Result<> storeActual(const QSqlDatabase& db, const QString& projectId, const Actual& actual);
 // Every stored actual with its project's name, in the order they were stored.
 struct NamedActual {
     QString projectName;
     Actual actual;
 };
-bool readActuals(QSqlDatabase db, QList<NamedActual>* actuals, QString* error);
-// Removes the project's actual; `removed` tells whether there was one.
-bool clearActual(QSqlDatabase db, const QString& projectId, bool* removed, QString* error);
+Result<QList<NamedActual>> readActuals(const QSqlDatabase& db);
+// Removes the project's actual; true when there was one.
+Result<bool> clearActual(const QSqlDatabase& db, const QString& projectId);
 
 struct HistoryRow {
     QString name;
@@ -59,21 +58,25 @@ QString historyKey(const QString& name);
 // Stores the rows, each replacing a stored row of the same name; of rows of
 // one name the last counts. All or nothing. `stored` counts the rows written,
 // `replaced` the rows stored before that they replaced.
-bool storeHistory(QSqlDatabase db, const QList<HistoryRow>& rows, int* stored, int* replaced,
-                  QString* error);
-bool readHistory(QSqlDatabase db, QList<HistoryRow>* rows, QString* error);
-bool deleteHistory(QSqlDatabase db, const QString& name, bool* removed, QString* error);
+struct HistoryStored {
+    int stored = 0;
+    int replaced = 0;
+};
+Result<HistoryStored> storeHistory(const QSqlDatabase& db, const QList<HistoryRow>& rows);
+Result<QList<HistoryRow>> readHistory(const QSqlDatabase& db);
+// True when there was a row of that name.
+Result<bool> deleteHistory(const QSqlDatabase& db, const QString& name);
 
 // The completed projects of this database (AUCP from the first summary row,
 // actual person days from the actuals) followed by the imported history; with
 // a `type`, only those of that project type (compared without regard to
 // case). Pairs without size or effort tell nothing and are left out. The
 // project `exceptId`, when given, is left out as well.
-bool readObservations(QSqlDatabase db, const QString& type, QList<Observation>* observations,
-                      QString* error, const QString& exceptId = QString());
+Result<QList<Observation>> readObservations(const QSqlDatabase& db, const QString& type,
+                                           const QString& exceptId = QString());
 
 // The working hours of a person day from the settings; 8 when the setting is
 // missing or not a number from 1 to 24.
-double hoursPerDay(QSqlDatabase db, QString* error);
+Result<double> hoursPerDay(const QSqlDatabase& db);
 
 } // namespace tervox::evidence

@@ -210,26 +210,28 @@ ParsedHistory parseHistory(const csv::Table& table, double hoursPerDay)
     return parsed;
 }
 
-ImportOutcome importHistoryFile(QSqlDatabase db, const QString& path)
+ImportOutcome importHistoryFile(const QSqlDatabase& db, const QString& path)
 {
     ImportOutcome outcome;
-    QString error;
-    const double hours = hoursPerDay(db, &error);
-    if (!error.isEmpty()) {
-        outcome.message = error;
+    const Result<double> hours = hoursPerDay(db);
+    if (!hours) {
+        outcome.message = hours.error();
         outcome.databaseFailed = true;
         return outcome;
     }
-    const ParsedHistory parsed = parseHistory(csv::readFile(path), hours);
+    const ParsedHistory parsed = parseHistory(csv::readFile(path), *hours);
     if (!parsed.ok()) {
         outcome.message = parsed.message();
         return outcome;
     }
-    if (!storeHistory(db, parsed.rows, &outcome.imported, &outcome.replaced, &error)) {
-        outcome.message = error;
+    const Result<HistoryStored> stored = storeHistory(db, parsed.rows);
+    if (!stored) {
+        outcome.message = stored.error();
         outcome.databaseFailed = true;
         return outcome;
     }
+    outcome.imported = stored->stored;
+    outcome.replaced = stored->replaced;
     outcome.ok = true;
     outcome.message =
         QStringLiteral("Imported %1 history %2")

@@ -38,6 +38,6 @@ struct ImportOutcome {
 };
 
 // Reads, checks and stores a history file in one transaction.
-ImportOutcome importHistoryFile(QSqlDatabase db, const QString& path);
+ImportOutcome importHistoryFile(const QSqlDatabase& db, const QString& path);
 
 } // namespace tervox::evidence

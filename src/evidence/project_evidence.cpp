@@ -5,7 +5,8 @@
 #include "estimation/sheet_checks.h"
 #include "estimation/usecase_store.h"
 #include "evidence_store.h"
-#include "store/database.h"
+#include "store/project_directory.h"
+#include "store/sql.h"
 #include "units.h"
 
 #include <QSqlQuery>
@@ -15,100 +16,101 @@ namespace tervox::evidence {
 
 namespace {
 
-const QString kProjectType = QStringLiteral(
-    "SELECT fmc_qv_project_type FROM project WHERE fmc_qv_project_id = ? ORDER BY rowkey");
-
-bool readSheet(QSqlDatabase db, estimation::FactorKind kind, const QString& projectId,
-               FactorSheet* sheet, QString* error)
+Result<> readSheet(const QSqlDatabase& db, estimation::FactorKind kind, const QString& projectId,
+                   FactorSheet* sheet)
 {
-    std::optional<estimation::FactorWeights> weights;
-    std::optional<QStringList> ratings;
-    if (!estimation::readFactorWeights(db, kind, &weights, error) ||
-        !estimation::readRatings(db, kind, projectId, &ratings, error))
-        return false;
-    const estimation::FactorWeights w = weights.value_or(estimation::defaultFactorWeights(kind));
+    const Result<std::optional<estimation::FactorWeights>> weights =
+        estimation::readFactorWeights(db, kind);
+    if (!weights) return weights.failure();
+    const Result<std::optional<QStringList>> ratings =
+        estimation::readRatings(db, kind, projectId);
+    if (!ratings) return ratings.failure();
+    const estimation::FactorWeights w = weights->value_or(estimation::defaultFactorWeights(kind));
     sheet->descriptions = w.descriptions;
     sheet->weights = w.weights;
-    sheet->ratings = ratings.value_or(QStringList(w.weights.size(), QStringLiteral("0")));
-    return true;
+    sheet->ratings = ratings->value_or(QStringList(w.weights.size(), QStringLiteral("0")));
+    return {};
 }
 
 } // namespace
 
-bool readProjectInputs(QSqlDatabase db, const QString& name, bool* found, ProjectInputs* inputs,
-                       QString* error)
+Result<std::optional<ProjectInputs>> readProjectInputs(const QSqlDatabase& db,
+                                                       const QString& name)
 {
-    std::optional<QString> id;
-    if (!estimation::projectIdOf(db, name, &id, error)) return false;
-    *found = id.has_value();
-    if (!id) return true;
+    const Result<std::optional<projects::Project>> project = projects::byName(db, name);
+    if (!project) return project.failure();
+    if (!*project) return std::optional<ProjectInputs>();
     ProjectInputs in;
-    in.id = *id;
+    in.id = (*project)->id;
     in.name = name;
-    QSqlQuery q(db);
-    if (!runBound(q, kProjectType, {*id}, error)) return false;
-    if (q.next()) in.type = q.value(0).toString();
-    std::optional<double> product;
-    if (!estimation::countTotals(db, *id, &in.sheet.totals, error) ||
-        !readSheet(db, estimation::FactorKind::Technical, *id, &in.sheet.technical, error) ||
-        !readSheet(db, estimation::FactorKind::Environmental, *id, &in.sheet.environmental,
-                   error) ||
-        !estimation::summaryProduct(db, *id, &product, error))
-        return false;
-    in.sheet.productivity = product ? textOf(*product) : QStringLiteral("0");
+    // The type of the first project row with the identifier.
+    const Result<std::optional<projects::Project>> first = projects::byId(db, in.id);
+    if (!first) return first.failure();
+    if (*first) in.type = (*first)->type;
+    const Result<ucp::Totals> totals = estimation::countTotals(db, in.id);
+    if (!totals) return totals.failure();
+    in.sheet.totals = *totals;
+    Result<> r = readSheet(db, estimation::FactorKind::Technical, in.id, &in.sheet.technical);
+    if (r) r = readSheet(db, estimation::FactorKind::Environmental, in.id, &in.sheet.environmental);
+    if (!r) return r.failure();
+    const Result<std::optional<double>> product = estimation::summaryProduct(db, in.id);
+    if (!product) return product.failure();
+    in.sheet.productivity = *product ? textOf(**product) : QStringLiteral("0");
     const QString tcf = ucp::technicalComplexityFactor(
         ucp::calculatedFactors(in.sheet.technical.weights, in.sheet.technical.ratings));
     const QString ef = ucp::environmentalFactor(
         ucp::calculatedFactors(in.sheet.environmental.weights, in.sheet.environmental.ratings));
     in.figures =
         ucp::recompute(in.sheet.totals, valueOf(tcf), ucp::efValueOf(ef), in.sheet.productivity);
-    *inputs = in;
-    return true;
+    return std::optional<ProjectInputs>(in);
 }
 
-bool readCalibration(QSqlDatabase db, const QString& exceptId,
-                     std::optional<Calibration>* calibration, QString* error)
+Result<std::optional<Calibration>> readCalibration(const QSqlDatabase& db, const QString& exceptId)
 {
-    QList<Observation> observations;
-    if (!readObservations(db, QString(), &observations, error, exceptId)) return false;
-    *calibration = calibrate(observations);
-    return true;
+    const Result<QList<Observation>> observations = readObservations(db, QString(), exceptId);
+    if (!observations) return observations.failure();
+    return calibrate(*observations);
 }
 
-bool readProjectEvidence(QSqlDatabase db, const QString& name, bool* found,
-                         ProjectEvidence* evidence, QString* error)
+Result<std::optional<ProjectEvidence>> readProjectEvidence(const QSqlDatabase& db,
+                                                           const QString& name)
 {
+    const Result<std::optional<ProjectInputs>> inputs = readProjectInputs(db, name);
+    if (!inputs) return inputs.failure();
+    if (!*inputs) return std::optional<ProjectEvidence>();
     ProjectEvidence e;
-    if (!readProjectInputs(db, name, found, &e.inputs, error)) return false;
-    if (!*found) return true;
-    QString settingError;
-    e.hoursPerDay = hoursPerDay(db, &settingError);
-    if (!settingError.isEmpty()) {
-        *error = settingError;
-        return false;
-    }
-    if (!readCalibration(db, e.inputs.id, &e.calibration, error)) return false;
+    e.inputs = **inputs;
+    const Result<double> hours = hoursPerDay(db);
+    if (!hours) return hours.failure();
+    e.hoursPerDay = *hours;
+    const Result<std::optional<Calibration>> calibration = readCalibration(db, e.inputs.id);
+    if (!calibration) return calibration.failure();
+    e.calibration = *calibration;
     e.suggestion = suggestProductivity(e.inputs.sheet.environmental.ratings, e.hoursPerDay);
     e.range = rangeOf(valueOf(e.inputs.figures.aucp), valueOf(e.inputs.sheet.productivity),
                       e.calibration);
     e.sensitivity = sensitivity(e.inputs.sheet);
-    *evidence = e;
-    return true;
+    return std::optional<ProjectEvidence>(e);
 }
 
-bool applyProductivity(QSqlDatabase db, const QString& name, const QString& productivity,
-                       bool* found, QString* problem, estimation::Recount* recount, QString* error)
+Result<AppliedProductivity> applyProductivity(const QSqlDatabase& db, const QString& name,
+                                              const QString& productivity)
 {
-    problem->clear();
-    std::optional<QString> id;
-    if (!estimation::projectIdOf(db, name, &id, error)) return false;
-    *found = id.has_value();
-    if (!id) return true;
-    *problem = estimation::productivityProblem(productivity);
-    if (!problem->isEmpty()) return true;
-    estimation::Factors factors;
-    return estimation::storedFactors(db, *id, &factors, error) &&
-           estimation::saveProductivity(db, *id, productivity, factors, recount, error);
+    AppliedProductivity applied;
+    const Result<std::optional<projects::Project>> project = projects::byName(db, name);
+    if (!project) return project.failure();
+    applied.found = project->has_value();
+    if (!applied.found) return applied;
+    applied.problem = estimation::productivityProblem(productivity);
+    if (!applied.problem.isEmpty()) return applied;
+    const QString id = (*project)->id;
+    const Result<estimation::Factors> factors = estimation::storedFactors(db, id);
+    if (!factors) return factors.failure();
+    const Result<estimation::Recount> recount =
+        estimation::saveProductivity(db, id, productivity, *factors);
+    if (!recount) return recount.failure();
+    applied.recount = *recount;
+    return applied;
 }
 
 QString sheetSuggestionLine(const Suggestion& suggestion,

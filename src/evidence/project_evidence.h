@@ -23,16 +23,16 @@ struct ProjectInputs {
     ucp::Figures figures;    // as the sheet shows them on choosing the project
 };
 
-// The stored project named `name` (matched exactly, as the sheet lists it).
-// `found` is false for an unknown name.
-bool readProjectInputs(QSqlDatabase db, const QString& name, bool* found, ProjectInputs* inputs,
-                       QString* error);
+// The stored project named `name` (matched exactly, as the sheet lists it);
+// none for an unknown name.
+Result<std::optional<ProjectInputs>> readProjectInputs(const QSqlDatabase& db,
+                                                       const QString& name);
 
 // The calibration over the completed projects (all types), leaving out the
 // project `exceptId` so that a project never narrows its own range; none
 // when there is no other completed project.
-bool readCalibration(QSqlDatabase db, const QString& exceptId,
-                     std::optional<Calibration>* calibration, QString* error);
+Result<std::optional<Calibration>> readCalibration(const QSqlDatabase& db,
+                                                   const QString& exceptId);
 
 struct ProjectEvidence {
     ProjectInputs inputs;
@@ -43,16 +43,22 @@ struct ProjectEvidence {
     std::optional<Sensitivity> sensitivity;
 };
 
-bool readProjectEvidence(QSqlDatabase db, const QString& name, bool* found,
-                         ProjectEvidence* evidence, QString* error);
+// None for an unknown project name.
+Result<std::optional<ProjectEvidence>> readProjectEvidence(const QSqlDatabase& db,
+                                                           const QString& name);
 
 // Puts a productivity text into the summary of the project named `name` as
 // typing it into the estimation sheet's productivity box and leaving the box
 // does: the sheet's check first (its message in `problem`, nothing stored),
 // then the stored productivity and the full recount with the project's stored
-// ratings and weights. `found` is false for an unknown name.
-bool applyProductivity(QSqlDatabase db, const QString& name, const QString& productivity,
-                       bool* found, QString* problem, estimation::Recount* recount, QString* error);
+// ratings and weights.
+struct AppliedProductivity {
+    bool found = false; // false for an unknown name
+    QString problem;    // the sheet's message; nothing was stored
+    estimation::Recount recount;
+};
+Result<AppliedProductivity> applyProductivity(const QSqlDatabase& db, const QString& name,
+                                              const QString& productivity);
 
 // The suggestion line of the estimation sheet: the calibrated productivity
 // (regression through the origin) when there is a calibration, beside the

@@ -42,17 +42,19 @@ void SheetEvidence::update(QSqlDatabase db, const QString& projectId,
 {
     // A failing read leaves the lines empty: they are advice, the sheet's own
     // figures stand without them.
-    QString error;
-    const double hours = evidence::hoursPerDay(db, &error);
-    std::optional<evidence::Calibration> calibration;
-    if (error.isEmpty()) evidence::readCalibration(db, projectId, &calibration, &error);
-    if (!error.isEmpty()) {
+    const Result<double> hoursRead = evidence::hoursPerDay(db);
+    const Result<std::optional<evidence::Calibration>> calibrationRead =
+        hoursRead ? evidence::readCalibration(db, projectId)
+                  : Result<std::optional<evidence::Calibration>>(hoursRead.failure());
+    if (!calibrationRead) {
         lbl_suggestion->clear();
         lbl_range->clear();
         apply_.clear();
         Cmd_Apply->setEnabled(false);
         return;
     }
+    const double hours = *hoursRead;
+    const std::optional<evidence::Calibration>& calibration = *calibrationRead;
     const evidence::Suggestion suggestion =
         evidence::suggestProductivity(environmentalRatings, hours);
     lbl_suggestion->setText(evidence::sheetSuggestionLine(suggestion, calibration, hours, &apply_));

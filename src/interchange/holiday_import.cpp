@@ -64,32 +64,26 @@ HolidayImport readHolidayFile(const QString& path, const ics::YearRange& years)
     return holidaysOf(ics::readCalendarFile(path, years));
 }
 
-bool markHeldHolidays(QSqlDatabase db, HolidayImport* import, QString* error)
+Result<> markHeldHolidays(const QSqlDatabase& db, HolidayImport* import)
 {
-    QString readError;
-    const QList<StoredHoliday> stored = listHolidays(db, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return false;
-    }
+    const Result<QList<StoredHoliday>> stored = listHolidays(db);
+    if (!stored) return stored.failure();
     QSet<QDate> held;
-    for (const StoredHoliday& h : stored)
+    for (const StoredHoliday& h : *stored)
         held.insert(h.date);
     for (HolidayRow& r : import->rows)
         r.held = held.contains(r.date);
-    return true;
+    return {};
 }
 
-bool storeHolidays(QSqlDatabase db, const HolidayImport& import, int* added, QString* error)
+Result<int> storeHolidays(const QSqlDatabase& db, const HolidayImport& import)
 {
-    if (!import.error.isEmpty() || import.refused() > 0) {
-        *error = import.error.isEmpty() ? import.refusals() : import.error;
-        return false;
-    }
+    if (!import.error.isEmpty() || import.refused() > 0)
+        return Failure{import.error.isEmpty() ? import.refusals() : import.error};
     QList<NewHoliday> holidays;
     for (const HolidayRow& r : import.rows)
         holidays << NewHoliday{r.date, r.description};
-    return addHolidays(db, holidays, added, error);
+    return addHolidays(db, holidays);
 }
 
 } // namespace tervox::interchange

@@ -8,6 +8,8 @@
 #include "ics_writer.h"
 
 #include <QList>
+#include "store/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -39,9 +41,10 @@ HolidayImport holidaysOf(const ics::CalendarRead& read);
 HolidayImport readHolidayFile(const QString& path, const ics::YearRange& years);
 
 // Marks the dates the calendar holds already.
-bool markHeldHolidays(QSqlDatabase db, HolidayImport* import, QString* error);
+Result<> markHeldHolidays(const QSqlDatabase& db, HolidayImport* import);
 
-// Stores every new date of an import without refused rows, all or none.
-bool storeHolidays(QSqlDatabase db, const HolidayImport& import, int* added, QString* error);
+// Stores every new date of an import without refused rows, all or none; how
+// many were added. An import with refused rows fails with them.
+Result<int> storeHolidays(const QSqlDatabase& db, const HolidayImport& import);
 
 } // namespace tervox::interchange

@@ -2,49 +2,47 @@
 
 #include "common/numbers.h"
 #include "schedule/schedule_store.h"
+#include "store/project_directory.h"
 
 namespace tervox::interchange {
 
-bool planHolidays(QSqlDatabase db, QList<PlanHoliday>* holidays, QString* error)
+Result<QList<PlanHoliday>> planHolidays(const QSqlDatabase& db)
 {
-    QString readError;
-    const QList<StoredHoliday> stored = listHolidays(db, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return false;
-    }
-    holidays->clear();
-    for (const StoredHoliday& h : stored)
-        if (h.date.isValid()) holidays->append({h.date, h.description});
-    return true;
+    const Result<QList<StoredHoliday>> stored = listHolidays(db);
+    if (!stored) return stored.failure();
+    QList<PlanHoliday> holidays;
+    for (const StoredHoliday& h : *stored)
+        if (h.date.isValid()) holidays.append({h.date, h.description});
+    return holidays;
 }
 
-PlanLoad loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& today,
-                        ExportPlan* plan, QString* error)
+Result<std::optional<ExportPlan>> loadExportPlan(const QSqlDatabase& db, const QString& projectName,
+                                                 const QDate& today)
 {
-    error->clear();
-    const auto found = projectByName(db, projectName, error);
-    if (!error->isEmpty()) return PlanLoad::Failed;
-    if (!found) return PlanLoad::UnknownProject;
-    const auto stored = loadSchedule(db, found->id, error);
-    if (!error->isEmpty()) return PlanLoad::Failed;
-    PhaseEfforts efforts = default_efforts(valueOf(estimatedEffortText(found->estimatedEffort)));
+    const Result<std::optional<projects::Project>> found = projects::byName(db, projectName);
+    if (!found) return found.failure();
+    if (!*found) return std::optional<ExportPlan>();
+    const Result<std::optional<StoredSchedule>> stored = loadSchedule(db, (*found)->id);
+    if (!stored) return stored.failure();
+    PhaseEfforts efforts = default_efforts(valueOf(estimatedEffortText((*found)->estime)));
     QString analysts;
     QString programmers;
     QDate start = today;
-    if (stored) {
-        efforts = stored->efforts;
-        analysts = textOf(stored->analysts);
-        programmers = textOf(stored->programmers);
-        if (stored->startDate.isValid()) start = stored->startDate;
+    if (*stored) {
+        efforts = (*stored)->efforts;
+        analysts = textOf((*stored)->analysts);
+        programmers = textOf((*stored)->programmers);
+        if ((*stored)->startDate.isValid()) start = (*stored)->startDate;
     }
-    QList<PlanHoliday> holidays;
-    if (!planHolidays(db, &holidays, error)) return PlanLoad::Failed;
-    const QList<TemplateRow> activities = loadActivityTemplate(db, error);
-    if (!error->isEmpty()) return PlanLoad::Failed;
-    *plan = makeExportPlan(projectName, efforts, analysts, programmers, start, holidays, activities,
-                           error);
-    return error->isEmpty() ? PlanLoad::Loaded : PlanLoad::Failed;
+    const Result<QList<PlanHoliday>> holidays = planHolidays(db);
+    if (!holidays) return holidays.failure();
+    const Result<QList<TemplateRow>> activities = loadActivityTemplate(db);
+    if (!activities) return activities.failure();
+    QString error;
+    const ExportPlan plan = makeExportPlan(projectName, efforts, analysts, programmers, start,
+                                           *holidays, *activities, &error);
+    if (!error.isEmpty()) return Failure{error};
+    return std::optional<ExportPlan>(plan);
 }
 
 } // namespace tervox::interchange

@@ -4,6 +4,7 @@
 // estimate with no resources from today.
 
 #include "plan_export.h"
+#include "store/result.h"
 
 #include <QSqlDatabase>
 
@@ -11,14 +12,11 @@ namespace tervox::interchange {
 
 // The stored holidays with their descriptions, by date: for a plan and for
 // the calendar export.
-bool planHolidays(QSqlDatabase db, QList<PlanHoliday>* holidays, QString* error);
+Result<QList<PlanHoliday>> planHolidays(const QSqlDatabase& db);
 
-enum class PlanLoad {
-    Loaded,
-    UnknownProject,
-    Failed, // the database failed, or its activity template is short: `error` says which
-};
-PlanLoad loadExportPlan(QSqlDatabase db, const QString& projectName, const QDate& today,
-                        ExportPlan* plan, QString* error);
+// None for an unknown project. Fails when the database fails or its activity
+// template is short.
+Result<std::optional<ExportPlan>> loadExportPlan(const QSqlDatabase& db, const QString& projectName,
+                                                 const QDate& today);
 
 } // namespace tervox::interchange

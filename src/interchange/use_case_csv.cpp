@@ -74,13 +74,15 @@ UseCaseFile failed(const QString& message)
 }
 
 // Empties the project's use case list, one row after the other.
-bool removeAll(QSqlDatabase db, const QString& projectId, QString* error)
+Result<> removeAll(const QSqlDatabase& db, const QString& projectId)
 {
-    QList<estimation::StoredUseCase> rows;
-    if (!estimation::useCases(db, projectId, &rows, error)) return false;
-    for (const estimation::StoredUseCase& r : rows)
-        if (!estimation::deleteUseCase(db, r.rowkey, error)) return false;
-    return true;
+    const Result<QList<estimation::StoredUseCase>> rows = estimation::useCases(db, projectId);
+    if (!rows) return rows.failure();
+    for (const estimation::StoredUseCase& r : *rows) {
+        const Result<bool> removed = estimation::deleteUseCase(db, r);
+        if (!removed) return removed.failure();
+    }
+    return {};
 }
 
 estimation::UseCaseFields fieldsOf(const UseCaseRow& row)
@@ -173,20 +175,24 @@ UseCaseFile readUseCaseFile(const QString& path)
     return readUseCases(csv::readFile(path));
 }
 
-bool importUseCases(QSqlDatabase db, const UseCaseTarget& target, bool store, UseCaseFile* file,
-                    estimation::Recount* recount, QString* error)
+Result<std::optional<estimation::Recount>> importUseCases(const QSqlDatabase& db,
+                                                          const UseCaseTarget& target, bool store,
+                                                          UseCaseFile* file)
 {
-    error->clear();
-    // Rows refused by their shape keep that verdict; the others are judged again.
-    QList<bool> judged;
-    for (const UseCaseRow& row : file->rows)
-        judged << row.accepted();
-    estimation::Recount r;
-    const bool stored = estimation::writeAndRecount(
-        db, target.projectId, target.factors, target.productivity, &r, error, [&] {
-            if (target.replace && !removeAll(db, target.projectId, error)) return false;
-            for (qsizetype i = 0; i < file->rows.size(); ++i) {
-                UseCaseRow& row = file->rows[i];
+    const Result<estimation::ListWrite> written = estimation::writeAndRecount(
+        db, target.projectId, target.factors, target.productivity, [&]() -> Result<QString> {
+            // A preview, or a file with a refused row, writes nothing: the
+            // refusal text only rolls the transaction back.
+            const QString writeNothing = QStringLiteral("not stored");
+            if (target.replace) {
+                const Result<> emptied = removeAll(db, target.projectId);
+                if (!emptied) return emptied.failure();
+            }
+            // The names stored and those accepted before each row, read once.
+            Result<estimation::UseCaseNames> names =
+                estimation::UseCaseNames::read(db, target.projectId);
+            if (!names) return names.failure();
+            for (UseCaseRow& row : file->rows) {
                 row.verdict = row.fileProblem;
                 if (!row.accepted()) continue;
                 if (const auto problem = estimation::entryProblem(row.entry)) {
@@ -195,25 +201,30 @@ bool importUseCases(QSqlDatabase db, const UseCaseTarget& target, bool store, Us
                 }
                 row.verdict = boxProblem(row.entry);
                 if (!row.accepted()) continue;
-                std::optional<estimation::EntryProblem> problem;
-                if (!estimation::checkEntry(db, target.projectId, row.entry, true, &problem, error))
-                    return false;
-                if (problem) {
-                    row.verdict = problem->message;
+                const Result<std::optional<estimation::EntryProblem>> problem =
+                    estimation::checkEntry(db, target.projectId, row.entry, true, &*names);
+                if (!problem) return problem.failure();
+                if (*problem) {
+                    row.verdict = (*problem)->message;
                     continue;
                 }
-                if (!estimation::insertUseCase(db, target.projectId, fieldsOf(row), error))
-                    return false;
+                const Result<> added =
+                    estimation::insertUseCase(db, target.projectId, fieldsOf(row));
+                if (!added) return added.failure();
+                names->add(row.entry.name);
             }
-            // A preview, or a file with a refused row, writes nothing.
-            if (!store || file->refused() > 0) return false;
-            return estimation::setUseCaseProductivity(db, target.projectId, target.productivity,
-                                                      error) &&
-                   estimation::setSummaryProduct(db, target.projectId, valueOf(target.productivity),
-                                                 error);
+            if (!store || file->refused() > 0) return writeNothing;
+            Result<> r = estimation::setUseCaseProductivity(db, target.projectId,
+                                                            target.productivity);
+            if (r)
+                r = estimation::setSummaryProduct(db, target.projectId,
+                                                  valueOf(target.productivity));
+            if (!r) return r.failure();
+            return QString();
         });
-    if (stored && recount) *recount = r;
-    return error->isEmpty();
+    if (!written) return written.failure();
+    if (!written->stored()) return std::optional<estimation::Recount>();
+    return std::optional<estimation::Recount>(written->recount);
 }
 
 QByteArray writeUseCases(const QList<estimation::StoredUseCase>& rows)

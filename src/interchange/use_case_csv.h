@@ -60,10 +60,11 @@ struct UseCaseTarget {
 // case, in order, with its messages, the duplicate rule seeing the project's
 // stored use cases (none with `replace`) and the rows accepted before it.
 // With `store` and no row refused, the accepted rows are added in one
-// transaction that ends in one full recount; otherwise nothing is written.
-// False with `error` only when the database fails.
-bool importUseCases(QSqlDatabase db, const UseCaseTarget& target, bool store, UseCaseFile* file,
-                    estimation::Recount* recount, QString* error);
+// transaction that ends in one full recount (given back); otherwise nothing
+// is written. Fails only when the database fails.
+Result<std::optional<estimation::Recount>> importUseCases(const QSqlDatabase& db,
+                                                          const UseCaseTarget& target, bool store,
+                                                          UseCaseFile* file);
 
 // The project's use cases as CSV: the header above, then one row each in
 // list order; UTF-8 with a byte order mark, commas, CR LF.

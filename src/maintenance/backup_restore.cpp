@@ -6,10 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QTemporaryDir>
 
 namespace tervox {
 
@@ -30,13 +27,12 @@ QString native(const QString& path)
 // Copies the database `from` into the empty file `to`. The application's own
 // database is opened for writing when it can be, so that the last connection
 // to close folds the write-ahead log back in.
-QString snapshot(const QString& from, Access access, const QString& to)
+Result<> snapshot(const QString& from, Access access, const QString& to)
 {
-    return withDatabase(from, access, [&to](QSqlDatabase db) {
-        QSqlQuery q(db);
-        QString error;
-        runBound(q, kSnapshotSql, {QFileInfo(to).absoluteFilePath()}, &error);
-        return error;
+    return withDatabase(from, access, [&to](QSqlDatabase db) -> Result<> {
+        const Result<QSqlQuery> q = runSql(db, kSnapshotSql, {QFileInfo(to).absoluteFilePath()});
+        if (!q) return q.failure();
+        return {};
     });
 }
 
@@ -48,16 +44,17 @@ Access ownAccess(const QString& databasePath)
 // With no other connection to the file, folds its write-ahead log into it and
 // leaves it in the plain journal mode, so the file alone is the whole
 // database. Fails at once when another connection holds it.
-QString takeSoleHold(const QString& path)
+Result<> takeSoleHold(const QString& path)
 {
-    return withDatabase(path, Access::ReadWrite, [](QSqlDatabase db) {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA busy_timeout = 0")) || !q.exec(kPlainJournalSql) ||
-            !q.next() ||
-            q.value(0).toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
-            return QStringLiteral("The database is open in another program; close it and "
-                                  "restore again.");
-        return QString();
+    return withDatabase(path, Access::ReadWrite, [](QSqlDatabase db) -> Result<> {
+        const Result<QSqlQuery> noWait = runSql(db, QStringLiteral("PRAGMA busy_timeout = 0"));
+        const Result<QVariant> mode =
+            noWait ? scalar(db, kPlainJournalSql) : Result<QVariant>(noWait.failure());
+        if (!mode ||
+            mode->toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+            return Failure{QStringLiteral("The database is open in another program; close it "
+                                          "and restore again.")};
+        return {};
     });
 }
 
@@ -94,7 +91,7 @@ QString keepSafetyCopy(const QString& databasePath, bool damaged)
         PendingFile copy(safety, databasePath, true);
         QString error = copy.error();
         if (error.isEmpty())
-            error = snapshot(databasePath, Access::ReadWrite, copy.temporaryPath());
+            error = snapshot(databasePath, Access::ReadWrite, copy.temporaryPath()).error();
         return error.isEmpty() ? copy.commit() : error;
     }
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
@@ -111,114 +108,176 @@ QString keepSafetyCopy(const QString& databasePath, bool damaged)
     return {};
 }
 
-QString quoted(QSqlDatabase db, const QString& name)
+// Leaves a database file in the plain journal mode, so the file alone is the
+// whole database, and checks it whole.
+Result<> settleFile(const QString& path)
 {
-    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+    return withDatabase(path, Access::ReadWrite, [](QSqlDatabase db) -> Result<> {
+        const Result<QSqlQuery> plain = runSql(db, kPlainJournalSql);
+        if (!plain) return plain.failure();
+        return checkIntegrity(db, Check::Full);
+    });
 }
 
-// The name in `names` equal to `name` without regard to case, or empty.
-QString findName(const QStringList& names, const QString& name)
+// A server's database is copied only at this program's schema: an older one
+// is upgraded by opening it with this program first, a newer one is not read.
+Result<> atCurrentSchema(const QSqlDatabase& db)
 {
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return n;
+    const Result<int> version = inspectSchema(db);
+    if (!version) return version.failure();
+    if (*version != currentSchemaVersion())
+        return Failure{QStringLiteral("the database is at schema version %1, not %2; open it "
+                                      "with this version of Tervox first (tervox-cli init).")
+                           .arg(*version)
+                           .arg(currentSchemaVersion())};
     return {};
 }
 
-qint64 rowCount(QSqlDatabase db, const QString& table, QString* error)
+// Copies the rows of `from` into the new file `emptyFile`, built with this
+// program's schema: a server's consistent copy as a single user's file.
+Result<QList<TableRows>> exportInto(Database& from, const QString& emptyFile)
 {
-    QSqlQuery q(db);
-    if (!prepareQuery(q, QStringLiteral("SELECT count(*) FROM ") + quoted(db, table), error) ||
-        !run(q, error) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
+    Result<> made = createOrUpgradeDatabase(emptyFile);
+    if (!made) return made.failure();
+    QList<TableRows> copied;
+    made = from.withConnection([&](QSqlDatabase source) -> Result<> {
+        const Result<> current = atCurrentSchema(source);
+        if (!current) return current;
+        return readConsistently(source, [&]() -> Result<> {
+            return withDatabase(emptyFile, Access::ReadWrite, [&](QSqlDatabase fresh) -> Result<> {
+                const Result<QList<TableRows>> rows = copyTables(source, fresh, Salvage::Strict);
+                if (!rows) return rows.failure();
+                copied = *rows;
+                return {};
+            });
+        });
+    });
+    if (made) made = settleFile(emptyFile);
+    if (!made) return made.failure();
+    return copied;
 }
 
-// Copies the rows of every table of `fresh` from the same table of `source`,
-// column by column; the rows a migration seeded are replaced by the source's.
-// A salvage copies what there is: a missing table keeps what the schema
-// seeded, a missing column stays empty.
-QString copyRows(QSqlDatabase source, QSqlDatabase fresh, Salvage salvage,
-                 QList<QPair<QString, qint64>>* copied)
+// The tables a new Tervox database fills by itself; the others must be empty
+// for a server to count as holding nothing yet.
+const QStringList kSeededTables = {QStringLiteral("tmcqv_ucwts"),
+                                   QStringLiteral("tmcqv_sched_master"),
+                                   QStringLiteral("tmcqv_settings")};
+
+Result<> holdsNothingYet(const QSqlDatabase& db, const QString& shown)
 {
-    const bool strict = salvage == Salvage::Strict;
-    const QStringList sourceTables = source.tables(QSql::Tables);
-    QStringList tables = fresh.tables(QSql::Tables);
-    tables.sort(Qt::CaseInsensitive);
-    tables.removeIf([](const QString& t) {
-        return t.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+    const Result<QList<TableRows>> counts = countTables(db);
+    if (!counts) return counts.failure();
+    QStringList filled;
+    for (const TableRows& t : *counts)
+        if (t.rows > 0 && !kSeededTables.contains(t.table, Qt::CaseInsensitive)) filled << t.table;
+    if (filled.isEmpty()) return {};
+    return Failure{QStringLiteral("%1 holds data already (in %2); name an empty database, or "
+                                  "restore a backup into it instead.")
+                       .arg(shown, filled.join(QStringLiteral(", ")))};
+}
+
+// Copies the rows of the Tervox database file `file` (this program's schema,
+// checked) into the server's database in one transaction.
+Result<QList<TableRows>> importInto(Database& to, const QString& file, bool mustBeEmpty)
+{
+    QList<TableRows> copied;
+    const Result<> done = to.withConnection([&](QSqlDatabase server) -> Result<> {
+        const Result<> current = atCurrentSchema(server);
+        if (!current) return current;
+        return withDatabase(file, Access::ReadOnly, [&](QSqlDatabase source) -> Result<> {
+            return transact(server, [&]() -> Result<> {
+                if (mustBeEmpty) {
+                    const Result<> empty = holdsNothingYet(server, to.shown());
+                    if (!empty) return empty;
+                }
+                const Result<QList<TableRows>> rows = copyTables(source, server, Salvage::Strict);
+                if (!rows) return rows.failure();
+                copied = *rows;
+                return {};
+            });
+        });
     });
-    QStringList missingTables;
-    for (const QString& table : std::as_const(tables))
-        if (findName(sourceTables, table).isEmpty()) missingTables << table;
-    if (!strict) tables.removeIf([&](const QString& t) { return missingTables.contains(t); });
-    if (!strict) missingTables.clear();
-    if (missingTables.size() == 1)
-        return QStringLiteral("the table %1 is missing.").arg(missingTables.first());
-    if (!missingTables.isEmpty())
-        return QStringLiteral("the tables %1 are missing.")
-            .arg(missingTables.join(QStringLiteral(", ")));
+    if (!done) return done.failure();
+    return copied;
+}
 
-    QString error;
-    ScopedTransaction tx(fresh);
-    if (!tx.begin(&error)) return error;
-    for (const QString& table : std::as_const(tables)) {
-        const QString from = findName(sourceTables, table);
-        const QSqlRecord wanted = fresh.record(table);
-        const QSqlRecord offered = source.record(from);
-        QStringList columns;
-        QStringList sourceColumns;
-        QStringList missing;
-        for (int i = 0; i < wanted.count(); ++i) {
-            const QString column = wanted.fieldName(i);
-            const int at = offered.indexOf(column);
-            if (at < 0) {
-                missing << column;
-                continue;
-            }
-            columns << quoted(fresh, column);
-            sourceColumns << quoted(source, offered.fieldName(at));
-        }
-        if (strict && !missing.isEmpty())
-            return QStringLiteral("the table %1 lacks the column(s) %2.")
-                .arg(table, missing.join(QStringLiteral(", ")));
+QString serverFileName(const Database& database)
+{
+    QString name = database.location().database;
+    if (name.isEmpty()) name = database.location().user;
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_')) c = u'_';
+    return QStringLiteral("server-%1.mdb").arg(name.isEmpty() ? QStringLiteral("tervox") : name);
+}
 
-        if (!run(fresh, QStringLiteral("DELETE FROM ") + quoted(fresh, table), &error))
-            return error;
-        QSqlQuery read(source);
-        read.setForwardOnly(true);
-        if (!prepareQuery(read,
-                          QStringLiteral("SELECT %1 FROM %2")
-                              .arg(sourceColumns.join(u','), quoted(source, from)),
-                          &error) ||
-            !run(read, &error))
-            return error;
-        QSqlQuery write(fresh);
-        if (!prepareQuery(write,
-                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(quoted(fresh, table), columns.join(u','),
-                                   QStringList(columns.size(), QStringLiteral("?")).join(u',')),
-                          &error))
-            return error;
-        qint64 rows = 0;
-        while (read.next()) {
-            for (int i = 0; i < columns.size(); ++i)
-                write.bindValue(i, read.value(i));
-            if (!run(write, &error)) return error;
-            ++rows;
+Result<> restoreFile(Database& database, const QString& source)
+{
+    const QString databasePath = database.filePath();
+    if (sameFile(source, databasePath))
+        return Failure{QStringLiteral("%1 is the database in use; choose a backup file to restore.")
+                           .arg(native(source))};
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Failure{QStringLiteral("The folder %1 cannot be created.").arg(native(folder))};
+    if (isReadOnlyDatabase(databasePath))
+        return Failure{QStringLiteral("The database can only be read here (its file or folder is "
+                                      "read-only); it cannot be replaced.")};
+
+    // The fresh database is built beside the database, complete and checked,
+    // before anything of the database is touched.
+    PendingFile incoming(databasePath, databasePath, true);
+    if (!incoming.error().isEmpty()) return Failure{incoming.error()};
+    const Result<QList<TableRows>> built = copyIntoFreshDatabase(source, incoming.temporaryPath());
+    if (!built)
+        return Failure{QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
+
+    // Every connection of ours is closed while the file is swapped; the
+    // pause reopens them however this ends.
+    ConnectionPause pause(database);
+    if (QFileInfo(databasePath).isFile()) {
+        const bool damaged = !checkDatabaseFile(databasePath).ok();
+        if (!damaged) {
+            const Result<> sole = takeSoleHold(databasePath);
+            if (!sole) return sole;
         }
-        if (read.lastError().isValid()) return read.lastError().text();
-        const qint64 offeredRows = rowCount(source, from, &error);
-        const qint64 storedRows = rowCount(fresh, table, &error);
-        if (!error.isEmpty()) return error;
-        if (offeredRows != rows || storedRows != rows)
-            return QStringLiteral("the table %1 holds %2 rows, but %3 were copied.")
-                .arg(table)
-                .arg(offeredRows)
-                .arg(storedRows);
-        if (copied) copied->append({table, rows});
+        const QString error = keepSafetyCopy(databasePath, damaged);
+        if (!error.isEmpty())
+            return Failure{QStringLiteral("The safety copy of the database could not be made: ") +
+                           error};
     }
-    tx.commit(&error);
-    return error;
+    // A write-ahead log left beside the file belongs to the database being
+    // replaced; the new one must never read it.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(databasePath + suffix);
+    const QString error = incoming.commit();
+    if (!error.isEmpty()) return Failure{error};
+    const Result<> reopened = pause.resume();
+    if (!reopened)
+        return Failure{QStringLiteral("The database was restored, but it could not be opened "
+                                      "again: ") +
+                       reopened.error()};
+    return {};
+}
+
+Result<> restoreServer(Database& database, const QString& source, const QString& dataDir)
+{
+    QTemporaryDir work;
+    if (!work.isValid()) return Failure{QStringLiteral("No temporary folder can be made.")};
+    const QString checked = work.filePath(kDatabaseFileName);
+    const Result<QList<TableRows>> built = copyIntoFreshDatabase(source, checked);
+    if (!built)
+        return Failure{QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
+    const QString safety = restoreSafetyCopyPath(database, dataDir);
+    if (!QDir().mkpath(QFileInfo(safety).absolutePath()))
+        return Failure{QStringLiteral("The folder %1 cannot be created.")
+                           .arg(native(QFileInfo(safety).absolutePath()))};
+    const Result<> kept = backupDatabase(database, safety);
+    if (!kept)
+        return Failure{QStringLiteral("The safety copy of the database could not be made: ") +
+                       kept.error()};
+    const Result<QList<TableRows>> copied = importInto(database, checked, false);
+    if (!copied) return copied.failure();
+    return {};
 }
 
 } // namespace
@@ -228,102 +287,115 @@ QString proposedBackupPath(const QString& folder)
     return QDir::toNativeSeparators(QDir(folder).filePath(kBackupFileName));
 }
 
-QString copyDatabaseInto(const QString& databasePath, const QString& emptyFile)
+Result<> copyDatabaseInto(const QString& databasePath, const QString& emptyFile)
 {
     return snapshot(databasePath, ownAccess(databasePath), emptyFile);
 }
 
-QString backupDatabase(const QString& databasePath, const QString& target)
+Result<> backupDatabase(Database& database, const QString& target)
 {
+    if (database.onServer())
+        return Result<>::fromText(safeWriteByName(target, QString(), [&](const QString& temporary) {
+            return exportInto(database, temporary).error();
+        }));
+    const QString databasePath = database.filePath();
     if (!QFileInfo(databasePath).isFile())
-        return QStringLiteral("The database file %1 does not exist.")
-            .arg(QDir::toNativeSeparators(databasePath));
-    return safeWriteByName(target, databasePath, [&](const QString& temporary) {
-        return copyDatabaseInto(databasePath, temporary);
-    });
+        return Failure{QStringLiteral("The database file %1 does not exist.")
+                           .arg(QDir::toNativeSeparators(databasePath))};
+    return Result<>::fromText(safeWriteByName(target, databasePath, [&](const QString& temporary) {
+        return copyDatabaseInto(databasePath, temporary).error();
+    }));
 }
 
-QString buildFreshDatabase(QSqlDatabase source, int version, const QString& target, Salvage salvage,
-                           QList<QPair<QString, qint64>>* rowsCopied)
+QString restoreSafetyCopyPath(const Database& database, const QString& dataDir)
 {
-    QString reason = createDatabaseAtVersion(target, version);
-    if (reason.isEmpty())
-        reason = withDatabase(target, Access::ReadWrite, [&](QSqlDatabase fresh) {
-            return copyRows(source, fresh, salvage, rowsCopied);
-        });
+    if (!database.onServer()) return safetyCopyPath(database.filePath());
+    return QDir(dataDir).filePath(serverFileName(database) + kSafetyCopySuffix);
+}
+
+Result<QList<TableRows>> buildFreshDatabase(const QSqlDatabase& source, int version,
+                                            const QString& target, Salvage salvage)
+{
+    Result<> made = createDatabaseAtVersion(target, version);
+    if (!made) return made.failure();
+    QList<TableRows> copied;
+    made = withDatabase(target, Access::ReadWrite, [&](QSqlDatabase fresh) -> Result<> {
+        const Result<QList<TableRows>> rows = copyTables(source, fresh, salvage);
+        if (!rows) return rows.failure();
+        copied = *rows;
+        return {};
+    });
     // Upgraded by the same steps as any older database, then checked whole;
     // left in the plain journal mode, so the file alone is the database.
-    if (reason.isEmpty()) reason = createOrUpgradeDatabase(target);
-    if (reason.isEmpty())
-        reason = withDatabase(target, Access::ReadWrite, [](QSqlDatabase db) {
-            QString error;
-            if (!run(db, kPlainJournalSql, &error)) return error;
-            return checkIntegrity(db, Check::Full);
-        });
-    return reason;
+    if (made) made = createOrUpgradeDatabase(target);
+    if (made) made = settleFile(target);
+    if (!made) return made.failure();
+    return copied;
 }
 
-QString copyIntoFreshDatabase(const QString& source, const QString& target,
-                              QList<QPair<QString, qint64>>* rowsCopied)
+Result<QList<TableRows>> copyIntoFreshDatabase(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile())
-        return QStringLiteral("The file %1 does not exist.").arg(native(source));
-    return withDatabase(source, Access::ReadOnly, [&](QSqlDatabase src) {
-        int version = 0;
-        QString why = inspectDatabase(src, &version);
-        if (why.isEmpty() && version == 0)
-            why = QStringLiteral("The file is not a Tervox database.");
-        if (why.isEmpty()) why = checkIntegrity(src, Check::Full);
-        if (why.isEmpty())
-            why = buildFreshDatabase(src, version, target, Salvage::Strict, rowsCopied);
-        return why;
+        return Failure{QStringLiteral("The file %1 does not exist.").arg(native(source))};
+    QList<TableRows> copied;
+    const Result<> done = withDatabase(source, Access::ReadOnly, [&](QSqlDatabase src) -> Result<> {
+        const Result<int> version = inspectSchema(src);
+        if (!version) return version.failure();
+        if (*version == 0) return Failure{QStringLiteral("The file is not a Tervox database.")};
+        const Result<> sound = checkIntegrity(src, Check::Full);
+        if (!sound) return sound;
+        const Result<QList<TableRows>> rows =
+            buildFreshDatabase(src, *version, target, Salvage::Strict);
+        if (!rows) return rows.failure();
+        copied = *rows;
+        return {};
     });
+    if (!done) return done.failure();
+    return copied;
 }
 
-QString restoreDatabase(const QString& databasePath, const QString& source)
+Result<> restoreDatabase(Database& database, const QString& source, const QString& dataDir)
 {
-    if (sameFile(source, databasePath))
-        return QStringLiteral("%1 is the database in use; choose a backup file to restore.")
-            .arg(native(source));
-    const QString folder = QFileInfo(databasePath).absolutePath();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("The folder %1 cannot be created.").arg(native(folder));
-    if (isReadOnlyDatabase(databasePath))
-        return QStringLiteral("The database can only be read here (its file or folder is "
-                              "read-only); it cannot be replaced.");
+    const Result<> restored = database.onServer() ? restoreServer(database, source, dataDir)
+                                                  : restoreFile(database, source);
+    if (restored) database.announceReplaced();
+    return restored;
+}
 
-    // The fresh database is built beside the database, complete and checked,
-    // before anything of the database is touched.
-    PendingFile incoming(databasePath, databasePath, true);
-    if (!incoming.error().isEmpty()) return incoming.error();
-    QString error = copyIntoFreshDatabase(source, incoming.temporaryPath());
-    if (!error.isEmpty())
-        return QStringLiteral("%1 cannot be restored: %2").arg(native(source), error);
-
-    // Every connection of ours is closed while the file is swapped; the
-    // pause reopens them however this ends.
-    ConnectionPause pause(databasePath);
-    if (QFileInfo(databasePath).isFile()) {
-        const bool damaged = !checkDatabaseFile(databasePath).isEmpty();
-        if (!damaged) {
-            error = takeSoleHold(databasePath);
-            if (!error.isEmpty()) return error;
-        }
-        error = keepSafetyCopy(databasePath, damaged);
-        if (!error.isEmpty())
-            return QStringLiteral("The safety copy of the database could not be made: ") + error;
+Result<QList<TableRows>> migrateDatabase(Database& from, Database& to)
+{
+    if (!from.onServer() && !to.onServer() && sameFile(from.filePath(), to.filePath()))
+        return Failure{QStringLiteral("The source and the target are the same file.")};
+    // The rows to copy, as a file of this program's schema: a file is checked
+    // and upgraded as a restore does it, a server's database is exported.
+    auto copyInto = [&from](const QString& file) {
+        return from.onServer() ? exportInto(from, file)
+                               : copyIntoFreshDatabase(from.filePath(), file);
+    };
+    QList<TableRows> copied;
+    if (!to.onServer()) {
+        if (QFileInfo::exists(to.filePath()))
+            return Failure{QStringLiteral("%1 exists already; name a new file to copy the "
+                                          "database into.")
+                               .arg(native(to.filePath()))};
+        const QString error =
+            safeWriteByName(to.filePath(), QString(), [&](const QString& temporary) {
+                const Result<QList<TableRows>> rows = copyInto(temporary);
+                if (rows) copied = *rows;
+                return rows.error();
+            });
+        if (!error.isEmpty()) return Failure{error};
+        return copied;
     }
-    // A write-ahead log left beside the file belongs to the database being
-    // replaced; the new one must never read it.
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(databasePath + suffix);
-    error = incoming.commit();
-    if (!error.isEmpty()) return error;
-    error = pause.resume();
-    if (!error.isEmpty())
-        return QStringLiteral("The database was restored, but it could not be opened again: ") +
-               error;
-    return {};
+    QTemporaryDir work;
+    if (!work.isValid()) return Failure{QStringLiteral("No temporary folder can be made.")};
+    const QString checked = work.filePath(kDatabaseFileName);
+    const Result<QList<TableRows>> source = copyInto(checked);
+    if (!source)
+        return Failure{QStringLiteral("%1 cannot be copied: %2").arg(from.shown(), source.error())};
+    const Result<> prepared = to.prepare();
+    if (!prepared) return prepared.failure();
+    return importInto(to, checked, true);
 }
 
 } // namespace tervox

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDriver>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace tervox {
@@ -56,56 +54,41 @@ bool keepWhatWasRead(const QString& sqlFile)
     return file.write(end) == end.size();
 }
 
-QString quoted(QSqlDatabase db, const QString& name)
-{
-    return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
-}
-
 // The rows of `table` in the damaged file: counted from the table, else
 // through one of its indexes, whose pages may have survived.
-qint64 rowsIn(QSqlDatabase db, const QString& table)
+qint64 rowsIn(const QSqlDatabase& db, const QString& table)
 {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT count(*) FROM ") + quoted(db, table)) && q.next())
-        return q.value(0).toLongLong();
-    QSqlQuery indexes(db);
-    QString error;
-    if (!runBound(indexes,
-                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                 "upper(tbl_name) = upper(?)"),
-                  {table}, &error))
-        return -1;
-    while (indexes.next()) {
-        QSqlQuery count(db);
-        if (count.exec(QStringLiteral("SELECT sum(1) FROM %1 INDEXED BY %2")
-                           .arg(quoted(db, table), quoted(db, indexes.value(0).toString()))) &&
-            count.next())
-            return count.value(0).toLongLong();
+    const Result<QVariant> counted =
+        scalar(db, QStringLiteral("SELECT count(*) FROM ") + quotedName(db, table));
+    if (counted) return counted->toLongLong();
+    Result<QSqlQuery> indexes =
+        runSql(db,
+               QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                              "upper(tbl_name) = upper(?)"),
+               {table});
+    if (!indexes) return -1;
+    while (indexes->next()) {
+        const Result<QVariant> n =
+            scalar(db, QStringLiteral("SELECT sum(1) FROM %1 INDEXED BY %2")
+                           .arg(quotedName(db, table), quotedName(db, indexes->value(0).toString())));
+        if (n) return n->toLongLong();
     }
     return -1;
 }
 
 } // namespace
 
-Recovery recoverDatabase(const QString& source, const QString& target, const QString& databasePath,
-                         const QString& program)
+Result<Recovery> recoverDatabase(const QString& source, const QString& target,
+                                 const QString& databasePath, const QString& program)
 {
     Recovery result;
-    if (!QFileInfo(source).isFile()) {
-        result.error = QStringLiteral("The file %1 does not exist.")
-                           .arg(QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()));
-        return result;
-    }
+    if (!QFileInfo(source).isFile())
+        return Failure{QStringLiteral("The file %1 does not exist.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()))};
     PendingFile out(target, databasePath);
-    if (!out.error().isEmpty()) {
-        result.error = out.error();
-        return result;
-    }
+    if (!out.error().isEmpty()) return Failure{out.error()};
     QTemporaryDir work;
-    if (!work.isValid()) {
-        result.error = QStringLiteral("No temporary folder can be made.");
-        return result;
-    }
+    if (!work.isValid()) return Failure{QStringLiteral("No temporary folder can be made.")};
 
     // What the program can read, as SQL, then loaded into a scratch database.
     const QString sql = work.filePath(QStringLiteral("read.sql"));
@@ -119,55 +102,56 @@ Recovery recoverDatabase(const QString& source, const QString& target, const QSt
         read =
             runProgram(program, {QStringLiteral("-readonly"), file, QStringLiteral(".dump")}, sql);
     }
-    if (read.errors.contains(QStringLiteral("cannot be started"))) {
-        result.error = read.errors;
-        return result;
-    }
+    if (read.errors.contains(QStringLiteral("cannot be started"))) return Failure{read.errors};
     keepWhatWasRead(sql);
     const QString scratch = work.filePath(QStringLiteral("read.db"));
     runProgram(program, {scratch}, work.filePath(QStringLiteral("load.out")), sql);
 
     // The file's own schema version, when its first page can still be read.
     int version = currentSchemaVersion();
-    withDatabase(file, Access::ReadOnly, [&version](QSqlDatabase db) {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next() && q.value(0).toInt() > 0)
-            version = std::min(version, q.value(0).toInt());
-        return QString();
+    (void)withDatabase(file, Access::ReadOnly, [&version](QSqlDatabase db) -> Result<> {
+        const Result<QVariant> v = scalar(db, QStringLiteral("PRAGMA user_version"));
+        if (v && v->toInt() > 0) version = std::min(version, v->toInt());
+        return {};
     });
-    QList<QPair<QString, qint64>> copied;
-    QString error = withDatabase(scratch, Access::ReadOnly, [&](QSqlDatabase db) {
+    QList<TableRows> copied;
+    const Result<> built = withDatabase(scratch, Access::ReadOnly, [&](QSqlDatabase db) -> Result<> {
         if (db.tables(QSql::Tables).isEmpty())
-            return QStringLiteral("Nothing could be read from %1 (%2).")
-                .arg(QDir::toNativeSeparators(file),
-                     read.errors.isEmpty() ? QStringLiteral("no table") : read.errors);
-        return buildFreshDatabase(db, version, out.temporaryPath(), Salvage::Lenient, &copied);
+            return Failure{QStringLiteral("Nothing could be read from %1 (%2).")
+                               .arg(QDir::toNativeSeparators(file),
+                                    read.errors.isEmpty() ? QStringLiteral("no table")
+                                                          : read.errors)};
+        const Result<QList<TableRows>> rows =
+            buildFreshDatabase(db, version, out.temporaryPath(), Salvage::Lenient);
+        if (!rows) return rows.failure();
+        copied = *rows;
+        return {};
     });
-    if (!error.isEmpty()) {
-        result.error = error;
-        return result;
-    }
+    if (!built) return built.failure();
     // Every table of the schema, with what the damaged file held and what came.
     QStringList tables;
-    withDatabase(out.temporaryPath(), Access::ReadOnly, [&tables](QSqlDatabase db) {
-        tables = db.tables(QSql::Tables);
+    (void)withDatabase(out.temporaryPath(), Access::ReadOnly, [&tables](QSqlDatabase db) -> Result<> {
+        const Result<QStringList> names = tableNames(db);
+        if (names) tables = *names;
+        tables.removeIf([](const QString& t) {
+            return t.compare(kSchemaVersionTable, Qt::CaseInsensitive) == 0;
+        });
         tables.sort(Qt::CaseInsensitive);
-        return QString();
+        return {};
     });
     for (const QString& table : std::as_const(tables)) {
-        if (table.startsWith(QStringLiteral("sqlite_"))) continue;
         qint64 rows = 0;
-        for (const auto& [name, count] : std::as_const(copied))
-            if (name == table) rows = count;
+        for (const TableRows& c : std::as_const(copied))
+            if (c.table == table) rows = c.rows;
         result.tables.append({table, -1, rows});
     }
-    withDatabase(file, Access::ReadOnly, [&result](QSqlDatabase db) {
+    (void)withDatabase(file, Access::ReadOnly, [&result](QSqlDatabase db) -> Result<> {
         for (RecoveredTable& t : result.tables)
             t.before = rowsIn(db, t.table);
-        return QString();
+        return {};
     });
-    if (error.isEmpty()) error = out.commit();
-    result.error = error;
+    const QString committed = out.commit();
+    if (!committed.isEmpty()) return Failure{committed};
     return result;
 }
 

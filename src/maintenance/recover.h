@@ -3,6 +3,8 @@
 // goes into a new Tervox database, table by table, and the user is told what
 // was lost. The damaged file is only read.
 
+#include "store/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,6 @@ struct RecoveredTable {
 };
 
 struct Recovery {
-    QString error;                // why nothing was recovered, else empty
     QString method;               // the sqlite3 program's command that read the file
     QList<RecoveredTable> tables; // every table of Tervox's schema
 };
@@ -27,7 +28,8 @@ struct Recovery {
 // path (never over `databasePath` or one of its own files) and checked whole.
 // The rows the damaged file held are counted through its indexes when its
 // tables cannot be read whole.
-Recovery recoverDatabase(const QString& source, const QString& target, const QString& databasePath,
+// Fails, with nothing recovered, saying why.
+Result<Recovery> recoverDatabase(const QString& source, const QString& target, const QString& databasePath,
                          const QString& program = QStringLiteral("sqlite3"));
 
 } // namespace tervox

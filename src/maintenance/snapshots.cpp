@@ -22,19 +22,19 @@ QString snapshotPrefix(const QString& databasePath)
 }
 
 // The snapshots_kept setting; the default when it is missing or no count.
-int snapshotsKept(const QString& databasePath, QString* error)
+Result<int> snapshotsKept(const QString& databasePath)
 {
     int kept = kDefaultSnapshotsKept;
-    *error = withDatabase(databasePath, Access::ReadOnly, [&kept](QSqlDatabase db) {
-        QString failure;
+    const Result<> read = withDatabase(databasePath, Access::ReadOnly, [&kept](QSqlDatabase db) -> Result<> {
+        const Result<QString> value =
+            settingValue(db, kSettingSnapshotsKept, QString::number(kDefaultSnapshotsKept));
+        if (!value) return value.failure();
         bool whole = false;
-        const int value = settingValue(db, kSettingSnapshotsKept,
-                                       QString::number(kDefaultSnapshotsKept), &failure)
-                              .trimmed()
-                              .toInt(&whole);
-        if (whole && value >= 0) kept = value;
-        return failure;
+        const int n = value->trimmed().toInt(&whole);
+        if (whole && n >= 0) kept = n;
+        return {};
     });
+    if (!read) return read.failure();
     return kept;
 }
 
@@ -62,30 +62,30 @@ QList<Snapshot> listSnapshots(const QString& databasePath)
     return snapshots;
 }
 
-QString takeDailySnapshot(const QString& databasePath, const QDate& today, bool* taken)
+Result<bool> takeDailySnapshot(const QString& databasePath, const QDate& today)
 {
-    if (taken) *taken = false;
-    if (!QFileInfo(databasePath).isFile() || isReadOnlyDatabase(databasePath)) return {};
-    QString error;
-    const int kept = snapshotsKept(databasePath, &error);
-    if (!error.isEmpty() || kept == 0) return error;
+    if (!QFileInfo(databasePath).isFile() || isReadOnlyDatabase(databasePath)) return false;
+    const Result<int> kept = snapshotsKept(databasePath);
+    if (!kept) return kept.failure();
+    if (*kept == 0) return false;
 
+    bool taken = false;
     const QString target = snapshotPath(databasePath, today);
     if (!QFileInfo::exists(target)) {
         if (!QDir().mkpath(snapshotFolder(databasePath)))
-            return QStringLiteral("The folder %1 cannot be created.")
-                .arg(QDir::toNativeSeparators(snapshotFolder(databasePath)));
+            return Failure{QStringLiteral("The folder %1 cannot be created.")
+                               .arg(QDir::toNativeSeparators(snapshotFolder(databasePath)))};
         PendingFile file(target, databasePath, true);
-        error = file.error();
-        if (error.isEmpty()) error = copyDatabaseInto(databasePath, file.temporaryPath());
+        QString error = file.error();
+        if (error.isEmpty()) error = copyDatabaseInto(databasePath, file.temporaryPath()).error();
         if (error.isEmpty()) error = file.commit();
-        if (!error.isEmpty()) return error;
-        if (taken) *taken = true;
+        if (!error.isEmpty()) return Failure{error};
+        taken = true;
     }
     const QList<Snapshot> snapshots = listSnapshots(databasePath);
-    for (qsizetype i = kept; i < snapshots.size(); ++i)
+    for (qsizetype i = *kept; i < snapshots.size(); ++i)
         QFile::remove(snapshots.at(i).path);
-    return {};
+    return taken;
 }
 
 } // namespace tervox

@@ -4,6 +4,8 @@
 // newest few of them (setting snapshots_kept). The backup window lists them
 // for restore. Nothing else may write into that folder.
 
+#include "store/result.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,8 +29,7 @@ QList<Snapshot> listSnapshots(const QString& databasePath);
 
 // Takes today's snapshot unless there is one already, then removes all but
 // the newest `snapshots_kept`. Nothing is taken when that setting is 0 or the
-// database can only be read here. Empty text, or the cause; `taken` tells
-// whether a snapshot was written.
-QString takeDailySnapshot(const QString& databasePath, const QDate& today, bool* taken = nullptr);
+// database can only be read here. True when a snapshot was written.
+Result<bool> takeDailySnapshot(const QString& databasePath, const QDate& today);
 
 } // namespace tervox

@@ -2,29 +2,11 @@
 
 #include "store/database.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace tervox {
 
 namespace {
-
-const QString kIdsSql = QStringLiteral("SELECT fmc_qv_project_id FROM project ORDER BY rowkey");
-const QString kNamesSql = QStringLiteral("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
-const QString kInsertProjectSql = QStringLiteral(
-    "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, "
-    "fmc_qv_project_start_date, fmc_qv_project_end_date, fmc_et_est_tech) "
-    "VALUES (?, ?, ?, ?, ?, ?)");
-const QString kRegisteredSql =
-    QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, "
-                   "fmc_et_est_tech, fmc_qv_project_start_date, fmc_qv_project_end_date "
-                   "FROM project ORDER BY rowkey");
-const QString kDistinctNamesSql =
-    QStringLiteral("SELECT DISTINCT fmc_qv_project_name FROM project");
-const QString kSourceSql =
-    QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_project_type, fmc_qv_project_start_date, "
-                   "fmc_qv_project_end_date, fmc_et_est_tech FROM project "
-                   "WHERE fmc_qv_project_name = ? ORDER BY rowkey");
 
 // The copied columns of each table, copied in this order of tables.
 struct CopiedTable {
@@ -77,77 +59,42 @@ SaveOutcome databaseFailure(const QString& error)
             ProjectField::None, false};
 }
 
-// True when a row's first column, with surrounding blanks removed when
-// `trimStored`, equals `wanted` in capitals. Stops at an engine failure.
-bool anyRowEquals(QSqlDatabase db, const QString& sql, const QString& wanted, bool trimStored,
-                  bool* found, QString* error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    if (!run(q, error)) return false;
-    const QString key = wanted.toUpper();
-    *found = false;
-    while (q.next()) {
-        const QString stored = q.value(0).toString();
-        if ((trimStored ? stored.trimmed() : stored).toUpper() == key) {
-            *found = true;
-            break;
-        }
-    }
-    return true;
-}
-
-QString isoDate(const QDate& d)
-{
-    return d.toString(Qt::ISODate);
-}
-
-QString insertProject(QSqlDatabase db, const QString& id, const QString& name, const QString& type,
-                      const QDate& start, const QDate& end, const QString& technique)
-{
-    QSqlQuery q(db);
-    q.prepare(kInsertProjectSql);
-    q.addBindValue(id);
-    q.addBindValue(name);
-    q.addBindValue(type);
-    q.addBindValue(isoDate(start));
-    q.addBindValue(isoDate(end));
-    q.addBindValue(technique);
-    QString error;
-    run(q, &error);
-    return error;
-}
-
-// The identifier and name checks shared by both commands; `nameFirst` gives
-// the copy's order.
-bool checkUnique(QSqlDatabase db, const QString& id, const QString& name, bool nameFirst,
-                 SaveOutcome* outcome)
+// The identifier and name checks shared by both commands, in the order
+// given; a refusal, or none when both pass.
+Result<std::optional<SaveOutcome>> checkUnique(const QSqlDatabase& db, const QString& id,
+                                               const QString& name, bool nameFirst)
 {
     struct Check {
-        const QString& sql;
+        Result<bool> (*taken)(const QSqlDatabase&, const QString&);
         const QString& value;
-        bool trimStored;
         const QString& message;
         ProjectField field;
     };
-    const Check idCheck{kIdsSql, id, false, kIdExists, ProjectField::Id};
-    const Check nameCheck{kNamesSql, name, true, kNameExists, ProjectField::Name};
-    const Check* const order[2] = {nameFirst ? &nameCheck : &idCheck,
-                                   nameFirst ? &idCheck : &nameCheck};
-    for (const Check* c : order) {
-        bool found = false;
-        QString error;
-        if (!anyRowEquals(db, c->sql, c->value, c->trimStored, &found, &error)) {
-            *outcome = databaseFailure(error);
-            return false;
-        }
-        if (found) {
-            *outcome = refuse(c->message, c->field, true);
-            return false;
-        }
+    const Check idCheck{projects::idTaken, id, kIdExists, ProjectField::Id};
+    const Check nameCheck{projects::nameTaken, name, kNameExists, ProjectField::Name};
+    for (const Check* c : {nameFirst ? &nameCheck : &idCheck, nameFirst ? &idCheck : &nameCheck}) {
+        const Result<bool> taken = c->taken(db, c->value);
+        if (!taken) return taken.failure();
+        if (*taken) return std::optional<SaveOutcome>(refuse(c->message, c->field, true));
     }
-    return true;
+    return std::optional<SaveOutcome>();
+}
+
+using Refusal = std::optional<SaveOutcome>;
+
+// Runs the uniqueness checks and `add` in one transaction: the saved
+// outcome, a refusal (of the checks or of `add`), or the database's failure.
+SaveOutcome registerChecked(const QSqlDatabase& db, const QString& id, const QString& name,
+                            bool nameFirst, const std::function<Result<Refusal>()>& add)
+{
+    const Result<Refusal> outcome = transact<Refusal>(db, [&]() -> Result<Refusal> {
+        Result<Refusal> refused = checkUnique(db, id, name, nameFirst);
+        if (!refused || *refused) return refused;
+        return add();
+    });
+    if (!outcome) return databaseFailure(outcome.error());
+    if (*outcome) return **outcome;
+    return {true, false, kSaved, ProjectField::None, false};
 }
 
 } // namespace
@@ -176,7 +123,7 @@ bool fits_project_box(const QString& text)
     return true;
 }
 
-SaveOutcome create_project(QSqlDatabase db, const NewProject& entry)
+SaveOutcome create_project(const QSqlDatabase& db, const NewProject& entry)
 {
     const QString name = entry.name.trimmed();
     const QString id = entry.id.trimmed();
@@ -185,15 +132,21 @@ SaveOutcome create_project(QSqlDatabase db, const NewProject& entry)
     if (id.isEmpty()) return refuse(kEnterId, ProjectField::Id);
     if (type.isEmpty()) return refuse(kSelectType, ProjectField::Type);
     if (entry.start >= entry.end) return refuse(kEndAfterStart, ProjectField::None);
-    SaveOutcome outcome;
-    if (!checkUnique(db, id, name, false, &outcome)) return outcome;
-    const QString error =
-        insertProject(db, id, name, type, entry.start, entry.end, entry.technique.trimmed());
-    if (!error.isEmpty()) return databaseFailure(error);
-    return {true, false, kSaved, ProjectField::None, false};
+    projects::Project p;
+    p.id = id;
+    p.name = name;
+    p.type = type;
+    p.technique = entry.technique.trimmed();
+    p.start = entry.start;
+    p.end = entry.end;
+    return registerChecked(db, id, name, false, [&]() -> Result<Refusal> {
+        const Result<> added = projects::add(db, p);
+        if (!added) return added.failure();
+        return Refusal();
+    });
 }
 
-SaveOutcome copy_project(QSqlDatabase db, const ProjectCopy& entry)
+SaveOutcome copy_project(const QSqlDatabase& db, const ProjectCopy& entry)
 {
     const QString name = entry.name.trimmed();
     const QString id = entry.id.trimmed();
@@ -201,85 +154,50 @@ SaveOutcome copy_project(QSqlDatabase db, const ProjectCopy& entry)
     if (id.isEmpty()) return refuse(kEnterNewId, ProjectField::Id);
     if (entry.start > entry.end) return refuse(kStartBeforeEnd, ProjectField::None);
     if (entry.start == entry.end) return refuse(kEndAfterStart, ProjectField::EndDate);
-    SaveOutcome outcome;
-    if (!checkUnique(db, id, name, true, &outcome)) return outcome;
-    // Without a source the copy would register a project without type or
-    // technique and copy nothing.
-    if (entry.sourceId.isEmpty()) return refuse(kNoSource, ProjectField::Source);
-
-    ScopedTransaction transaction(db);
-    QString error;
-    if (!transaction.begin(&error)) return databaseFailure(error);
-    error = insertProject(db, id, name, entry.sourceType.trimmed(), entry.start, entry.end,
-                          entry.sourceTechnique.trimmed());
-    if (error.isEmpty()) error = copy_project_rows(db, entry.sourceId, id);
-    if (error.isEmpty()) transaction.commit(&error);
-    if (!error.isEmpty()) return databaseFailure(error);
-    return {true, false, kSaved, ProjectField::None, false};
+    projects::Project p;
+    p.id = id;
+    p.name = name;
+    p.type = entry.sourceType.trimmed();
+    p.technique = entry.sourceTechnique.trimmed();
+    p.start = entry.start;
+    p.end = entry.end;
+    return registerChecked(db, id, name, true, [&]() -> Result<Refusal> {
+        // Without a source the copy would register a project without type
+        // or technique and copy nothing.
+        if (entry.sourceId.isEmpty()) return Refusal(refuse(kNoSource, ProjectField::Source));
+        Result<> r = projects::add(db, p);
+        if (r) r = copy_project_rows(db, entry.sourceId, id);
+        if (!r) return r.failure();
+        return Refusal();
+    });
 }
 
-QString copy_project_rows(QSqlDatabase db, const QString& sourceId, const QString& newId)
+Result<> copy_project_rows(const QSqlDatabase& db, const QString& sourceId, const QString& newId)
 {
     for (const CopiedTable& t : kCopiedTables) {
-        QSqlQuery q(db);
-        q.prepare(copyRowsSql(t));
-        q.addBindValue(newId);
-        q.addBindValue(sourceId);
-        QString error;
-        if (!run(q, &error)) return error;
+        const Result<QSqlQuery> q = runSql(db, copyRowsSql(t), {newId, sourceId});
+        if (!q) return q.failure();
     }
-    return {};
+    return announce(db, DataTopic::UseCases, newId);
 }
 
-QStringList list_source_projects(QSqlDatabase db, QString* error)
+Result<QStringList> list_source_projects(const QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(kDistinctNamesSql);
-    QStringList names;
-    if (!run(q, error)) return names;
-    while (q.next())
-        names << q.value(0).toString();
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    return names;
+    return projects::names(db, projects::Names::Alphabetical);
 }
 
-namespace {
-QDate storedDate(const QVariant& v)
+Result<SourceProject> show_source_project(const QSqlDatabase& db, const QString& name)
 {
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-} // namespace
-
-QList<RegisteredProject> registered_projects(QSqlDatabase db, QString* error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(kRegisteredSql);
-    QList<RegisteredProject> projects;
-    if (!run(q, error)) return projects;
-    while (q.next())
-        projects.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), storedDate(q.value(4)), storedDate(q.value(5))});
-    return projects;
-}
-
-SourceProject show_source_project(QSqlDatabase db, const QString& name, QString* error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(kSourceSql);
-    q.addBindValue(name);
+    const Result<std::optional<projects::Project>> p = projects::byName(db, name);
+    if (!p) return p.failure();
     SourceProject source;
-    if (!run(q, error) || !q.next()) return source;
+    if (!*p) return source;
     source.found = true;
-    source.id = q.value(0).toString();
-    source.type = q.value(1).toString();
-    source.start = storedDate(q.value(2));
-    source.end = storedDate(q.value(3));
-    source.technique = q.value(4).toString();
+    source.id = (*p)->id;
+    source.type = (*p)->type;
+    source.start = (*p)->start;
+    source.end = (*p)->end;
+    source.technique = (*p)->technique;
     return source;
 }
 

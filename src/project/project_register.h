@@ -4,6 +4,9 @@
 // the first that fails ends the command with one message; the windows only
 // show what these functions return.
 
+#include "store/project_directory.h"
+#include "store/result.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -57,8 +60,9 @@ struct NewProject {
 };
 
 // Checks the entry and adds its `project` row (values without surrounding
-// blanks).
-SaveOutcome create_project(QSqlDatabase db, const NewProject& entry);
+// blanks). The checks and the add are one transaction, so two users
+// registering the same name at once cannot both succeed.
+SaveOutcome create_project(const QSqlDatabase& db, const NewProject& entry);
 
 struct ProjectCopy {
     QString name;
@@ -74,16 +78,16 @@ struct ProjectCopy {
 // Checks the entry and adds the new `project` row with the source's type and
 // technique plus copies of the source's use case and factor rows, all in one
 // transaction: either the whole copy is there or nothing is.
-SaveOutcome copy_project(QSqlDatabase db, const ProjectCopy& entry);
+SaveOutcome copy_project(const QSqlDatabase& db, const ProjectCopy& entry);
 
 // Copies the use case, technical factor and environmental factor rows of
 // project `sourceId` to `newId`, in that order and in each table's row order.
-// Runs inside the caller's transaction; returns the engine's text on failure.
-QString copy_project_rows(QSqlDatabase db, const QString& sourceId, const QString& newId);
+// Runs inside the caller's transaction.
+Result<> copy_project_rows(const QSqlDatabase& db, const QString& sourceId, const QString& newId);
 
 // Distinct names of all registered projects, sorted alphabetically without
 // regard to case.
-QStringList list_source_projects(QSqlDatabase db, QString* error);
+Result<QStringList> list_source_projects(const QSqlDatabase& db);
 
 struct SourceProject {
     bool found = false;
@@ -94,20 +98,7 @@ struct SourceProject {
     QDate end;
 };
 
-// The first project row of that name.
-SourceProject show_source_project(QSqlDatabase db, const QString& name, QString* error);
-
-// One registered project, as the project table holds it.
-struct RegisteredProject {
-    QString id;
-    QString name;
-    QString type;
-    QString technique;
-    QDate start; // invalid when none is stored
-    QDate end;
-};
-
-// Every project row in the order the projects were registered.
-QList<RegisteredProject> registered_projects(QSqlDatabase db, QString* error);
+// The first project row of that name; `found` false when there is none.
+Result<SourceProject> show_source_project(const QSqlDatabase& db, const QString& name);
 
 } // namespace tervox

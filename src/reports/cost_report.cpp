@@ -13,26 +13,25 @@ bool costreport_print(const AppContext& ctx, ConClass& con, const QString& proje
         ctx.prompter->information(kAppTitle, QStringLiteral("No project selected"));
         return false;
     }
-    if (!con.isOpen() && !con.conopen(ctx.prompter).isEmpty()) return false;
-    const CostReportSource source = prepareCostReport(con.cn(), projectName);
-    if (!source.error.isEmpty()) {
-        ctx.prompter->plain(kAppTitle, source.error);
+    if (!con.isOpen() && !con.conopen(ctx.prompter)) return false;
+    const Result<CostReportSource> source = prepareCostReport(con.cn(), projectName);
+    if (!source) {
+        ctx.prompter->plain(kAppTitle, source.error());
         return false;
     }
-    if (!source.found) {
+    if (!source->found) {
         ctx.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return false;
     }
     // The report reads through a fresh connection, as every report does.
-    if (!con.conopen(ctx.prompter).isEmpty()) return false;
-    QString error;
-    report::ReportJob job = report::costEstimationReport(con.cn(), source.projectId,
-                                                         source.organisation, projectName, &error);
-    if (!error.isEmpty()) {
-        ctx.prompter->plain(kAppTitle, error);
+    if (!con.conopen(ctx.prompter)) return false;
+    Result<report::ReportJob> job = report::costEstimationReport(
+        con.cn(), source->projectId, source->organisation, projectName);
+    if (!job) {
+        ctx.prompter->plain(kAppTitle, job.error());
         return false;
     }
-    showReportPreview(ctx, std::move(job), parent);
+    showReportPreview(ctx, std::move(*job), parent);
     return true;
 }
 

@@ -1,19 +1,17 @@
 #include "cost_report_data.h"
 
 #include "estimation_summary.h"
-#include "store/database.h"
 #include "store/organisation.h"
+#include "store/project_directory.h"
+#include "store/sql.h"
+#include "store/transaction.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace tervox {
 
 namespace {
 
-const QString kFirstProjectByName =
-    QStringLiteral("SELECT rowkey, fmc_qv_project_id FROM project WHERE fmc_qv_project_name = ? "
-                   "ORDER BY rowkey LIMIT 1");
 const QString kClearCosting = QStringLiteral("DELETE FROM Report_costing");
 
 // Copies the project row's costing with the amounts worked out; plain SQL
@@ -50,35 +48,28 @@ const QString kCopyCosting = copyCostingSql();
 
 } // namespace
 
-CostReportSource prepareCostReport(QSqlDatabase db, const QString& projectName)
+Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString& projectName)
 {
     CostReportSource out;
-    out.organisation = loadOrganisation(db, &out.error).name;
-    if (!out.error.isEmpty()) return out;
-
-    QSqlQuery project(db);
-    project.prepare(kFirstProjectByName);
-    project.addBindValue(projectName);
-    if (!run(project, &out.error)) return out;
-    if (!project.next()) return out;
+    const Result<Organisation> organisation = loadOrganisation(db);
+    if (!organisation) return organisation.failure();
+    out.organisation = organisation->name;
+    const Result<std::optional<projects::Project>> project = projects::byName(db, projectName);
+    if (!project) return project.failure();
+    if (!*project) return out;
     out.found = true;
-    const QVariant rowkey = project.value(0);
-    out.projectId = project.value(1).toString();
-    project.finish();
+    out.projectId = (*project)->id;
+    const qint64 rowkey = (*project)->rowkey;
 
-    out.error = estimationdata(db);
-    if (!out.error.isEmpty()) return out;
-
-    ScopedTransaction tx(db);
-    if (!tx.begin(&out.error)) return out;
-    QSqlQuery clear(db);
-    clear.prepare(kClearCosting);
-    if (!run(clear, &out.error)) return out;
-    QSqlQuery copy(db);
-    copy.prepare(kCopyCosting);
-    copy.addBindValue(rowkey);
-    if (!run(copy, &out.error)) return out;
-    tx.commit(&out.error);
+    const Result<> rebuilt = estimationdata(db);
+    if (!rebuilt) return rebuilt.failure();
+    const Result<> copied = transact(db, [&]() -> Result<> {
+        Result<QSqlQuery> q = runSql(db, kClearCosting);
+        if (q) q = runSql(db, kCopyCosting, {rowkey});
+        if (!q) return q.failure();
+        return {};
+    });
+    if (!copied) return copied.failure();
     return out;
 }
 

@@ -3,6 +3,8 @@
 // one-row table Report_costing with amounts, cost of effort and total worked
 // out again, so the report prints what was last saved, not unsaved edits.
 
+#include "store/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,7 +14,6 @@ struct CostReportSource {
     bool found = false; // a project of that name exists
     QString projectId;
     QString organisation; // empty when no organisation is stored
-    QString error;        // the engine's text when something failed
 };
 
 // For the project named `projectName` (its first row): reads the organisation
@@ -20,7 +21,7 @@ struct CostReportSource {
 // and rewrites Report_costing in one transaction. Arithmetic follows the
 // database's rule that an empty operand gives an empty result: a row without
 // quantity or rate has no amount and then no total, a project never costed
-// has no cost of effort and no total. `db` must not be inside a transaction.
-CostReportSource prepareCostReport(QSqlDatabase db, const QString& projectName);
+// has no cost of effort and no total.
+Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString& projectName);
 
 } // namespace tervox

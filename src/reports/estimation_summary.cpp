@@ -2,11 +2,8 @@
 
 #include "common/numbers.h"
 #include "fpa2.h"
-#include "store/con_class.h"
 #include "store/database.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
@@ -24,24 +21,30 @@ const QString kSelectTechniques =
 // The projects of one technique in insertion order, through the same index.
 const QString kSelectGroup =
     QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
-                   "FROM project WHERE fmc_et_est_tech = :tech ORDER BY rowkey");
+                   "FROM project WHERE fmc_et_est_tech = ? ORDER BY rowkey");
 const QString kSelectGroupWithoutTechnique =
     QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
                    "FROM project WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
 // Summary rows go in by chunks at the places their projects have in the
 // summary: the figures computed here are bound, the texts are copied from the
 // project rows by the engine.
+// The first value bound is the place before the chunk, then each row's
+// project key, size and effort.
 const QString kInsertSummary = QStringLiteral(
     "INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
-    "fmcqv_size, fmcqv_pd) SELECT :place + v.column4, p.fmc_qv_project_id, "
+    "fmcqv_size, fmcqv_pd) SELECT CAST(? AS BIGINT) + v.column4, p.fmc_qv_project_id, "
     "p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, v.column3 FROM (VALUES %1) v "
     "CROSS JOIN project p WHERE p.rowkey = v.column1");
 const QString kInsertSummaryRow =
-    QStringLiteral("(CAST(:k%1 AS INTEGER), CAST(:s%1 AS DOUBLE PRECISION), "
-                   "CAST(:d%1 AS DOUBLE PRECISION), %1)");
+    QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION), "
+                   "CAST(? AS DOUBLE PRECISION), %1)");
 constexpr int kRowsPerInsert = 100;
-const QString kUpdateEffort =
-    QStringLiteral("UPDATE project SET fmc_qv_estime = :effort WHERE rowkey = :rowkey");
+// Efforts go in by chunks too: one statement for many projects.
+const QString kUpdateEfforts = QStringLiteral(
+    "UPDATE project SET fmc_qv_estime = v.column2 FROM (VALUES %1) v "
+    "WHERE project.rowkey = v.column1");
+const QString kUpdateEffortRow =
+    QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))");
 const QString kSelectSummary =
     QStringLiteral("SELECT fmcqv_prjid, fmcqv_prjname, fmcqv_tech, fmcqv_size, fmcqv_pd "
                    "FROM Report_EstimationData ORDER BY rowkey");
@@ -227,7 +230,7 @@ private:
     QString fpa2(const ProjectRow& p, Outcome* out);
     QString badValue(const Group& group, const ProjectRow& p, const char* column,
                      const QVariant& value) const;
-    QString flush(QSqlQuery& insert, int* preparedRows);
+    QString flush(std::optional<Statement>& insert, int* preparedRows);
     QString updateEfforts();
 
     QSqlDatabase db_;
@@ -264,15 +267,11 @@ QString Rebuild::badValue(const Group& group, const ProjectRow& p, const char* c
 
 QString Rebuild::loadGroups()
 {
-    QString error;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.prepare(kSelectTechniques) || !tervox::run(q, &error))
-        return tableError(QStringLiteral("project"),
-                          error.isEmpty() ? q.lastError().databaseText() : error);
-    while (q.next()) {
-        const QVariant tech = q.value(0);
-        groups_.append({tech, techniqueOf(tech), q.value(1).toLongLong(), 0});
+    Result<QSqlQuery> q = runSql(db_, kSelectTechniques);
+    if (!q) return tableError(QStringLiteral("project"), q.error());
+    while (q->next()) {
+        const QVariant tech = q->value(0);
+        groups_.append({tech, techniqueOf(tech), q->value(1).toLongLong(), 0});
     }
     // Grouped by technique text in ascending order, letter case aside as the
     // database's text order has it (an empty technique first); insertion
@@ -303,12 +302,12 @@ QString Rebuild::openSources()
     // A technique's table is read only when some project uses the technique.
     for (const Source& s : kSources) {
         if (!uses(groups_, s.technique)) continue;
-        QSqlQuery q(db_);
-        if (!q.prepare(s.sql)) return tableError(s.table, q.lastError().databaseText());
+        const Result<Statement> q = Statement::prepare(db_, s.sql);
+        if (!q) return tableError(s.table, q.error());
     }
     if (uses(groups_, Technique::Fpa2)) {
-        const QString error = fpa2Load(db_, &fpa2Inputs_);
-        if (!error.isEmpty()) return error;
+        const Result<> loaded = fpa2Load(db_, &fpa2Inputs_);
+        if (!loaded) return loaded.error();
     }
     return {};
 }
@@ -316,20 +315,16 @@ QString Rebuild::openSources()
 // Hands each project of the group to `use`, in insertion order.
 QString Rebuild::readGroup(const Group& group, const std::function<void(const ProjectRow&)>& use)
 {
-    QString error;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.prepare(group.tech.isNull() ? kSelectGroupWithoutTechnique : kSelectGroup))
-        return tableError(QStringLiteral("project"), q.lastError().databaseText());
-    if (!group.tech.isNull()) q.bindValue(QStringLiteral(":tech"), group.tech);
-    if (!tervox::run(q, &error)) return tableError(QStringLiteral("project"), error);
+    Result<QSqlQuery> q = group.tech.isNull() ? runSql(db_, kSelectGroupWithoutTechnique)
+                                              : runSql(db_, kSelectGroup, {group.tech});
+    if (!q) return tableError(QStringLiteral("project"), q.error());
     ProjectRow p;
-    while (q.next()) {
-        p.rowkey = q.value(0).toLongLong();
-        p.id = q.value(1);
+    while (q->next()) {
+        p.rowkey = q->value(0).toLongLong();
+        p.id = q->value(1);
         p.key = textKey(p.id);
-        p.productivity = q.value(2);
-        p.estime = q.value(3);
+        p.productivity = q->value(2);
+        p.estime = q->value(3);
         use(p);
     }
     return {};
@@ -371,11 +366,9 @@ QString Rebuild::foldTable(Technique technique)
 {
     figures_.clear();
     const Source* source = sourceOf(technique);
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    QString error;
-    if (!q.prepare(source->sql)) return tableError(source->table, q.lastError().databaseText());
-    if (!tervox::run(q, &error)) return tableError(source->table, error);
+    Result<QSqlQuery> read = runSql(db_, source->sql);
+    if (!read) return tableError(source->table, read.error());
+    QSqlQuery& q = *read;
     const int figureColumns = q.record().count() - 1;
     while (q.next()) {
         const QString key = textKey(q.value(0));
@@ -506,65 +499,47 @@ bool sameValue(const QVariant& stored, const Figure& wanted)
     return stored.typeId() == QMetaType::Double && stored.toDouble() == *wanted;
 }
 
-QString insertStatement(int rows)
+// A statement of `rows` rows of `row` text, numbered from 0 where it asks.
+QString chunkStatement(const QString& statement, const QString& row, int rows)
 {
     QStringList values;
     for (int i = 0; i < rows; ++i)
-        values << kInsertSummaryRow.arg(i);
-    return kInsertSummary.arg(values.join(u','));
+        values << (row.contains(QStringLiteral("%1")) ? row.arg(i) : row);
+    return statement.arg(values.join(u','));
 }
 
-// Placeholder names of the chunk's rows, made once.
-const QString& placeholder(QChar column, int row)
-{
-    static const auto names = [] {
-        QList<QString> all;
-        for (const QChar c : {u'k', u's', u'd'})
-            for (int i = 0; i < kRowsPerInsert; ++i)
-                all << QStringLiteral(":%1%2").arg(c).arg(i);
-        return all;
-    }();
-    const int at = column == u'k' ? 0 : column == u's' ? 1 : 2;
-    return names.at(at * kRowsPerInsert + row);
-}
-
-QString Rebuild::flush(QSqlQuery& insert, int* preparedRows)
+QString Rebuild::flush(std::optional<Statement>& insert, int* preparedRows)
 {
     if (chunk_.isEmpty()) return {};
     const int rows = static_cast<int>(chunk_.size());
-    if (rows != *preparedRows) {
-        if (!insert.prepare(insertStatement(rows)))
-            return tableError(QStringLiteral("Report_EstimationData"),
-                              insert.lastError().databaseText());
+    if (rows != *preparedRows || !insert) {
+        Result<Statement> prepared =
+            Statement::prepare(db_, chunkStatement(kInsertSummary, kInsertSummaryRow, rows));
+        if (!prepared) return tableError(QStringLiteral("Report_EstimationData"), prepared.error());
+        insert = std::move(*prepared);
         *preparedRows = rows;
     }
-    insert.bindValue(QStringLiteral(":place"), chunkPlace_ + 1);
-    for (int i = 0; i < rows; ++i) {
-        const auto& [rowkey, outcome] = chunk_.at(i);
-        insert.bindValue(placeholder(u'k', i), rowkey);
-        insert.bindValue(placeholder(u's', i), variantOf(outcome.size));
-        insert.bindValue(placeholder(u'd', i), variantOf(outcome.pd));
-    }
+    QVariantList values{chunkPlace_ + 1};
+    for (const auto& [rowkey, outcome] : std::as_const(chunk_))
+        values << rowkey << variantOf(outcome.size) << variantOf(outcome.pd);
     chunkPlace_ += rows;
     chunk_.clear();
-    QString error;
-    if (!tervox::run(insert, &error))
-        return tableError(QStringLiteral("Report_EstimationData"), error);
+    const Result<> r = insert->run(values);
+    if (!r) return tableError(QStringLiteral("Report_EstimationData"), r.error());
     return {};
 }
 
 // Efforts; writing the value a project already holds would change nothing.
 QString Rebuild::updateEfforts()
 {
-    if (efforts_.isEmpty()) return {};
-    QSqlQuery update(db_);
-    if (!update.prepare(kUpdateEffort))
-        return tableError(QStringLiteral("project"), update.lastError().databaseText());
-    QString error;
-    for (const auto& [rowkey, effort] : std::as_const(efforts_)) {
-        update.bindValue(QStringLiteral(":effort"), variantOf(effort));
-        update.bindValue(QStringLiteral(":rowkey"), rowkey);
-        if (!tervox::run(update, &error)) return tableError(QStringLiteral("project"), error);
+    for (qsizetype from = 0; from < efforts_.size(); from += kRowsPerInsert) {
+        const qsizetype rows = std::min<qsizetype>(kRowsPerInsert, efforts_.size() - from);
+        QVariantList values;
+        for (qsizetype i = from; i < from + rows; ++i)
+            values << efforts_.at(i).first << variantOf(efforts_.at(i).second);
+        const Result<QSqlQuery> q =
+            runSql(db_, chunkStatement(kUpdateEfforts, kUpdateEffortRow, int(rows)), values);
+        if (!q) return tableError(QStringLiteral("project"), q.error());
     }
     efforts_.clear();
     return {};
@@ -577,7 +552,7 @@ QString Rebuild::writeGroup(const Group& group)
         error = foldTable(group.technique);
         if (!error.isEmpty()) return error;
     }
-    QSqlQuery insert(db_);
+    std::optional<Statement> insert;
     int preparedRows = 0;
     chunkPlace_ = group.place;
     chunk_.reserve(kRowsPerInsert);
@@ -610,13 +585,10 @@ QString Rebuild::writeGroup(const Group& group)
 
 QString Rebuild::run()
 {
-    QString error;
-    ScopedTransaction transaction(db_);
-    if (!transaction.begin(&error)) return error;
     // Emptying the table first takes the write lock before anything is read.
-    if (!tervox::run(db_, kDeleteSummary, &error))
-        return tableError(QStringLiteral("Report_EstimationData"), error);
-    error = loadGroups();
+    if (const Result<QSqlQuery> emptied = runSql(db_, kDeleteSummary); !emptied)
+        return tableError(QStringLiteral("Report_EstimationData"), emptied.error());
+    QString error = loadGroups();
     if (error.isEmpty()) error = openSources();
     if (error.isEmpty()) error = loadProductivities();
     // One technique at a time: its table is folded, its projects streamed;
@@ -629,54 +601,56 @@ QString Rebuild::run()
     if (!error.isEmpty()) return error;
 
     if (lastFpa2_) {
-        error = fpa2Write(db_, *lastFpa2_);
-        if (!error.isEmpty()) return tableError(QStringLiteral("Report_fpa2"), error);
+        const Result<> written = fpa2Write(db_, *lastFpa2_);
+        if (!written) return tableError(QStringLiteral("Report_fpa2"), written.error());
     }
-    transaction.commit(&error);
-    return error;
+    // The rows came with their places as keys.
+    Result<> r = syncRowKeys(db_, {QStringLiteral("Report_EstimationData")});
+    if (r) r = announce(db_, DataTopic::Summary);
+    return r ? QString() : r.error();
 }
 
-QString failed(const QString& reason)
+Result<> failed(const Result<>& r)
 {
-    return reason.isEmpty() ? reason
-                            : QStringLiteral("The estimation summary was not rebuilt: ") + reason;
+    if (r) return r;
+    return Failure{QStringLiteral("The estimation summary was not rebuilt: ") + r.error(),
+                   r.lostRace()};
 }
 
 } // namespace
 
-QString estimationdata(QSqlDatabase db)
+Result<> estimationdata(const QSqlDatabase& db)
 {
-    return failed(Rebuild(db).run());
+    return failed(transact(db, [&]() -> Result<> {
+        // A rebuild run again after a lost race starts from nothing.
+        Rebuild rebuild(db);
+        const QString error = rebuild.run();
+        if (error.isEmpty()) return {};
+        return Failure{error};
+    }));
 }
 
-QString estimationdata(const QString& databasePath)
+Result<> estimationdata(Database& database)
 {
-    ConClass con(databasePath);
-    const QString error = con.conopen(nullptr);
-    if (!error.isEmpty()) return failed(error);
-    return estimationdata(con.cn());
+    return database.withConnection([](QSqlDatabase db) { return estimationdata(db); });
 }
 
-bool forEachEstimationRow(QSqlDatabase db, const std::function<void(const EstimateRow&)>& row,
-                          QString* error)
+Result<> forEachEstimationRow(const QSqlDatabase& db,
+                              const std::function<void(const EstimateRow&)>& row)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(kSelectSummary) || !tervox::run(q, error)) {
-        if (error && error->isEmpty()) *error = q.lastError().databaseText();
-        return false;
-    }
-    while (q.next())
-        row({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
-    return true;
+    Result<QSqlQuery> q = runSql(db, kSelectSummary);
+    if (!q) return q.failure();
+    while (q->next())
+        row({q->value(0), q->value(1), q->value(2), q->value(3), q->value(4)});
+    return {};
 }
 
-QList<EstimateRow> estimationRows(QSqlDatabase db, QString* error)
+Result<QList<EstimateRow>> estimationRows(const QSqlDatabase& db)
 {
     QList<EstimateRow> rows;
-    if (!forEachEstimationRow(
-            db, [&rows](const EstimateRow& r) { rows.append(r); }, error))
-        return {};
+    const Result<> read =
+        forEachEstimationRow(db, [&rows](const EstimateRow& r) { rows.append(r); });
+    if (!read) return read.failure();
     return rows;
 }
 

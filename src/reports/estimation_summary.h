@@ -5,6 +5,8 @@
 // Rebuilding it also writes each project's effort into project.fmc_qv_estime,
 // where the schedule and the cost report read it.
 
+#include "store/result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -34,23 +36,23 @@ struct EstimateRow {
     QVariant pd;
 };
 
-// Rebuilds the summary table on `db` and brings every project's effort up to
-// date, in one transaction: on success empty text; on any failure (a missing
-// table, a value that is not a number) the reason, and the previous table and
-// efforts are left exactly as they were. `db` must not be inside a
-// transaction of its own.
-QString estimationdata(QSqlDatabase db);
+class Database;
 
-// The same on a connection of its own to the database file, closed again.
-QString estimationdata(const QString& databasePath);
+// Rebuilds the summary table on `db` and brings every project's effort up to
+// date, in one transaction: on any failure (a missing table, a value that is
+// not a number) the reason, and the previous table and efforts are left
+// exactly as they were.
+Result<> estimationdata(const QSqlDatabase& db);
+
+// The same on a connection of its own to the database, closed again.
+Result<> estimationdata(Database& database);
 
 // The rows of the summary table in the order they were written.
-QList<EstimateRow> estimationRows(QSqlDatabase db, QString* error);
+Result<QList<EstimateRow>> estimationRows(const QSqlDatabase& db);
 
 // The same rows handed to `row` one at a time, so that a summary of 100,000
-// projects is printed without a list of them. False, with `error` set, when
-// the table cannot be read.
-bool forEachEstimationRow(QSqlDatabase db, const std::function<void(const EstimateRow&)>& row,
-                          QString* error);
+// projects is printed without a list of them.
+Result<> forEachEstimationRow(const QSqlDatabase& db,
+                              const std::function<void(const EstimateRow&)>& row);
 
 } // namespace tervox

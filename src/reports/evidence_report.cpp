@@ -25,22 +25,23 @@ QString percent(double share)
 
 } // namespace
 
-std::optional<ReportJob> evidenceReportJob(QSqlDatabase db, const QString& projectName,
-                                           QString* error)
+Result<std::optional<ReportJob>> evidenceReportJob(const QSqlDatabase& db,
+                                                   const QString& projectName)
 {
-    error->clear();
-    evidence::ProjectEvidence e;
-    bool found = false;
-    if (!evidence::readProjectEvidence(db, projectName, &found, &e, error) || !found)
-        return std::nullopt;
-    const Organisation organisation = loadOrganisation(db, error);
-    if (!error->isEmpty()) return std::nullopt;
-    QList<evidence::Observation> observations;
-    if (!evidence::readObservations(db, QString(), &observations, error, e.inputs.id))
-        return std::nullopt;
+    const Result<std::optional<evidence::ProjectEvidence>> read =
+        evidence::readProjectEvidence(db, projectName);
+    if (!read) return read.failure();
+    if (!*read) return std::optional<ReportJob>();
+    const evidence::ProjectEvidence& e = **read;
+    const Result<Organisation> organisation = loadOrganisation(db);
+    if (!organisation) return organisation.failure();
+    const Result<QList<evidence::Observation>> observationsRead =
+        evidence::readObservations(db, QString(), e.inputs.id);
+    if (!observationsRead) return observationsRead.failure();
+    const QList<evidence::Observation>& observations = *observationsRead;
 
     Record project;
-    project.set(QStringLiteral("fmc_qv_companyname"), organisation.name);
+    project.set(QStringLiteral("fmc_qv_companyname"), organisation->name);
     project.set(QStringLiteral("project_name"), e.inputs.name);
     project.set(QStringLiteral("project_type"), e.inputs.type);
     const ucp::Figures& f = e.inputs.figures;
@@ -135,8 +136,8 @@ std::optional<ReportJob> evidenceReportJob(QSqlDatabase db, const QString& proje
         project.children.push_back(tableOf(QStringLiteral("EvidenceProjectTable"),
                                            QStringLiteral("EvidenceProjects"), std::move(rows)));
     }
-    ReportJob job{evidenceReport(), RecordSet{QStringLiteral("EvidenceProject"), {project}}};
-    return job;
+    return std::optional<ReportJob>(
+        ReportJob{evidenceReport(), RecordSet{QStringLiteral("EvidenceProject"), {project}}});
 }
 
 } // namespace tervox::report

@@ -5,14 +5,15 @@
 // command line show.
 
 #include "report_model.h"
+#include "store/result.h"
 
 #include <QSqlDatabase>
 #include <optional>
 
 namespace tervox::report {
 
-// None for an unknown project name (`error` empty) or a failure (`error` set).
-std::optional<ReportJob> evidenceReportJob(QSqlDatabase db, const QString& projectName,
-                                           QString* error);
+// None for an unknown project name.
+Result<std::optional<ReportJob>> evidenceReportJob(const QSqlDatabase& db,
+                                                   const QString& projectName);
 
 } // namespace tervox::report

@@ -1,10 +1,9 @@
 #include "fpa2.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
+#include "store/sql.h"
+#include "store/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace tervox {
@@ -142,89 +141,75 @@ Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
     return r;
 }
 
-QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey)
+Result<> fpa2Load(const QSqlDatabase& db, Fpa2Inputs* inputs, const QString& onlyKey)
 {
-    QString error;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(kSelectTransactions.arg(entityColumns())) || !run(q, &error))
-        return error.isEmpty() ? q.lastError().text() : error;
+    Result<QSqlQuery> q = runSql(db, kSelectTransactions.arg(entityColumns()));
+    if (!q) return q.failure();
     QVariantList entities;
     entities.reserve(kFpa2EntityColumns);
-    while (q.next()) {
-        const QString key = textKey(q.value(0));
+    while (q->next()) {
+        const QString key = textKey(q->value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
         entities.clear();
         for (int i = 1; i <= kFpa2EntityColumns; ++i)
-            entities << q.value(i);
-        fpa2AddTransaction(inputs->counts[key], entities, q.value(kFpa2EntityColumns + 1),
-                           q.value(kFpa2EntityColumns + 2));
+            entities << q->value(i);
+        fpa2AddTransaction(inputs->counts[key], entities, q->value(kFpa2EntityColumns + 1),
+                           q->value(kFpa2EntityColumns + 2));
     }
-    if (!q.prepare(kSelectRatings.arg(ratingColumns())) || !run(q, &error))
-        return error.isEmpty() ? q.lastError().text() : error;
+    q = runSql(db, kSelectRatings.arg(ratingColumns()));
+    if (!q) return q.failure();
     QVariantList ratings;
     ratings.reserve(kFpa2Ratings);
-    while (q.next()) {
-        const QString key = textKey(q.value(0));
+    while (q->next()) {
+        const QString key = textKey(q->value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
         if (inputs->tcaf.count(key)) continue; // the first row counts
         ratings.clear();
         for (int i = 1; i <= kFpa2Ratings; ++i)
-            ratings << q.value(i);
+            ratings << q->value(i);
         inputs->tcaf.emplace(key, fpa2Tcaf(ratings));
     }
     return {};
 }
 
-QString fpa2Write(QSqlDatabase db, const Fpa2Result& result)
+Result<> fpa2Write(const QSqlDatabase& db, const Fpa2Result& result)
 {
-    QString error;
-    if (!run(db, kDeleteResult, &error)) return error;
-    QSqlQuery q(db);
-    if (!q.prepare(kInsertResult)) return q.lastError().text();
-    q.addBindValue(result.projid);
-    q.addBindValue(result.counts.etrs);
-    q.addBindValue(result.counts.idets);
-    q.addBindValue(result.counts.odets);
-    q.addBindValue(result.prod);
-    q.addBindValue(static_cast<double>(result.tcaf));
-    q.addBindValue(static_cast<double>(result.fpi));
-    q.addBindValue(result.pd);
-    run(q, &error);
-    return error;
+    Result<QSqlQuery> q = runSql(db, kDeleteResult);
+    if (q)
+        q = runSql(db, kInsertResult,
+                   {result.projid, result.counts.etrs, result.counts.idets, result.counts.odets,
+                    result.prod, static_cast<double>(result.tcaf),
+                    static_cast<double>(result.fpi), result.pd});
+    if (!q) return q.failure();
+    return {};
 }
 
-QString fpa2data(QSqlDatabase db, const QString& id, Fpa2Result* result)
+Result<Fpa2Result> fpa2data(const QSqlDatabase& db, const QString& id)
 {
     const QString key = textKey(id);
     Fpa2Inputs inputs;
-    QString error = fpa2Load(db, &inputs, key);
-    if (!error.isEmpty()) return error;
+    const Result<> loaded = fpa2Load(db, &inputs, key);
+    if (!loaded) return loaded.failure();
 
     // The productivity of the first project row with this identifier.
     QVariant productivity;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(kSelectProductivity) || !run(q, &error))
-        return error.isEmpty() ? q.lastError().text() : error;
-    while (q.next()) {
-        if (textKey(q.value(0)) == key) {
-            productivity = q.value(1);
+    Result<QSqlQuery> q = runSql(db, kSelectProductivity);
+    if (!q) return q.failure();
+    while (q->next()) {
+        if (textKey(q->value(0)) == key) {
+            productivity = q->value(1);
             break;
         }
     }
-    q.finish();
+    q->finish();
 
     const auto counts = inputs.counts.find(key);
     const Fpa2Result row =
         fpa2Compute(id, counts == inputs.counts.end() ? Fpa2Counts() : counts->second, productivity,
                     inputs.tcafOf(key));
-    ScopedTransaction transaction(db);
-    if (!transaction.begin(&error)) return error;
-    error = fpa2Write(db, row);
-    if (error.isEmpty()) transaction.commit(&error);
-    if (error.isEmpty() && result) *result = row;
-    return error;
+    const Result<> written = transact(db, [&] { return fpa2Write(db, row); });
+    if (!written) return written.failure();
+    return row;
 }
 
 } // namespace tervox

@@ -4,6 +4,8 @@
 // complexity ratings (tmcqv_tcaf). The arithmetic is pure; fpa2data() reads
 // the inputs and rewrites the one-row result table Report_fpa2.
 
+#include "store/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -90,15 +92,15 @@ struct Fpa2Inputs {
 };
 
 // Reads the inputs of every project, or of the one whose key is `onlyKey`.
-QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey = {});
+Result<> fpa2Load(const QSqlDatabase& db, Fpa2Inputs* inputs, const QString& onlyKey = {});
 
 // Replaces every row of Report_fpa2 by `result`. Runs inside the caller's
-// transaction; empty text on success, else the engine's error.
-QString fpa2Write(QSqlDatabase db, const Fpa2Result& result);
+// transaction.
+Result<> fpa2Write(const QSqlDatabase& db, const Fpa2Result& result);
 
 // Computes project `id` (matched as the database's text keys are, without
 // regard to letter case) and rewrites Report_fpa2 with it, in one
-// transaction. Empty text on success, else the reason; `result` gets the row.
-QString fpa2data(QSqlDatabase db, const QString& id, Fpa2Result* result = nullptr);
+// transaction; the row written.
+Result<Fpa2Result> fpa2data(const QSqlDatabase& db, const QString& id);
 
 } // namespace tervox

@@ -1,9 +1,8 @@
 #include "report_data.h"
 
 #include "report_layouts.h"
-#include "store/database.h"
+#include "store/sql.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace tervox::report {
@@ -37,32 +36,22 @@ const QString kUseCaseFigures =
 const QString kUseCases =
     QStringLiteral("SELECT * FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ? ORDER BY rowkey");
 
-const QString kProjectNamesOfTechnique =
-    QStringLiteral("SELECT fmc_qv_project_name FROM project WHERE fmc_et_est_tech = ? "
-                   "GROUP BY fmc_qv_project_name ORDER BY min(rowkey)");
-const QString kProjectByName = QStringLiteral(
-    "SELECT fmc_qv_project_id, fmc_qv_project_name FROM project WHERE fmc_qv_project_name = ? "
-    "ORDER BY rowkey LIMIT 1");
-
-// Every row of a prepared query as records of `member`.
-bool readRecords(QSqlDatabase db, const QString& sql, const QVariantList& params,
-                 const QString& member, RecordSet* out, QString* error)
+// Every row of a query as records of `member`.
+Result<RecordSet> readRecords(const QSqlDatabase& db, const QString& sql,
+                              const QVariantList& params, const QString& member)
 {
-    out->member = member;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!run(q, error)) return false;
-    const QSqlRecord columns = q.record();
-    while (q.next()) {
+    Result<QSqlQuery> q = runSql(db, sql, params);
+    if (!q) return q.failure();
+    RecordSet out;
+    out.member = member;
+    const QSqlRecord columns = q->record();
+    while (q->next()) {
         Record r;
         for (int i = 0; i < columns.count(); ++i)
-            r.set(columns.fieldName(i), q.value(i));
-        out->records.push_back(std::move(r));
+            r.set(columns.fieldName(i), q->value(i));
+        out.records.push_back(std::move(r));
     }
-    return true;
+    return out;
 }
 
 // Keys compare exactly; an empty (Null) key differs from an empty text.
@@ -79,19 +68,20 @@ QString groupKey(const Record& record, const QStringList& keys)
 
 // The project level with its organisation, each record carrying the
 // project's Report_UseCase rows as `figuresMember`.
-bool projectLevel(QSqlDatabase db, const QString& sql, const QString& technique,
-                  const QString& projectId, const QString& member, const QString& figuresMember,
-                  RecordSet* out, QString* error)
+Result<RecordSet> projectLevel(const QSqlDatabase& db, const QString& sql,
+                               const QString& technique, const QString& projectId,
+                               const QString& member, const QString& figuresMember)
 {
-    if (!readRecords(db, sql, {technique, projectId}, member, out, error)) return false;
+    Result<RecordSet> out = readRecords(db, sql, {technique, projectId}, member);
+    if (!out) return out;
     for (Record& project : out->records) {
-        RecordSet figures;
-        if (!readRecords(db, kUseCaseFigures, {project.value(QStringLiteral("fmc_qv_project_id"))},
-                         figuresMember, &figures, error))
-            return false;
-        project.children.push_back(std::move(figures));
+        Result<RecordSet> figures =
+            readRecords(db, kUseCaseFigures,
+                        {project.value(QStringLiteral("fmc_qv_project_id"))}, figuresMember);
+        if (!figures) return figures;
+        project.children.push_back(std::move(*figures));
     }
-    return true;
+    return out;
 }
 
 } // namespace
@@ -117,118 +107,91 @@ RecordSet groupRecords(const RecordSet& rows, const QStringList& keys, const QSt
     return groups;
 }
 
-RecordSet estimationSummaryRecords(QSqlDatabase db, QString* error)
+Result<RecordSet> estimationSummaryRecords(const QSqlDatabase& db)
 {
-    RecordSet set;
-    readRecords(db, kSummaryRows, {}, QStringLiteral("Command21"), &set, error);
-    return set;
+    return readRecords(db, kSummaryRows, {}, QStringLiteral("Command21"));
 }
 
-RecordSet costingRecords(QSqlDatabase db, const QString& projectId, QString* error)
+Result<RecordSet> costingRecords(const QSqlDatabase& db, const QString& projectId)
 {
-    RecordSet set;
-    readRecords(db, kCostingRow, {projectId}, QStringLiteral("Command28"), &set, error);
-    return set;
+    return readRecords(db, kCostingRow, {projectId}, QStringLiteral("Command28"));
 }
 
-RecordSet projectSummaryRecords(QSqlDatabase db, const QString& technique, const QString& projectId,
-                                QString* error)
+Result<RecordSet> projectSummaryRecords(const QSqlDatabase& db, const QString& technique,
+                                        const QString& projectId)
 {
-    RecordSet projects;
-    if (!projectLevel(db, kProjectWithTypeAndOrganisation, technique, projectId,
-                      QStringLiteral("Command5"), QStringLiteral("Command6"), &projects, error))
-        return RecordSet{QStringLiteral("Command5_Grouping"), {}};
-    return groupRecords(projects,
+    const Result<RecordSet> projects =
+        projectLevel(db, kProjectWithTypeAndOrganisation, technique, projectId,
+                     QStringLiteral("Command5"), QStringLiteral("Command6"));
+    if (!projects) return projects;
+    return groupRecords(*projects,
                         {QStringLiteral("fmc_qv_project_name"),
                          QStringLiteral("fmc_qv_project_type"), QStringLiteral("fmc_et_est_tech")},
                         QStringLiteral("Command5_Grouping"));
 }
 
-RecordSet projectDetailRecords(QSqlDatabase db, const QString& technique, const QString& projectId,
-                               QString* error)
+Result<RecordSet> projectDetailRecords(const QSqlDatabase& db, const QString& technique,
+                                       const QString& projectId)
 {
-    const QString top = QStringLiteral("Command9_Grouping");
-    RecordSet projects;
-    if (!projectLevel(db, kProjectWithOrganisation, technique, projectId,
-                      QStringLiteral("Command9"), QStringLiteral("Command13"), &projects, error))
-        return RecordSet{top, {}};
-    for (Record& project : projects.records) {
+    Result<RecordSet> projects = projectLevel(db, kProjectWithOrganisation, technique, projectId,
+                                              QStringLiteral("Command9"),
+                                              QStringLiteral("Command13"));
+    if (!projects) return projects;
+    for (Record& project : projects->records) {
         for (Record& figures : project.children.front().records) {
-            RecordSet useCases;
-            if (!readRecords(db, kUseCases, {figures.value(QStringLiteral("Project_Id"))},
-                             QStringLiteral("Command14"), &useCases, error))
-                return RecordSet{top, {}};
+            const Result<RecordSet> useCases =
+                readRecords(db, kUseCases, {figures.value(QStringLiteral("Project_Id"))},
+                            QStringLiteral("Command14"));
+            if (!useCases) return useCases;
             figures.children.push_back(groupRecords(
-                useCases,
+                *useCases,
                 {QStringLiteral("fmc_qv_project_id"), QStringLiteral("fmc_qv_use_module")},
                 QStringLiteral("Command14_Grouping")));
         }
     }
-    return groupRecords(
-        projects, {QStringLiteral("fmc_qv_project_name"), QStringLiteral("fmc_et_est_tech")}, top);
+    return groupRecords(*projects,
+                        {QStringLiteral("fmc_qv_project_name"), QStringLiteral("fmc_et_est_tech")},
+                        QStringLiteral("Command9_Grouping"));
 }
 
-QStringList projectNamesOfTechnique(QSqlDatabase db, const QString& technique, QString* error)
+Result<ReportJob> allProjectsReport(const QSqlDatabase& db, const QString& organisation)
 {
-    QStringList names;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(kProjectNamesOfTechnique);
-    q.addBindValue(technique.trimmed());
-    if (!run(q, error)) return names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
-
-bool findProjectByName(QSqlDatabase db, const QString& name, QString* id, QString* storedName,
-                       QString* error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(kProjectByName);
-    q.addBindValue(name);
-    if (!run(q, error) || !q.next()) return false;
-    *id = q.value(0).toString();
-    *storedName = q.value(1).toString();
-    return true;
-}
-
-ReportJob allProjectsReport(QSqlDatabase db, const QString& organisation, QString* error)
-{
-    ReportJob job{dataReport9(), estimationSummaryRecords(db, error)};
+    Result<RecordSet> data = estimationSummaryRecords(db);
+    if (!data) return data.failure();
+    ReportJob job{dataReport9(), std::move(*data)};
     job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label5"), organisation);
     return job;
 }
 
 namespace {
-ReportJob projectReport(Layout layout, const QString& technique, RecordSet data)
+Result<ReportJob> projectReport(Layout layout, const QString& technique, Result<RecordSet> data)
 {
+    if (!data) return data.failure();
     layout.caption = QStringLiteral("REPORT ON ") + technique.toUpper();
-    return ReportJob{std::move(layout), std::move(data)};
+    return ReportJob{std::move(layout), std::move(*data)};
 }
 } // namespace
 
-ReportJob projectSummaryReport(QSqlDatabase db, const QString& technique, const QString& projectId,
-                               QString* error)
+Result<ReportJob> projectSummaryReport(const QSqlDatabase& db, const QString& technique,
+                                       const QString& projectId)
 {
-    return projectReport(
-        dataReport3(), technique,
-        projectSummaryRecords(db, technique.trimmed(), projectId.trimmed(), error));
+    return projectReport(dataReport3(), technique,
+                         projectSummaryRecords(db, technique.trimmed(), projectId.trimmed()));
 }
 
-ReportJob projectDetailReport(QSqlDatabase db, const QString& technique, const QString& projectId,
-                              QString* error)
+Result<ReportJob> projectDetailReport(const QSqlDatabase& db, const QString& technique,
+                                      const QString& projectId)
 {
     return projectReport(dataReport6(), technique,
-                         projectDetailRecords(db, technique.trimmed(), projectId.trimmed(), error));
+                         projectDetailRecords(db, technique.trimmed(), projectId.trimmed()));
 }
 
-ReportJob costEstimationReport(QSqlDatabase db, const QString& projectId,
-                               const QString& organisation, const QString& projectName,
-                               QString* error)
+Result<ReportJob> costEstimationReport(const QSqlDatabase& db, const QString& projectId,
+                                       const QString& organisation, const QString& projectName)
 {
-    ReportJob job{dataReport15(), costingRecords(db, projectId.trimmed(), error)};
+    Result<RecordSet> data = costingRecords(db, projectId.trimmed());
+    if (!data) return data.failure();
+    ReportJob job{dataReport15(), std::move(*data)};
     job.layout.caption = QStringLiteral("REPORT ON PROJECT COSTING");
     job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label8"), organisation);
     job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label12"),

@@ -1,9 +1,10 @@
 #include "schedule_store.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
+#include "store/news.h"
+#include "store/sql.h"
+#include "store/transaction.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace tervox {
@@ -15,18 +16,9 @@ const QString kSelectHolidays =
                    "ORDER BY rowkey");
 const QString kCountHoliday =
     QStringLiteral("SELECT count(*) FROM tmcqv_holidays WHERE fmc_qv_holiday = ?");
-const QString kInsertHoliday =
-    QStringLiteral("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)");
-const QString kInsertDescribedHoliday = QStringLiteral(
+const QString kInsertHoliday = QStringLiteral(
     "INSERT INTO tmcqv_holidays (fmc_qv_holiday, fmc_qv_holiday_desc) VALUES (?, ?)");
 const QString kDeleteHoliday = QStringLiteral("DELETE FROM tmcqv_holidays WHERE rowkey = ?");
-
-const QString kProjectNames =
-    QStringLiteral("SELECT fmc_qv_project_name FROM project WHERE fmc_qv_project_name IS NOT NULL "
-                   "GROUP BY fmc_qv_project_name ORDER BY min(rowkey)");
-const QString kProjectByName = QStringLiteral(
-    "SELECT fmc_qv_project_id, fmc_qv_estime FROM project WHERE fmc_qv_project_name = ? "
-    "ORDER BY rowkey");
 
 // The effort columns in phase order.
 const QString kEffortColumns = QStringLiteral(
@@ -58,33 +50,38 @@ QDate storedDate(const QVariant& v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-void bindEfforts(QSqlQuery& q, const PhaseEfforts& efforts)
+QVariantList effortValues(const PhaseEfforts& efforts)
 {
+    QVariantList values;
     for (float e : efforts)
-        q.addBindValue(static_cast<double>(e));
+        values << static_cast<double>(e);
+    return values;
 }
 
-// Row key of the project's schedule row, 0 when it has none, -1 on failure.
-qint64 scheduleKey(QSqlDatabase db, const QString& projectId, QString* error)
+// Row key of the project's schedule row, 0 when it has none.
+Result<qint64> scheduleKey(const QSqlDatabase& db, const QString& projectId)
 {
-    QSqlQuery q(db);
-    q.prepare(kFirstScheduleKey);
-    q.addBindValue(projectId);
-    if (!run(q, error)) return -1;
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const Result<QVariant> key = scalar(db, kFirstScheduleKey, {projectId});
+    if (!key) return key.failure();
+    return key->isValid() ? key->toLongLong() : 0;
+}
+
+Result<bool> holidayStored(const QSqlDatabase& db, const QString& iso)
+{
+    const Result<QVariant> count = scalar(db, kCountHoliday, {iso});
+    if (!count) return count.failure();
+    return count->toInt() > 0;
 }
 
 } // namespace
 
-QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error)
+Result<QList<StoredHoliday>> listHolidays(const QSqlDatabase& db)
 {
+    Result<QSqlQuery> q = runSql(db, kSelectHolidays);
+    if (!q) return q.failure();
     QList<StoredHoliday> list;
-    QSqlQuery q(db);
-    q.setForwardOnly(true); // read once, front to back: no row cache
-    q.prepare(kSelectHolidays);
-    if (!run(q, error)) return list;
-    while (q.next())
-        list.append({q.value(0).toLongLong(), storedDate(q.value(1)), q.value(2).toString()});
+    while (q->next())
+        list.append({q->value(0).toLongLong(), storedDate(q->value(1)), q->value(2).toString()});
     std::stable_sort(list.begin(), list.end(), [](const StoredHoliday& a, const StoredHoliday& b) {
         if (a.date.isValid() != b.date.isValid()) return a.date.isValid();
         return a.date < b.date;
@@ -92,100 +89,65 @@ QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error)
     return list;
 }
 
-HolidaySet loadHolidays(QSqlDatabase db, QString* error)
+Result<HolidaySet> loadHolidays(const QSqlDatabase& db)
 {
+    const Result<QList<StoredHoliday>> list = listHolidays(db);
+    if (!list) return list.failure();
     HolidaySet set;
-    for (const StoredHoliday& h : listHolidays(db, error))
+    for (const StoredHoliday& h : *list)
         set.add(h.date);
     return set;
 }
 
-AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error)
+Result<bool> addHoliday(const QSqlDatabase& db, const QDate& date)
 {
-    const QString iso = date.toString(Qt::ISODate);
-    ScopedTransaction tx(db);
-    if (!tx.begin(error)) return AddHolidayResult::Failed;
-    QSqlQuery count(db);
-    count.prepare(kCountHoliday);
-    count.addBindValue(iso);
-    if (!run(count, error) || !count.next()) return AddHolidayResult::Failed;
-    if (count.value(0).toInt() > 0) return AddHolidayResult::AlreadyStored;
-    count.finish();
-    QSqlQuery insert(db);
-    insert.prepare(kInsertHoliday);
-    insert.addBindValue(iso);
-    if (!run(insert, error) || !tx.commit(error)) return AddHolidayResult::Failed;
-    return AddHolidayResult::Added;
+    const Result<int> added = addHolidays(db, {{date, QString()}});
+    if (!added) return added.failure();
+    return *added > 0;
 }
 
-bool addHolidays(QSqlDatabase db, const QList<NewHoliday>& holidays, int* added, QString* error)
+Result<int> addHolidays(const QSqlDatabase& db, const QList<NewHoliday>& holidays)
 {
-    ScopedTransaction tx(db);
-    if (!tx.begin(error)) return false;
-    QSqlQuery count(db);
-    count.prepare(kCountHoliday);
-    QSqlQuery insert(db);
-    insert.prepare(kInsertDescribedHoliday);
-    int n = 0;
-    for (const NewHoliday& h : holidays) {
-        const QString iso = h.date.toString(Qt::ISODate);
-        count.bindValue(0, iso);
-        if (!run(count, error) || !count.next()) return false;
-        const bool held = count.value(0).toInt() > 0;
-        count.finish();
-        if (held) continue;
-        insert.bindValue(0, iso);
-        insert.bindValue(1, h.description.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                    : QVariant(h.description));
-        if (!run(insert, error)) return false;
-        ++n;
-    }
-    if (!tx.commit(error)) return false;
-    *added = n;
-    return true;
+    return transact<int>(db, [&]() -> Result<int> {
+        Result<Statement> insert = Statement::prepare(db, kInsertHoliday);
+        if (!insert) return insert.failure();
+        int added = 0;
+        for (const NewHoliday& h : holidays) {
+            const QString iso = h.date.toString(Qt::ISODate);
+            const Result<bool> held = holidayStored(db, iso);
+            if (!held) return held.failure();
+            if (*held) continue;
+            const Result<> r = insert->run(
+                {iso, h.description.isEmpty() ? nullText() : QVariant(h.description)});
+            if (!r) return r.failure();
+            ++added;
+        }
+        if (added > 0) {
+            const Result<> told = announce(db, DataTopic::Holidays);
+            if (!told) return told.failure();
+        }
+        return added;
+    });
 }
 
-int deleteHolidaysOn(QSqlDatabase db, const QDate& date, QString* error)
+Result<int> deleteHolidaysOn(const QSqlDatabase& db, const QDate& date)
 {
-    ScopedTransaction tx(db);
-    if (!tx.begin(error)) return -1;
-    QString readError;
-    const QList<StoredHoliday> all = listHolidays(db, &readError);
-    if (!readError.isEmpty()) {
-        if (error) *error = readError;
-        return -1;
-    }
-    int deleted = 0;
-    QSqlQuery del(db);
-    del.prepare(kDeleteHoliday);
-    for (const StoredHoliday& h : all) {
-        if (!h.date.isValid() || h.date != date) continue;
-        del.bindValue(0, h.rowkey);
-        if (!run(del, error)) return -1;
-        ++deleted;
-    }
-    if (!tx.commit(error)) return -1;
-    return deleted;
-}
-
-QStringList projectNames(QSqlDatabase db, QString* error)
-{
-    QStringList names;
-    QSqlQuery q(db);
-    q.prepare(kProjectNames);
-    if (!run(q, error)) return names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
-
-std::optional<ProjectEffort> projectByName(QSqlDatabase db, const QString& name, QString* error)
-{
-    QSqlQuery q(db);
-    q.prepare(kProjectByName);
-    q.addBindValue(name);
-    if (!run(q, error) || !q.next()) return std::nullopt;
-    return ProjectEffort{q.value(0).toString(), q.value(1)};
+    return transact<int>(db, [&]() -> Result<int> {
+        const Result<QList<StoredHoliday>> all = listHolidays(db);
+        if (!all) return all.failure();
+        int deleted = 0;
+        for (const StoredHoliday& h : *all) {
+            if (!h.date.isValid() || h.date != date) continue;
+            const Result<QSqlQuery> q = runSql(db, kDeleteHoliday, {h.rowkey});
+            if (!q) return q.failure();
+            ++deleted;
+        }
+        if (deleted > 0) {
+            const Result<> told = announce(db, DataTopic::Holidays);
+            if (!told) return told.failure();
+        }
+        return deleted;
+    });
 }
 
 QString estimatedEffortText(const QVariant& stored)
@@ -196,71 +158,68 @@ QString estimatedEffortText(const QVariant& stored)
     return ok && value >= 0 ? textOf(value) : QStringLiteral("0");
 }
 
-std::optional<StoredSchedule> loadSchedule(QSqlDatabase db, const QString& projectId,
-                                           QString* error)
+Result<std::optional<StoredSchedule>> loadSchedule(const QSqlDatabase& db,
+                                                   const QString& projectId)
 {
-    QSqlQuery q(db);
-    q.prepare(kSelectSchedule);
-    q.addBindValue(projectId);
-    if (!run(q, error) || !q.next()) return std::nullopt;
+    Result<QSqlQuery> q = runSql(db, kSelectSchedule, {projectId});
+    if (!q) return q.failure();
+    if (!q->next()) return std::optional<StoredSchedule>();
     StoredSchedule s;
     for (int i = 0; i < kPhaseCount; ++i)
-        s.efforts[i] = q.value(1 + i).toFloat();
-    s.analysts = q.value(1 + kPhaseCount).toDouble();
-    s.programmers = q.value(2 + kPhaseCount).toDouble();
-    s.startDate = storedDate(q.value(3 + kPhaseCount));
-    return s;
+        s.efforts[i] = q->value(1 + i).toFloat();
+    s.analysts = q->value(1 + kPhaseCount).toDouble();
+    s.programmers = q->value(2 + kPhaseCount).toDouble();
+    s.startDate = storedDate(q->value(3 + kPhaseCount));
+    return std::optional<StoredSchedule>(s);
 }
 
-QString storeEfforts(QSqlDatabase db, const QString& projectId, const PhaseEfforts& efforts)
+Result<> storeEfforts(const QSqlDatabase& db, const QString& projectId,
+                      const PhaseEfforts& efforts)
 {
-    QString error;
-    ScopedTransaction tx(db);
-    if (!tx.begin(&error)) return error;
-    qint64 key = scheduleKey(db, projectId, &error);
-    if (key < 0) return error;
-    if (key == 0) {
-        QSqlQuery insert(db);
-        insert.prepare(kInsertSchedule);
-        insert.addBindValue(projectId);
-        if (!run(insert, &error)) return error;
-        key = insert.lastInsertId().toLongLong();
-    }
-    QSqlQuery update(db);
-    update.prepare(kUpdateEfforts);
-    bindEfforts(update, efforts);
-    update.addBindValue(key);
-    if (!run(update, &error)) return error;
-    tx.commit(&error);
-    return error;
+    return transact(db, [&]() -> Result<> {
+        Result<qint64> key = scheduleKey(db, projectId);
+        if (!key) return key.failure();
+        if (*key == 0) {
+            const Result<QSqlQuery> insert = runSql(db, kInsertSchedule, {projectId});
+            if (!insert) return insert.failure();
+            key = scheduleKey(db, projectId);
+            if (!key) return key.failure();
+        }
+        const Result<QSqlQuery> update =
+            runSql(db, kUpdateEfforts, effortValues(efforts) + QVariantList{*key});
+        if (!update) return update.failure();
+        return announce(db, DataTopic::Schedule, projectId);
+    });
 }
 
-bool saveSchedule(QSqlDatabase db, const QString& projectId, const ScheduleToSave& s,
-                  QString* error)
+Result<bool> saveSchedule(const QSqlDatabase& db, const QString& projectId,
+                          const ScheduleToSave& s)
 {
-    const qint64 key = scheduleKey(db, projectId, error);
-    if (key <= 0) return false;
-    QSqlQuery update(db);
-    update.prepare(kUpdateSchedule);
-    update.addBindValue(s.startDate.toString(Qt::ISODate));
-    bindEfforts(update, s.efforts);
-    update.addBindValue(s.analysts);
-    update.addBindValue(s.programmers);
-    // The total is what the field shows; a text that is no number is not a figure.
-    update.addBindValue(isNumeric(s.totalText) ? QVariant(valueOf(s.totalText))
-                                               : QVariant(QMetaType::fromType<double>()));
-    update.addBindValue(key);
-    return run(update, error);
+    return transact<bool>(db, [&]() -> Result<bool> {
+        const Result<qint64> key = scheduleKey(db, projectId);
+        if (!key) return key.failure();
+        if (*key == 0) return false;
+        // The total is what the field shows; a text that is no number is not a figure.
+        const QVariant total = isNumeric(s.totalText) ? QVariant(valueOf(s.totalText)) : nullDouble();
+        const Result<QSqlQuery> update =
+            runSql(db, kUpdateSchedule,
+                   QVariantList{s.startDate.isValid() ? QVariant(s.startDate.toString(Qt::ISODate)) : nullText()} +
+                       effortValues(s.efforts) +
+                       QVariantList{s.analysts, s.programmers, total, *key});
+        if (!update) return update.failure();
+        const Result<> told = announce(db, DataTopic::Schedule, projectId);
+        if (!told) return told.failure();
+        return true;
+    });
 }
 
-QList<TemplateRow> loadActivityTemplate(QSqlDatabase db, QString* error)
+Result<QList<TemplateRow>> loadActivityTemplate(const QSqlDatabase& db)
 {
+    Result<QSqlQuery> q = runSql(db, kSelectTemplate);
+    if (!q) return q.failure();
     QList<TemplateRow> rows;
-    QSqlQuery q(db);
-    q.prepare(kSelectTemplate);
-    if (!run(q, error)) return rows;
-    while (q.next())
-        rows.append({q.value(0).toString(), q.value(1).toString()});
+    while (q->next())
+        rows.append({q->value(0).toString(), q->value(1).toString()});
     return rows;
 }
 

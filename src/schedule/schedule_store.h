@@ -1,10 +1,11 @@
 #pragma once
 // The scheduling subsystem's tables: the holiday calendar, the stored phase
-// efforts per project and the activity template. Every function returns its
-// error (empty on success) and never talks to the user.
+// efforts per project and the activity template. The project list and
+// look-ups by name are the project directory's (store/project_directory.h).
 
 #include "detail_rows.h"
 #include "phases.h"
+#include "store/result.h"
 
 #include <QDate>
 #include <QList>
@@ -25,36 +26,26 @@ struct StoredHoliday {
 
 // Every stored holiday by date (rows whose text is not a date last, in the
 // order they were added).
-QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error);
+Result<QList<StoredHoliday>> listHolidays(const QSqlDatabase& db);
 // The calendar for one computation: every stored date, read once.
-HolidaySet loadHolidays(QSqlDatabase db, QString* error);
+Result<HolidaySet> loadHolidays(const QSqlDatabase& db);
 
-enum class AddHolidayResult { Added, AlreadyStored, Failed };
-AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error);
+// Adds the date unless it is stored already: true when it was added.
+Result<bool> addHoliday(const QSqlDatabase& db, const QDate& date);
 
 // Adds every date not stored yet, with its description, in one transaction:
-// all or none. A date already held is kept once; `added` counts the new ones.
+// all or none. A date already held is kept once. How many were added.
 struct NewHoliday {
     QDate date;
     QString description;
 };
-bool addHolidays(QSqlDatabase db, const QList<NewHoliday>& holidays, int* added, QString* error);
+Result<int> addHolidays(const QSqlDatabase& db, const QList<NewHoliday>& holidays);
 
-// Deletes every row of that date; returns how many went (-1 on failure). By
-// the date itself, not its short text: with two-digit years 25 December 1926
-// and 2026 look alike.
-int deleteHolidaysOn(QSqlDatabase db, const QDate& date, QString* error);
+// Deletes every row of that date; how many went. By the date itself, not its
+// short text: with two-digit years 25 December 1926 and 2026 look alike.
+Result<int> deleteHolidaysOn(const QSqlDatabase& db, const QDate& date);
 
-// ---- projects and their stored schedules ----
-
-// Distinct project names, in the order they were first added.
-QStringList projectNames(QSqlDatabase db, QString* error);
-
-struct ProjectEffort {
-    QString id;
-    QVariant estimatedEffort; // fmc_qv_estime as stored (may be null)
-};
-std::optional<ProjectEffort> projectByName(QSqlDatabase db, const QString& name, QString* error);
+// ---- stored schedules ----
 
 // The shown estimated effort: the stored figure when it is a number >= 0,
 // else "0".
@@ -66,11 +57,12 @@ struct StoredSchedule {
     double programmers = 0;
     QDate startDate; // invalid when none is stored
 };
-std::optional<StoredSchedule> loadSchedule(QSqlDatabase db, const QString& projectId,
-                                           QString* error);
+Result<std::optional<StoredSchedule>> loadSchedule(const QSqlDatabase& db,
+                                                   const QString& projectId);
 
 // Writes the eight efforts, adding the project's row first when it has none.
-QString storeEfforts(QSqlDatabase db, const QString& projectId, const PhaseEfforts& efforts);
+Result<> storeEfforts(const QSqlDatabase& db, const QString& projectId,
+                      const PhaseEfforts& efforts);
 
 struct ScheduleToSave {
     QDate startDate;
@@ -79,12 +71,12 @@ struct ScheduleToSave {
     double programmers = 0;
     QString totalText;
 };
-// Updates the project's row; false (and no error) when it has none.
-bool saveSchedule(QSqlDatabase db, const QString& projectId, const ScheduleToSave& s,
-                  QString* error);
+// Updates the project's row; false when it has none.
+Result<bool> saveSchedule(const QSqlDatabase& db, const QString& projectId,
+                          const ScheduleToSave& s);
 
 // ---- activity template ----
 
-QList<TemplateRow> loadActivityTemplate(QSqlDatabase db, QString* error);
+Result<QList<TemplateRow>> loadActivityTemplate(const QSqlDatabase& db);
 
 } // namespace tervox

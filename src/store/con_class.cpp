@@ -3,62 +3,41 @@
 #include "database.h"
 
 #include <QAtomicInteger>
-#include <QFileInfo>
 
 namespace tervox {
 
 namespace {
 QAtomicInteger<quint64> connectionCounter;
-
-// Every ConClass alive in the process, for ConnectionPause.
-QList<ConClass*>& everyConnection()
-{
-    static QList<ConClass*> list;
-    return list;
-}
-
-QString fileKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 } // namespace
 
-ConClass::ConClass(QString databasePath)
-    : path_(std::move(databasePath)),
+ConClass::ConClass(Database* database)
+    : database_(database),
       name_(QStringLiteral("tervox-cn-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
 {
-    everyConnection().append(this);
+    if (database_) database_->attach(this);
 }
 
 ConClass::~ConClass()
 {
-    everyConnection().removeOne(this);
+    if (database_) database_->detach(this);
     conclose();
 }
 
-QString ConClass::conopen(Prompter* prompter)
+Result<> ConClass::conopen(Prompter* prompter)
 {
     conclose();
-    QString error;
-    openConnection(name_, path_, &error);
-    if (!error.isEmpty()) {
-        conclose();
-        if (prompter) prompter->plain(kAppTitle, error);
-        return error;
-    }
-    return {};
+    Result<QSqlDatabase> db = database_
+                                  ? database_->open(name_)
+                                  : Result<QSqlDatabase>(Failure{QStringLiteral("No database is open.")});
+    if (db) return {};
+    conclose();
+    if (prompter) prompter->plain(kAppTitle, db.error());
+    return db.failure();
 }
 
 void ConClass::conclose()
 {
-    if (!QSqlDatabase::contains(name_)) return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name_, false);
-        if (db.isOpen()) db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
+    closeConnection(name_);
 }
 
 QSqlDatabase ConClass::cn() const
@@ -71,32 +50,9 @@ bool ConClass::isOpen() const
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
-ConnectionPause::ConnectionPause(const QString& databasePath)
+bool ConClass::isOriginOf(const QString& origin) const
 {
-    const QString key = fileKey(databasePath);
-    for (ConClass* con : everyConnection()) {
-        if (!con->isOpen() || fileKey(con->databasePath()) != key) continue;
-        con->conclose();
-        paused_.append(con);
-    }
-}
-
-ConnectionPause::~ConnectionPause()
-{
-    resume();
-}
-
-QString ConnectionPause::resume()
-{
-    QStringList errors;
-    for (ConClass* con : std::as_const(paused_)) {
-        if (!everyConnection().contains(con)) continue;
-        const QString error = con->conopen(nullptr);
-        if (!error.isEmpty()) errors << error;
-    }
-    paused_.clear();
-    errors.removeDuplicates();
-    return errors.join(QStringLiteral("; "));
+    return origin == originOf(name_);
 }
 
 } // namespace tervox

@@ -1,96 +1,115 @@
 #pragma once
-// The database file: where it lives, opening a connection to it, and making
-// sure it holds every table at the schema version this program knows.
+// The database a program works on, as one service: each program creates one
+// for the location it was given (an SQLite file or a team's PostgreSQL
+// database). It knows the engine and the location, creates or upgrades the
+// schema, hands out named connections (each window's ConClass is its handle
+// onto it), pauses and resumes them around a restore, and passes on the news
+// of stored changes and of the database being replaced. It never shows a
+// message: it returns the reason, and the window tells the user.
 
+#include "connection.h"
+#include "database_events.h"
+#include "location.h"
+#include "news.h"
+#include "result.h"
+#include "schema.h"
+#include "sql.h"
+#include "transaction.h"
+
+#include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace tervox {
 
-inline const QString kDatabaseFileName = QStringLiteral("Tervox.mdb");
+class ConClass;
 
-// Highest schema version this program can read and write.
-int currentSchemaVersion();
-
-// The data directory: `--data-dir DIR` among the arguments, else
-// $TERVOX_DATA_DIR, else the platform's application data location.
-QString resolveDataDir(const QStringList& arguments);
-
-// Creates the database file and its folder when missing and upgrades an older
-// schema, then looks for damage (a quick check of the whole file). Returns an
-// empty text on success, else the reason; a file that is not a Tervox
-// database or is of a newer schema is never modified. A file that can only be
-// read here (read-only file or folder) is checked without being changed.
-QString createOrUpgradeDatabase(const QString& path);
-// The same, up to the schema version `version` only (an older file's shape).
-QString createDatabaseAtVersion(const QString& path, int version);
-
-// The database file exists but cannot be written here: its file or folder is
-// read-only. Connections to it are opened read-only.
-bool isReadOnlyDatabase(const QString& path);
-
-// Opens a named connection to an existing database file and brings its schema
-// up to date (read-only when the file cannot be written here). On failure
-// `error` holds the engine's text.
-QSqlDatabase openConnection(const QString& connectionName, const QString& path, QString* error);
-
-// How a connection of one's own is opened: creating the file, reading and
-// writing an existing one, or only reading it.
-enum class Access { Create, ReadWrite, ReadOnly };
-// Hands a connection of its own to `work` and closes it afterwards. Every
-// connection distrusts functions named by a file's schema. Empty text, or the
-// cause (the engine's text when the file cannot be opened).
-QString withDatabase(const QString& path, Access access,
-                     const std::function<QString(QSqlDatabase)>& work);
-
-// Quick: the engine's quick check of the whole file. Full: its integrity
-// check, which also compares every index with its table.
-enum class Check { Quick, Full };
-// Empty text, or "The database file is damaged (first problem found)."
-QString checkIntegrity(QSqlDatabase db, Check check);
-
-// Reads the schema version of an open database: empty text when this program
-// can read or upgrade it (0 for an empty file), else the reason.
-QString inspectDatabase(QSqlDatabase db, int* version);
-
-// Checks a file without changing it: empty text when it is an undamaged
-// Tervox database whose schema this program can read or upgrade, else the
-// reason.
-QString checkDatabaseFile(const QString& path, Check check = Check::Quick);
-
-// Runs a prepared query; on failure `error` holds the engine's text.
-bool run(QSqlQuery& query, QString* error);
-// Prepares and runs a statement without parameters.
-bool run(QSqlDatabase db, const QString& sql, QString* error);
-// Prepares `sql` on the query's connection; on failure `error` holds the
-// engine's text.
-bool prepareQuery(QSqlQuery& query, const QString& sql, QString* error);
-// Prepares `sql`, binds `values` in order and runs it.
-bool runBound(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error);
-
-// Rolls back unless commit() succeeded: writes of several rows or tables
-// happen whole or not at all. Every write transaction starts here: it takes
-// the write lock at once (waiting up to the busy timeout for another writer),
-// tries again a few times, and else fails with "The database is busy: ...
-// try again." before anything is written.
-class ScopedTransaction {
+class Database final : public NewsReceiver {
 public:
-    explicit ScopedTransaction(QSqlDatabase db);
-    ~ScopedTransaction();
-    ScopedTransaction(const ScopedTransaction&) = delete;
-    ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+    explicit Database(DatabaseLocation location);
+    ~Database() override;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
-    bool begin(QString* error);
-    bool commit(QString* error);
-    void rollback();
+    const DatabaseLocation& location() const { return location_; }
+    bool onServer() const { return location_.onServer(); }
+    // The database file; empty for a server, which has no file on this
+    // machine to copy or to keep outputs away from.
+    QString filePath() const { return location_.filePath; }
+    // The file or the URL without password, for messages and the status bar.
+    QString shown() const { return location_.shown(); }
+
+    // Creates the file (and its folder) when missing, or brings an older
+    // schema up to date, then checks it. A file or server database that is
+    // not Tervox's or is newer is never changed; a file that can only be read
+    // here is checked without being changed.
+    Result<> prepare() const;
+    // The database file cannot be written here (never so for a server).
+    bool isReadOnly() const;
+
+    // Opens the connection `name`, at the current schema.
+    Result<QSqlDatabase> open(const QString& name);
+    // A connection of its own for `work`, closed afterwards.
+    Result<> withConnection(const std::function<Result<>(QSqlDatabase)>& work);
+
+    // News of stored changes and of the database being replaced.
+    DatabaseEvents& events() { return *events_; }
+    // Starts hearing other users' changes (a server; call once, from a
+    // program with an event loop). An SQLite file's news is heard without.
+    Result<> listen();
+    // After a restore: every window refreshes, here and, on a server, at
+    // every other user's.
+    void announceReplaced();
+
+    // Kept by each ConClass while it lives, so that a restore can close and
+    // reopen every connection of the program.
+    void attach(ConClass* handle) { handles_.append(handle); }
+    void detach(ConClass* handle) { handles_.removeOne(handle); }
+    const QList<ConClass*>& handles() const { return handles_; }
+
+    void receive(const DataNews& news) override;
 
 private:
-    QSqlDatabase db_;
-    bool active_ = false;
+    DatabaseLocation location_;
+    std::unique_ptr<DatabaseEvents> events_;
+    QList<ConClass*> handles_;
+    QString listener_;
 };
+
+// Closes every open connection of the database's handles, so a file can be
+// replaced underneath, and reopens them afterwards: each window keeps its
+// ConClass and finds it open again. All of it runs on the user-interface
+// thread.
+class ConnectionPause {
+public:
+    explicit ConnectionPause(Database& database);
+    // Reopens whatever is still paused.
+    ~ConnectionPause();
+    ConnectionPause(const ConnectionPause&) = delete;
+    ConnectionPause& operator=(const ConnectionPause&) = delete;
+
+    // Reopens the paused connections now; the reasons of those that failed.
+    Result<> resume();
+    int pausedCount() const { return int(paused_.size()); }
+
+private:
+    Database& database_;
+    QList<ConClass*> paused_;
+};
+
+// ---- database files (SQLite): backups, snapshots, restores ----
+
+// Creates the database file and its folder when missing and brings its
+// schema up to `version` (at most the current one), then looks for damage.
+// A file that is not a Tervox database or is of a newer schema is never
+// modified; a read-only one is checked without being changed.
+Result<> createDatabaseAtVersion(const QString& path, int version);
+Result<> createOrUpgradeDatabase(const QString& path);
+
+// Checks a file without changing it: an undamaged Tervox database whose
+// schema this program can read or upgrade, or the reason it is not.
+Result<> checkDatabaseFile(const QString& path, Check check = Check::Quick);
 
 } // namespace tervox

@@ -1,9 +1,10 @@
 #pragma once
-// News about the database file as a whole, for windows that show what they
-// read from it. The main window owns one and hands it to every window through
-// AppContext::databaseEvents; a window that lists projects may refill its list
-// on databaseReplaced(). Connections need nothing: every ConClass is closed
-// and reopened around a replacement by itself.
+// News about the database for windows that show what they read from it. The
+// program's Database owns one and every window finds it through
+// AppContext::databaseEvents. Connections need nothing: every ConClass is
+// closed and reopened around a replacement by the Database itself.
+
+#include "news.h"
 
 #include <QObject>
 
@@ -15,9 +16,12 @@ public:
     using QObject::QObject;
 
 Q_SIGNALS:
-    // The database file was replaced by another one (a restore): projects and
+    // The database was replaced by another one (a restore): projects and
     // everything else read before may have changed or gone.
     void databaseReplaced();
+    // A write of this program or, on a server, of another user was
+    // committed: windows that show that data may read it again.
+    void dataChanged(const tervox::DataNews& news);
 };
 
 } // namespace tervox

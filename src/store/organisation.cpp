@@ -1,8 +1,9 @@
 #include "organisation.h"
 
-#include "database.h"
+#include "news.h"
+#include "sql.h"
+#include "transaction.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace tervox {
@@ -22,35 +23,27 @@ QString check_organisation(const QString& name)
     return name.isEmpty() ? QStringLiteral("Company Name Can not be blank") : QString();
 }
 
-Organisation loadOrganisation(QSqlDatabase db, QString* error)
+Result<Organisation> loadOrganisation(const QSqlDatabase& db)
 {
+    Result<QSqlQuery> q = runSql(db, kSelectFirst);
+    if (!q) return q.failure();
     Organisation org;
-    QSqlQuery q(db);
-    q.prepare(kSelectFirst);
-    if (!run(q, error)) return org;
-    if (q.next()) {
-        org.name = q.value(0).toString();
-        org.address = q.value(1).toString();
+    if (q->next()) {
+        org.name = q->value(0).toString();
+        org.address = q->value(1).toString();
         org.stored = true;
     }
     return org;
 }
 
-QString saveOrganisation(QSqlDatabase db, const QString& name, const QString& address)
+Result<> saveOrganisation(const QSqlDatabase& db, const QString& name, const QString& address)
 {
-    QString error;
-    ScopedTransaction tx(db);
-    if (!tx.begin(&error)) return error;
-    QSqlQuery del(db);
-    del.prepare(kDeleteFirst);
-    if (!run(del, &error)) return error;
-    QSqlQuery ins(db);
-    ins.prepare(kInsert);
-    ins.addBindValue(name);
-    ins.addBindValue(address);
-    if (!run(ins, &error)) return error;
-    tx.commit(&error);
-    return error;
+    return transact(db, [&]() -> Result<> {
+        Result<QSqlQuery> q = runSql(db, kDeleteFirst);
+        if (q) q = runSql(db, kInsert, {name, address});
+        if (!q) return q.failure();
+        return announce(db, DataTopic::Organisation);
+    });
 }
 
 } // namespace tervox

@@ -2,6 +2,8 @@
 // The one-row table of the organisation that makes the estimates; its name
 // heads every report.
 
+#include "result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,8 +15,8 @@ struct Organisation {
     bool stored = false; // false when the table has no row
 };
 
-// The first stored row; `error` set when the query fails.
-Organisation loadOrganisation(QSqlDatabase db, QString* error);
+// The first stored row.
+Result<Organisation> loadOrganisation(const QSqlDatabase& db);
 
 // Longest organisation name the window's box takes.
 inline constexpr int kOrganisationNameLength = 50;
@@ -24,7 +26,7 @@ inline constexpr int kOrganisationNameLength = 50;
 QString check_organisation(const QString& name);
 
 // Replaces the stored row in one transaction, so a failed save never leaves
-// the table empty. Returns the engine's text on failure.
-QString saveOrganisation(QSqlDatabase db, const QString& name, const QString& address);
+// the table empty.
+Result<> saveOrganisation(const QSqlDatabase& db, const QString& name, const QString& address);
 
 } // namespace tervox

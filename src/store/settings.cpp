@@ -1,8 +1,9 @@
 #include "settings.h"
 
-#include "database.h"
+#include "news.h"
+#include "sql.h"
+#include "transaction.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace tervox {
@@ -15,24 +16,21 @@ const QString kInsert =
     QStringLiteral("INSERT INTO tmcqv_settings (fmc_qv_key, fmc_qv_value) VALUES (?, ?)");
 } // namespace
 
-QString settingValue(QSqlDatabase db, const QString& key, const QString& fallback, QString* error)
+Result<QString> settingValue(const QSqlDatabase& db, const QString& key, const QString& fallback)
 {
-    QSqlQuery q(db);
-    if (!runBound(q, kSelect, {key}, error)) return fallback;
-    return q.next() ? q.value(0).toString() : fallback;
+    Result<QSqlQuery> q = runSql(db, kSelect, {key});
+    if (!q) return q.failure();
+    return q->next() ? q->value(0).toString() : fallback;
 }
 
-QString setSetting(QSqlDatabase db, const QString& key, const QString& value)
+Result<> setSetting(const QSqlDatabase& db, const QString& key, const QString& value)
 {
-    QString error;
-    ScopedTransaction tx(db);
-    if (!tx.begin(&error)) return error;
-    QSqlQuery del(db);
-    if (!runBound(del, kDelete, {key}, &error)) return error;
-    QSqlQuery ins(db);
-    if (!runBound(ins, kInsert, {key, value}, &error)) return error;
-    tx.commit(&error);
-    return error;
+    return transact(db, [&]() -> Result<> {
+        Result<QSqlQuery> q = runSql(db, kDelete, {key});
+        if (q) q = runSql(db, kInsert, {key, value});
+        if (!q) return q.failure();
+        return announce(db, DataTopic::Settings, key);
+    });
 }
 
 } // namespace tervox
