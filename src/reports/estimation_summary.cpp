@@ -353,17 +353,15 @@ QString Rebuild::loadProductivities()
 void Rebuild::noticeProductivity(const ProjectRow& p, const QVariant& productivity)
 {
     if (p.key.isNull()) return;
-    const auto wanted = productivityByKey_.find(p.key);
-    if (wanted == productivityByKey_.end() ||
-        (wanted->second.found && wanted->second.rowkey < p.rowkey))
-        return;
-    wanted->second = {p.rowkey, true, productivity};
+    Productivity* wanted = productivityByKey_.find(p.key);
+    if (!wanted || (wanted->found && wanted->rowkey < p.rowkey)) return;
+    *wanted = {p.rowkey, true, productivity};
 }
 
 QVariant Rebuild::productivityOf(const QString& key) const
 {
-    const auto found = productivityByKey_.find(key);
-    return found == productivityByKey_.end() ? QVariant() : found->second.value;
+    const Productivity* found = productivityByKey_.find(key);
+    return found ? found->value : QVariant();
 }
 
 // Reads the technique's table once, folding each project key's rows.
@@ -380,8 +378,8 @@ QString Rebuild::foldTable(Technique technique)
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull()) continue;
-        const auto [entry, first] = figures_.try_emplace(key);
-        KeyFigures& f = entry->second;
+        const auto [entry, first] = figures_.tryEmplace(key);
+        KeyFigures& f = *entry;
         // A key's first value that is not a number is kept; its later rows
         // are not looked at. COCOMO-I takes a project's first row only.
         if (f.bad || (technique == Technique::Cocomo && !first)) continue;
@@ -417,9 +415,9 @@ QString Rebuild::foldTable(Technique technique)
 // Branches that take every result row of the project: the last row wins.
 QString Rebuild::perRow(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const auto found = figures_.find(p.key);
-    if (found == figures_.end()) return {};
-    const KeyFigures& f = found->second;
+    const KeyFigures* found = figures_.find(p.key);
+    if (!found) return {};
+    const KeyFigures& f = *found;
     if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
     out->size = f.size;
     out->pd = r2(f.effort);
@@ -436,8 +434,8 @@ QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) cons
     const float perDay = productivity ? static_cast<float>(roundHalfEven(*productivity, 2)) : 0.0f;
 
     float lines = 0.0f;
-    if (const auto found = figures_.find(p.key); found != figures_.end()) {
-        const KeyFigures& f = found->second;
+    if (const KeyFigures* found = figures_.find(p.key)) {
+        const KeyFigures& f = *found;
         if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
         lines = f.lines;
     }
@@ -455,12 +453,12 @@ QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) cons
 
 QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const auto found = figures_.find(p.key);
-    if (found == figures_.end()) {
+    const KeyFigures* found = figures_.find(p.key);
+    if (!found) {
         out->pd = 0.0;
         return {};
     }
-    const KeyFigures& f = found->second;
+    const KeyFigures& f = *found;
     if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
     out->pd = r2(f.effort);
     out->estime = out->pd;
@@ -470,10 +468,9 @@ QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) c
 
 QString Rebuild::fpa2(const ProjectRow& p, Outcome* out)
 {
-    const auto counts = fpa2Inputs_.counts.find(p.key);
-    lastFpa2_ = fpa2Compute(p.id.toString(),
-                            counts == fpa2Inputs_.counts.end() ? Fpa2Counts() : counts->second,
-                            productivityOf(p.key), fpa2Inputs_.tcafOf(p.key));
+    const Fpa2Counts* counts = fpa2Inputs_.counts.find(p.key);
+    lastFpa2_ = fpa2Compute(p.id.toString(), counts ? *counts : Fpa2Counts(), productivityOf(p.key),
+                            fpa2Inputs_.tcafOf(p.key));
     out->size = static_cast<double>(lastFpa2_->fpi);
     out->pd = lastFpa2_->pd;
     out->estime = out->pd;

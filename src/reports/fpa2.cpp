@@ -120,8 +120,8 @@ float fpa2Productivity(const QVariant& productivity)
 
 float Fpa2Inputs::tcafOf(const QString& key) const
 {
-    const auto rated = tcaf.find(key);
-    return rated == tcaf.end() ? kDefaultFactor : rated->second;
+    const float* rated = tcaf.find(key);
+    return rated ? *rated : kDefaultFactor;
 }
 
 Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
@@ -167,11 +167,11 @@ QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey)
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
-        if (inputs->tcaf.count(key)) continue; // the first row counts
+        if (inputs->tcaf.find(key)) continue; // the first row counts
         ratings.clear();
         for (int i = 1; i <= kFpa2Ratings; ++i)
             ratings << q.value(i);
-        inputs->tcaf.emplace(key, fpa2Tcaf(ratings));
+        inputs->tcaf[key] = fpa2Tcaf(ratings);
     }
     return {};
 }
@@ -215,10 +215,9 @@ QString fpa2data(QSqlDatabase db, const QString& id, Fpa2Result* result)
     }
     q.finish();
 
-    const auto counts = inputs.counts.find(key);
+    const Fpa2Counts* counts = inputs.counts.find(key);
     const Fpa2Result row =
-        fpa2Compute(id, counts == inputs.counts.end() ? Fpa2Counts() : counts->second, productivity,
-                    inputs.tcafOf(key));
+        fpa2Compute(id, counts ? *counts : Fpa2Counts(), productivity, inputs.tcafOf(key));
     ScopedTransaction transaction(db);
     if (!transaction.begin(&error)) return error;
     error = fpa2Write(db, row);
