@@ -16,7 +16,12 @@ namespace tervox {
 
 namespace {
 
-const QString kDeleteSummary = QStringLiteral("DELETE FROM Report_EstimationData");
+// Rows are kept at the place they have in the summary (its rowkey); those
+// without a place go.
+const QString kDeleteBeforeFirst =
+    QStringLiteral("DELETE FROM Report_EstimationData WHERE rowkey < 1");
+const QString kDeleteAfterLast =
+    QStringLiteral("DELETE FROM Report_EstimationData WHERE rowkey > :last");
 // Every technique text in use and how many projects carry it; the index on
 // the column makes this quick.
 const QString kSelectTechniques =
@@ -30,12 +35,21 @@ const QString kSelectGroupWithoutTechnique =
                    "FROM project WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
 // Summary rows go in by chunks at the places their projects have in the
 // summary: the figures computed here are bound, the texts are copied from the
-// project rows by the engine.
+// project rows by the engine. A row already there is written only when it
+// changes, so a rebuild over unchanged projects writes nearly nothing.
 const QString kInsertSummary = QStringLiteral(
     "INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
     "fmcqv_size, fmcqv_pd) SELECT :place + v.column4, p.fmc_qv_project_id, "
     "p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, v.column3 FROM (VALUES %1) v "
-    "CROSS JOIN project p WHERE p.rowkey = v.column1");
+    "CROSS JOIN project p WHERE p.rowkey = v.column1 "
+    "ON CONFLICT (rowkey) DO UPDATE SET fmcqv_prjid = excluded.fmcqv_prjid, "
+    "fmcqv_prjname = excluded.fmcqv_prjname, fmcqv_tech = excluded.fmcqv_tech, "
+    "fmcqv_size = excluded.fmcqv_size, fmcqv_pd = excluded.fmcqv_pd "
+    "WHERE Report_EstimationData.fmcqv_prjid IS DISTINCT FROM excluded.fmcqv_prjid "
+    "OR Report_EstimationData.fmcqv_prjname IS DISTINCT FROM excluded.fmcqv_prjname "
+    "OR Report_EstimationData.fmcqv_tech IS DISTINCT FROM excluded.fmcqv_tech "
+    "OR Report_EstimationData.fmcqv_size IS DISTINCT FROM excluded.fmcqv_size "
+    "OR Report_EstimationData.fmcqv_pd IS DISTINCT FROM excluded.fmcqv_pd");
 const QString kInsertSummaryRow =
     QStringLiteral("(CAST(:k%1 AS INTEGER), CAST(:s%1 AS DOUBLE PRECISION), "
                    "CAST(:d%1 AS DOUBLE PRECISION), %1)");
@@ -229,6 +243,7 @@ private:
                      const QVariant& value) const;
     QString flush(QSqlQuery& insert, int* preparedRows);
     QString updateEfforts();
+    QString deleteAfterLast();
 
     QSqlDatabase db_;
     QList<Group> groups_;
@@ -605,13 +620,26 @@ QString Rebuild::writeGroup(const Group& group)
     return error;
 }
 
+// Rows past the last project, left from a longer summary.
+QString Rebuild::deleteAfterLast()
+{
+    const qint64 last = groups_.isEmpty() ? 0 : groups_.last().place + groups_.last().count;
+    QSqlQuery q(db_);
+    QString error;
+    if (!q.prepare(kDeleteAfterLast))
+        return tableError(QStringLiteral("Report_EstimationData"), q.lastError().databaseText());
+    q.bindValue(QStringLiteral(":last"), last);
+    if (!tervox::run(q, &error)) return tableError(QStringLiteral("Report_EstimationData"), error);
+    return {};
+}
+
 QString Rebuild::run()
 {
     QString error;
     ScopedTransaction transaction(db_);
     if (!transaction.begin(&error)) return error;
-    // Emptying the table first takes the write lock before anything is read.
-    if (!tervox::run(db_, kDeleteSummary, &error))
+    // A write first takes the write lock before anything is read.
+    if (!tervox::run(db_, kDeleteBeforeFirst, &error))
         return tableError(QStringLiteral("Report_EstimationData"), error);
     error = loadGroups();
     if (error.isEmpty()) error = openSources();
@@ -623,6 +651,7 @@ QString Rebuild::run()
             if (waitsForProductivity(groups_.at(i).technique) == waiting)
                 error = writeGroup(groups_.at(i));
     if (error.isEmpty()) error = failure_;
+    if (error.isEmpty()) error = deleteAfterLast();
     if (!error.isEmpty()) return error;
 
     if (lastFpa2_) {
