@@ -3,7 +3,8 @@
 // each database figure the same work done by the SQLite engine alone (one
 // set-based statement run by the sqlite3 tool with .timer on over the same
 // file) and the ratio of ours to the engine's; beside each figure with a goal
-// the goal and whether it is met.
+// the goal and whether it is met. `tervox-cli summary` is timed as a whole
+// process, beside the sqlite3 tool doing the same work as a whole process.
 //
 //   tervox-bench --data DIR --report-data DIR [--cli PATH] [--gui PATH]
 //                [--sqlite3 PATH] [--runs N] [--only NAME]
@@ -14,6 +15,8 @@
 // --only measures the figures whose names start with NAME (for profiling).
 
 #include "estimation/estimate.h"
+#include "evidence/evidence_store.h"
+#include "evidence/history_import.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
 #include "reports/report_data.h"
@@ -33,8 +36,13 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tervox;
 
@@ -151,19 +159,26 @@ struct Figure {
     QString unit;
     std::optional<double> engine;
     std::optional<double> goal;
+    QString versus = QStringLiteral("engine");      // what `engine` was measured doing
+    std::optional<double> ratioGoal = std::nullopt; // of ours to `engine`
 };
 
 void print(const Figure& f)
 {
     QString line = f.name + u' ' + figureText(f.value) + u' ' + f.unit;
     if (f.engine)
-        line +=
-            QStringLiteral("  engine %1 %2  ratio %3")
-                .arg(figureText(*f.engine), f.unit, QString::number(f.value / *f.engine, 'f', 2));
+        line += QStringLiteral("  %1 %2 %3  ratio %4")
+                    .arg(f.versus, figureText(*f.engine), f.unit,
+                         QString::number(f.value / *f.engine, 'f', 2));
     if (f.goal)
         line += QStringLiteral("  goal < %1 %2 %3")
                     .arg(figureText(*f.goal), f.unit,
                          f.value < *f.goal ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    if (f.engine && f.ratioGoal)
+        line += QStringLiteral("  goal ratio < %1 %2")
+                    .arg(QString::number(*f.ratioGoal, 'f', 1), f.value / *f.engine < *f.ratioGoal
+                                                                    ? QStringLiteral("met")
+                                                                    : QStringLiteral("MISSED"));
     QTextStream(stdout) << line << Qt::endl;
 }
 
@@ -227,13 +242,11 @@ QString techniqueParameters()
 
 // The summary rebuild as one statement: every project with its figures from
 // the result table of its technique, in the summary's order.
-QString engineRebuild()
+QString engineSummaryInsert()
 {
     const QString ratings =
         QStringLiteral("a.") + fpa2RatingColumnNames().join(QStringLiteral(" + a."));
     return QStringLiteral(
-               "BEGIN;\n"
-               "DELETE FROM Report_EstimationData;\n"
                "INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
                "fmcqv_size, fmcqv_pd) "
                "SELECT p.fmc_qv_project_id, p.fmc_qv_project_name, p.fmc_et_est_tech, "
@@ -264,9 +277,29 @@ QString engineRebuild()
                "FROM tmcqv_fpamk2 x JOIN tmcqv_tcaf a ON a.fmc_qv_projectid = x.fmc_qv_proj_id "
                "GROUP BY x.fmc_qv_proj_id) m "
                "ON p.fmc_et_est_tech = @fpa2 AND m.id = p.fmc_qv_project_id "
-               "ORDER BY upper(p.fmc_et_est_tech), p.rowkey;\n"
-               "COMMIT;")
+               "ORDER BY upper(p.fmc_et_est_tech), p.rowkey;\n")
         .arg(ratings);
+}
+
+QString engineRebuild()
+{
+    return QStringLiteral("BEGIN;\nDELETE FROM Report_EstimationData;\n") + engineSummaryInsert() +
+           QStringLiteral("COMMIT;");
+}
+
+// What `tervox-cli summary` does, for the sqlite3 tool: the rebuild, each
+// project's effort written by one UPDATE, then the rows read in order.
+QString engineSummaryCommand()
+{
+    return QStringLiteral(".parameter init\n") + techniqueParameters() +
+           QStringLiteral("BEGIN;\nDELETE FROM Report_EstimationData;\n") + engineSummaryInsert() +
+           QStringLiteral(
+               "UPDATE project SET fmc_qv_estime = d.fmcqv_pd FROM Report_EstimationData d "
+               "WHERE d.fmcqv_prjid = project.fmc_qv_project_id AND d.fmcqv_pd IS NOT NULL "
+               "AND project.fmc_qv_estime IS NOT d.fmcqv_pd;\n"
+               "COMMIT;\n"
+               "SELECT fmcqv_prjid, fmcqv_prjname, fmcqv_tech, fmcqv_size, fmcqv_pd "
+               "FROM Report_EstimationData ORDER BY rowkey;\n");
 }
 
 // The recount as one statement: the project's totals summed from its use
@@ -389,10 +422,11 @@ void benchLargeDatabase(const Options& options)
     }
 
     // The full recount of the big project, as the sheet recounts it.
+    const estimation::Factors factors{1.02, 0.995f};
     estimation::Recount recount;
     const auto recountBig = [&] {
-        check(estimation::recountSummary(db, kBigProject, 1.02, 0.995f, QStringLiteral("3"),
-                                         &recount, &error),
+        check(estimation::recountSummary(db, kBigProject, factors, QStringLiteral("3"), &recount,
+                                         &error),
               error);
     };
     recountBig();
@@ -403,8 +437,8 @@ void benchLargeDatabase(const Options& options)
                                {kEngineRecountSetup, [](int) { return kEngineRecount; }, 20}),
                10});
 
-    // Storing one use case into it as the sheet does: the name check, the
-    // row with the figures it raises, then the full recount.
+    // Storing one use case into it as the sheet does: the name check, then the
+    // row and the full recount in one transaction.
     int stored = 0;
     const auto storeOne = [&] {
         // Unique across runs over the same file.
@@ -415,15 +449,9 @@ void benchLargeDatabase(const Options& options)
         if (taken) fail(name + QStringLiteral(" is taken"));
         const estimation::UseCaseFields fields{
             QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
-        const ucp::Totals raised =
-            ucp::afterAdded(recount.totals, {ucp::kSimple, QStringLiteral("1"), QStringLiteral("0"),
-                                             QStringLiteral("1")});
-        const ucp::Figures figures = ucp::recompute(raised, 1.02, 0.995f, QStringLiteral("3"));
-        check(estimation::addUseCase(
-                  db, kBigProject, fields, QStringLiteral("3"),
-                  estimation::summaryValuesOf(raised, figures, QStringLiteral("3")), &error),
+        check(estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors,
+                                       &recount, &error),
               error);
-        recountBig();
     };
     if (options.wanted(QStringLiteral("store_use_case")))
         print(
@@ -478,12 +506,141 @@ void benchReport(const Options& options)
     const auto render = [&] {
         const report::ReportJob job = report::allProjectsReport(db, organisation, &error);
         check(true, error);
-        check(report::writePdf(job, pdf, {}, &error) > 0, error);
+        check(report::writePdf(job, pdf, path, {}, &error) > 0, error);
     };
     print({name, medianMs(options.runsOr(3), render), QStringLiteral("ms"),
            Engine(options.sqlite3, path)
                .medianMs(options.runsOr(5), {QString(), [](int) { return kEngineReport; }}),
            3000});
+}
+
+// Write transactions as every store operation runs them (BEGIN IMMEDIATE,
+// so that writers wait for each other), beside the same transactions begun
+// the engine's default way, which cannot wait: taking the lock up front costs
+// nothing measurable. The disk's flush is left out (synchronous off on this
+// scratch database), as it is the same for both and would drown the
+// difference; the two kinds alternate transaction by transaction, and the
+// figure is 1000 times the median transaction of each kind.
+void benchTransactions(const Options& options)
+{
+    const QString name = QStringLiteral("write_transactions_1000");
+    if (!options.wanted(name)) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString path = dir.filePath(kDatabaseFileName);
+    check(true, createOrUpgradeDatabase(path));
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    QString error;
+    check(run(db, QStringLiteral("PRAGMA synchronous = OFF"), &error), error);
+    const QString insert = QStringLiteral("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)");
+    int day = 0;
+    const auto transaction = [&](bool immediate) {
+        QSqlQuery q(db);
+        const QVariantList values{QDate(2000, 1, 1).addDays(++day).toString(Qt::ISODate)};
+        QElapsedTimer timer;
+        timer.start();
+        if (immediate) {
+            ScopedTransaction tx(db);
+            check(tx.begin(&error) && runBound(q, insert, values, &error) && tx.commit(&error),
+                  error);
+        } else {
+            check(db.transaction() && runBound(q, insert, values, &error) && db.commit(), error);
+        }
+        return timer.nsecsElapsed() / 1e6;
+    };
+    // The median transaction of each kind stands for it: a burst of other
+    // work on the machine moves a few transactions, not the median.
+    QList<double> immediate, deferred;
+    for (int i = 0; i < 1000 * options.runsOr(9); ++i) {
+        // Each kind goes first every other time.
+        const bool immediateFirst = i % 2 == 0;
+        const double first = transaction(immediateFirst);
+        const double second = transaction(!immediateFirst);
+        immediate << (immediateFirst ? first : second);
+        deferred << (immediateFirst ? second : first);
+    }
+    print({name + QStringLiteral("_begin_immediate"), median(immediate) * 1000,
+           QStringLiteral("ms"), median(deferred) * 1000, median(deferred) * 1000 * 1.1,
+           QStringLiteral("begin_deferred")});
+}
+
+// One run of a program as a whole process, from start to exit, with its
+// output thrown away: the wall time and its peak resident memory.
+struct WholeRun {
+    double ms = 0;
+    double peakMb = 0;
+};
+
+WholeRun runWhole(const QString& program, const QStringList& args, const QString& input = {})
+{
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& a : args)
+        words << a.toLocal8Bit();
+    QList<char*> argv;
+    for (QByteArray& w : words)
+        argv << w.data();
+    argv << nullptr;
+    const QByteArray in = input.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(input);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv.first(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) fail(program + QStringLiteral(" does not start"));
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(program + u' ' + args.join(u' ') + QStringLiteral(" failed"));
+    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss / 1024.0};
+}
+
+// `tervox-cli summary` as a user runs it, a whole process (its output thrown
+// away), beside the engine doing the same work as set-based SQL, also a whole
+// process: the sqlite3 tool running engineSummaryCommand over a copy of the
+// same database. The two alternate run by run; the first run of each, which
+// brings the efforts up to date, is not timed. And the command's peak memory.
+void benchSummaryCommand(const Options& options)
+{
+    if (options.cli.isEmpty() || !options.wanted(QStringLiteral("cli_summary"))) return;
+    const QString path = QDir(options.data).filePath(kDatabaseFileName);
+    qint64 projects = 0;
+    {
+        ConClass con(path);
+        projects = count(open(con), QStringLiteral("SELECT COUNT(*) FROM project"));
+    }
+    QTemporaryDir engineDir;
+    if (!engineDir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString enginePath = engineDir.filePath(kDatabaseFileName);
+    const QString script = engineDir.filePath(QStringLiteral("summary.sql"));
+    QFile scriptFile(script);
+    if (!scriptFile.open(QIODevice::WriteOnly) ||
+        scriptFile.write(engineSummaryCommand().toUtf8()) < 0 || !scriptFile.flush())
+        fail(QStringLiteral("cannot write ") + script);
+    scriptFile.close();
+    // A consistent copy even while another connection holds the file.
+    runWhole(options.sqlite3, {path, QStringLiteral(".backup '%1'").arg(enginePath)});
+    const QStringList ours{QStringLiteral("--data-dir"), options.data, QStringLiteral("summary")};
+    const QStringList engine{QStringLiteral("-bail"), enginePath};
+    runWhole(options.cli, ours);
+    runWhole(options.sqlite3, engine, script);
+    QList<double> oursMs, engineMs, peakMb;
+    for (int r = 0; r < options.runsOr(7); ++r) {
+        const WholeRun run = runWhole(options.cli, ours);
+        oursMs << run.ms;
+        peakMb << run.peakMb;
+        engineMs << runWhole(options.sqlite3, engine, script).ms;
+    }
+    Figure time{QStringLiteral("cli_summary_%1_projects").arg(projects), median(oursMs),
+                QStringLiteral("ms"), median(engineMs), std::nullopt};
+    time.ratioGoal = 1.5;
+    print(time);
+    print({QStringLiteral("cli_summary_peak_memory"), median(peakMb), QStringLiteral("MB"),
+           std::nullopt, 50});
 }
 
 // The two programs from process start: the command line's --version and the
@@ -506,6 +663,75 @@ void benchStartUp(const Options& options)
            80});
 }
 
+// A history of 10,000 projects imported from CSV into a fresh database, and
+// the calibration over it (reading the pairs and fitting all three methods).
+void benchEvidence(const Options& options)
+{
+    const bool importWanted = options.wanted(QStringLiteral("history_import_10000"));
+    const bool calibrateWanted = options.wanted(QStringLiteral("calibrate_10000"));
+    if (!importWanted && !calibrateWanted) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    QByteArray csv("name,type,uaw,uucw,tcf,ecf,actual_hours,completed\r\n");
+    for (int i = 0; i < 10000; ++i)
+        csv += QStringLiteral("\"Project %1\",%2,%3,%4,1.0%5,0.9%6,%7,2024-%8-15\r\n")
+                   .arg(i)
+                   .arg(i % 3 ? QStringLiteral("Development") : QStringLiteral("Maintenance"))
+                   .arg(5 + i % 20)
+                   .arg(50 + (i * 7) % 400)
+                   .arg(i % 10)
+                   .arg(i % 10)
+                   .arg(200 + (i * 13) % 4000)
+                   .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    const QString file = dir.filePath(QStringLiteral("history.csv"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush())
+        fail(QStringLiteral("cannot write ") + file);
+    out.close();
+    const QString path = dir.filePath(kDatabaseFileName);
+    check(true, createOrUpgradeDatabase(path));
+    ConClass con(path);
+    QSqlDatabase db = open(con);
+    const auto import = [&] {
+        const evidence::ImportOutcome outcome = evidence::importHistoryFile(db, file);
+        if (!outcome.ok || outcome.imported != 10000) fail(outcome.message);
+    };
+    // Every run after the first replaces the 10,000 rows stored before.
+    const double importMs = medianMs(options.runsOr(3), import);
+    const Engine engine(options.sqlite3, path);
+    if (importWanted) {
+        // The engine stores the same rows from the file read by its own tool
+        // (untimed): replaced by name, AUCP from its parts, hours to days.
+        const QString setup = QStringLiteral(".import --csv --schema temp %1 staging\n").arg(file);
+        const QString store = QStringLiteral(
+            "BEGIN;\n"
+            "DELETE FROM tmcqv_history WHERE fmc_qv_name_key IN (SELECT lower(name) FROM "
+            "staging);\n"
+            "INSERT INTO tmcqv_history (fmc_qv_name, fmc_qv_name_key, fmc_qv_project_type, "
+            "fmc_qv_aucp, fmc_qv_actual_days, fmc_qv_completed) SELECT name, lower(name), type, "
+            "round((uaw + uucw) * tcf * ecf, 2), actual_hours / 8.0, completed FROM staging;\n"
+            "COMMIT;");
+        print({QStringLiteral("history_import_10000"), importMs, QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
+    }
+    if (!calibrateWanted) return;
+    const auto calibrate = [&] {
+        QList<evidence::Observation> observations;
+        QString error;
+        check(evidence::readObservations(db, QString(), &observations, &error), error);
+        check(evidence::calibrate(observations)->n == 10000, QString());
+    };
+    // The engine's share: the two sums-based fits over the same rows.
+    const QString sums =
+        QStringLiteral("SELECT COUNT(*), SUM(fmc_qv_aucp) / SUM(fmc_qv_actual_days), "
+                       "SUM(fmc_qv_actual_days * fmc_qv_aucp) / SUM(fmc_qv_aucp * fmc_qv_aucp) "
+                       "FROM tmcqv_history WHERE fmc_qv_aucp > 0 AND fmc_qv_actual_days > 0;");
+    print({QStringLiteral("calibrate_10000"), medianMs(options.runsOr(5), calibrate),
+           QStringLiteral("ms"),
+           engine.medianMs(options.runsOr(5), {QString(), [&](int) { return sums; }}), 1000});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -515,8 +741,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QGuiApplication app(argc, argv);
     const Options options = parse(app.arguments());
+    benchSummaryCommand(options);
     benchLargeDatabase(options);
     benchReport(options);
+    benchTransactions(options);
+    benchEvidence(options);
     benchStartUp(options);
     return 0;
 }

@@ -40,6 +40,10 @@ Estimator::Estimator(AppContext context, WindowCatalog catalog, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIArea"));
     mdi_->setBackground(palette().brush(QPalette::Dark));
+    // Bringing a window forward leaves the others as they are: without this a
+    // window coming in front of maximised ones (the About box, the backup
+    // window) would turn every maximised child back into a small frame.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi_);
 
     buildMenus();
@@ -218,11 +222,22 @@ void Estimator::fillWindowMenu()
 {
     mnuWindow_->clear();
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    QAction* tile = mnuWindow_->addAction(QStringLiteral("&Tile"), mdi_, &QMdiArea::tileSubWindows);
+    tile->setObjectName(QStringLiteral("mnuTile"));
+    QAction* cascade =
+        mnuWindow_->addAction(QStringLiteral("&Cascade"), mdi_, &QMdiArea::cascadeSubWindows);
+    cascade->setObjectName(QStringLiteral("mnuCascade"));
+    tile->setEnabled(!windows.isEmpty());
+    cascade->setEnabled(!windows.isEmpty());
+    if (!windows.isEmpty()) mnuWindow_->addSeparator();
     int n = 0;
     for (QMdiSubWindow* sub : windows) {
         ++n;
-        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
-                                       : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+        // A caption's own "&" is shown as itself, not taken as an access key.
+        QString title = sub->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                       : QStringLiteral("%1 %2").arg(n).arg(title);
         QAction* action = mnuWindow_->addAction(caption);
         action->setCheckable(true);
         action->setChecked(sub == mdi_->activeSubWindow());

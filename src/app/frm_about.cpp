@@ -1,6 +1,7 @@
 #include "frm_about.h"
 
 #include "logo.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QLabel>
@@ -40,6 +41,7 @@ Frm_About::Frm_About(QWidget* parent) : QWidget(parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
+    pressDefaultOnEnter(this);
     connect(ok, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
 
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "frm_companydetails.h"
 
 #include "store/organisation.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QFormLayout>
@@ -23,7 +24,7 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
         makeFrame(QStringLiteral("Frame1"), QStringLiteral("Company Details"), this, true);
     txt_companyname = new QLineEdit(frame);
     txt_companyname->setObjectName(QStringLiteral("txt_companyname"));
-    txt_companyname->setMaxLength(50);
+    txt_companyname->setMaxLength(kOrganisationNameLength);
     QFont verdana(QStringLiteral("Verdana"), 9);
     verdana.setBold(true);
     txt_companyname->setFont(verdana);
@@ -47,8 +48,7 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmd_ccancel, &QPushButton::click);
-    // Enter in the name box saves, as the default button does.
-    connect(txt_companyname, &QLineEdit::returnPressed, cmd_csave, &QPushButton::click);
+    pressDefaultOnEnter(this); // Enter in the name box saves
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -78,8 +78,9 @@ void Frm_CompanyDetails::load_organisation()
 
 void Frm_CompanyDetails::save_organisation()
 {
-    if (txt_companyname->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Company Name Can not be blank"));
+    const QString problem = check_organisation(txt_companyname->text());
+    if (!problem.isEmpty()) {
+        context_.prompter->information(kAppTitle, problem);
         txt_companyname->setFocus();
         return;
     }

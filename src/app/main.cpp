@@ -3,11 +3,13 @@
 #include "estimator.h"
 #include "frm_splash.h"
 #include "logo.h"
+#include "startup.h"
 #include "store/database.h"
 #include "ui/widget_prompter.h"
 #include "window_catalog.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,20 +30,67 @@ long peakMemoryKb()
     return -1;
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tervox"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tervox"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TERVOX_VERSION_TEXT));
+}
+
+struct Options {
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption startupCheck{
+        QStringLiteral("startup-check"),
+        QStringLiteral("Start as usual, print how long showing the estimation sheet took "
+                       "(the splash screen's wait left out) and the peak memory, and quit.")};
+    QCommandLineOption dataDir{
+        QStringLiteral("data-dir"),
+        QStringLiteral("Folder holding the database file Tervox.mdb (default: $TERVOX_DATA_DIR, "
+                       "else the application data folder)."),
+        QStringLiteral("DIR")};
+
+    explicit Options(QCommandLineParser& parser)
+        : help(parser.addHelpOption()), version(parser.addVersionOption())
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Estimates software projects by use case points, and plans and "
+                           "prices them on that estimate."));
+        parser.addOption(startupCheck);
+        parser.addOption(dataDir);
+    }
+};
+
+// --help and --version answer before any window system is needed, so they
+// work in a terminal without a display. Returns only when neither was asked for.
+void answerHelpOrVersion(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const Options options(parser);
+    parser.parse(args); // unknown options are reported once the application exists
+    if (!parser.isSet(options.help) && !parser.isSet(options.version)) return;
+    QCoreApplication core(argc, argv);
+    nameApplication();
+    if (parser.isSet(options.version)) parser.showVersion();
+    parser.showHelp(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    answerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
-    // --startup-check: start as usual, then print how long it took to show the
-    // estimation sheet (the splash's two seconds left out) and the peak
-    // memory, and quit. Used by the benchmarks and as a smoke test.
-    const bool startupCheck = QApplication::arguments().contains(QStringLiteral("--startup-check"));
-    QApplication::setApplicationName(QStringLiteral("Tervox"));
-    QApplication::setOrganizationName(QStringLiteral("Tervox"));
-    QApplication::setApplicationVersion(QStringLiteral(TERVOX_VERSION_TEXT));
+    nameApplication();
+    QCommandLineParser parser;
+    const Options options(parser);
+    parser.process(app); // an unknown option is reported and ends the program
+    const bool startupCheck = parser.isSet(options.startupCheck);
     QApplication::setWindowIcon(tervoxIcon());
     // Desktops match the windows to the installed entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tervox.Tervox"));
@@ -56,9 +105,7 @@ int main(int argc, char** argv)
 
     // The database is created with every table on first start; a file that
     // cannot be used is reported and left as it is.
-    const QString setupError = createOrUpgradeDatabase(context.databasePath);
-    if (!setupError.isEmpty())
-        prompter.plain(kAppTitle, setupError + QStringLiteral("\n\n") + context.databasePath);
+    const bool writable = openDatabaseAtStart(context);
 
     Estimator estimator(context, taskWindows());
     auto* splash = new frmSplash(context);
@@ -77,5 +124,7 @@ int main(int argc, char** argv)
         });
     });
     splash->show();
+    // The day's snapshot is taken while the splash window is shown.
+    if (writable) QTimer::singleShot(0, &estimator, [&context] { takeSnapshotAtStart(context); });
     return QApplication::exec();
 }

@@ -1,85 +1,177 @@
 #include "cli_command.h"
 
+#include "common/input_ranges.h"
+#include "maintenance/backup_restore.h"
+#include "store/con_class.h"
 #include "store/database.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace tervox::cli {
 
 namespace {
-QList<Command>& registry()
+QList<CommandSpec>& registry()
 {
-    static QList<Command> list;
+    static QList<CommandSpec> list;
     return list;
 }
 } // namespace
 
-void registerCommand(Command command)
+void registerCommand(CommandSpec command)
 {
     registry().append(std::move(command));
 }
 
-const QList<Command>& commands()
+const QList<CommandSpec>& commands()
 {
     return registry();
 }
 
-QString takeValue(QStringList& args, const QString& option, bool* present)
+bool Context::isSet(const QString& option) const
 {
-    if (present) *present = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == option) {
-            if (i + 1 >= args.size()) throw UsageError(option + QStringLiteral(" needs a value"));
-            const QString value = args.at(i + 1);
-            args.remove(i, 2);
-            if (present) *present = true;
-            return value;
-        }
-        if (args.at(i).startsWith(option + u'=')) {
-            const QString value = args.at(i).mid(option.size() + 1);
-            args.removeAt(i);
-            if (present) *present = true;
-            return value;
-        }
-    }
+    for (const auto& [name, values] : optionValues)
+        if (name == option) return true;
+    return false;
+}
+
+QString Context::value(const QString& option) const
+{
+    const QStringList all = values(option);
+    return all.isEmpty() ? QString() : all.last();
+}
+
+QStringList Context::values(const QString& option) const
+{
+    for (const auto& [name, values] : optionValues)
+        if (name == option) return values;
     return {};
 }
 
-QStringList takeValues(QStringList& args, const QString& option)
+QString Context::positional(int index) const
 {
-    QStringList values;
-    bool present = true;
-    while (true) {
-        const QString v = takeValue(args, option, &present);
-        if (!present) break;
-        values << v;
-    }
-    return values;
+    return index < positionals.size() ? positionals.at(index) : QString();
 }
 
-bool takeFlag(QStringList& args, const QString& option)
+void Context::printJson(const QJsonValue& value) const
 {
-    return args.removeAll(option) > 0;
-}
-
-void requireNoMore(const QStringList& args)
-{
-    if (!args.isEmpty()) throw UsageError(QStringLiteral("unexpected argument: ") + args.first());
+    const QJsonDocument doc =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    out << doc.toJson(QJsonDocument::Compact) << "\n";
 }
 
 void ensureDatabase(const Context& ctx)
 {
     const QString error = createOrUpgradeDatabase(ctx.databasePath);
-    if (!error.isEmpty()) throw UsageError(ctx.databasePath + QStringLiteral(": ") + error);
+    if (error.isEmpty()) return;
+    const QString where = ctx.databasePath + QStringLiteral(": ") + error;
+    if (error.contains(QStringLiteral("damaged")))
+        throw DatabaseError(where +
+                            QStringLiteral(" Restore a backup or a daily snapshot with "
+                                           "\"tervox-cli restore FILE\", or salvage what "
+                                           "can be read with \"tervox-cli recover ") +
+                            ctx.databasePath + QStringLiteral("\"."));
+    if (error.contains(QStringLiteral("read-only"))) throw DatabaseError(where);
+    throw UsageError(where);
+}
+
+std::unique_ptr<ConClass> openDatabase(const Context& ctx)
+{
+    ensureDatabase(ctx);
+    auto con = std::make_unique<ConClass>(ctx.databasePath);
+    const QString error = con->conopen(nullptr);
+    if (!error.isEmpty()) throw DatabaseError(ctx.databasePath + QStringLiteral(": ") + error);
+    return con;
+}
+
+std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
+{
+    ensureDatabase(ctx);
+    if (!isReadOnlyDatabase(ctx.databasePath)) return openDatabase(ctx);
+    // The private copy lives as long as the command.
+    static QTemporaryDir scratch;
+    if (!scratch.isValid()) throw DatabaseError(QStringLiteral("no temporary folder can be made"));
+    const QString copy = scratch.filePath(kDatabaseFileName);
+    QFile::remove(copy);
+    checkDatabase(copyDatabaseInto(ctx.databasePath, copy));
+    ctx.err << "tervox-cli: the database can only be read here (its file or folder is "
+               "read-only); the figures were worked out on a private copy and nothing was "
+               "stored\n";
+    auto con = std::make_unique<ConClass>(copy);
+    checkDatabase(con->conopen(nullptr));
+    return con;
+}
+
+void checkDatabase(const QString& error)
+{
+    if (!error.isEmpty()) throw DatabaseError(error);
 }
 
 QString aligned(const QList<QPair<QString, QString>>& rows)
 {
-    qsizetype width = 0;
-    for (const auto& r : rows)
-        width = std::max(width, r.first.size());
+    QList<QStringList> table;
+    for (const auto& [name, value] : rows)
+        table.append({name, value});
+    return textTable(table);
+}
+
+QString textTable(const QList<QStringList>& rows, const QList<int>& rightAligned)
+{
+    TextTable table(rightAligned);
+    for (const QStringList& row : rows)
+        table.addRow(row);
     QString text;
-    for (const auto& r : rows)
-        text += r.first.leftJustified(width + 2) + r.second + u'\n';
+    QTextStream out(&text);
+    table.write(out);
+    out.flush();
     return text;
+}
+
+void TextTable::addRow(const QStringList& cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        cells_ += cells.at(i);
+        ends_.append(cells_.size());
+        if (widths_.size() <= i) widths_.append(0);
+        widths_[i] = std::min(std::max(widths_[i], cells.at(i).size()), kMaxColumnWidth);
+    }
+    rowEnds_.append(ends_.size());
+}
+
+void TextTable::write(QTextStream& out) const
+{
+    QString line;
+    qsizetype cell = 0;
+    qsizetype start = 0;
+    for (const qsizetype rowEnd : rowEnds_) {
+        line.clear();
+        for (qsizetype i = 0; cell < rowEnd; ++i, ++cell) {
+            const QStringView text = QStringView(cells_).mid(start, ends_.at(cell) - start);
+            start = ends_.at(cell);
+            if (i > 0) line += QStringLiteral("  ");
+            const qsizetype padding = std::max<qsizetype>(0, widths_.at(i) - text.size());
+            const bool right = rightAligned_.contains(i);
+            if (right) line.resize(line.size() + padding, u' ');
+            line += text;
+            if (!right) line.resize(line.size() + padding, u' ');
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        out << line << '\n';
+    }
+}
+
+QDate dateArgument(const QString& text, const QString& what)
+{
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || text.size() != 10)
+        throw UsageError(what + QStringLiteral(" needs a date YYYY-MM-DD, not \"") + text + u'"');
+    const QString problem = dateProblem(date, what);
+    if (!problem.isEmpty()) throw UsageError(problem);
+    return date;
 }
 
 } // namespace tervox::cli

@@ -1,54 +1,147 @@
 #pragma once
 // Sub-commands of tervox-cli. Each lives in its own cmd_<name>.cpp next to
-// main.cpp and registers itself with TERVOX_CLI_COMMAND; main() dispatches on
-// the first word.
+// main.cpp and declares itself once with TERVOX_CLI_COMMAND: its name (one
+// word, or a group and a word such as "holidays add"), what it does, its
+// options and its positional arguments. The parser, `--help` and
+// `COMMAND --help` all come from that declaration.
 
+#include <QDate>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+namespace tervox {
+class ConClass;
+}
 
 namespace tervox::cli {
 
-// Bad input: main() prints the message as one line on stderr and exits 2.
+// Exit statuses, as `--help` and the README list them.
+enum ExitStatus { kExitOk = 0, kExitBadInput = 2, kExitDatabase = 3 };
+
+// Bad input (an unknown option, a value out of range, an unknown project, a
+// file that is not a Tervox database): one line on stderr, exit status 2.
 struct UsageError : std::runtime_error {
     explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The database failed while the command worked (busy, damaged, a disk error):
+// one line on stderr, exit status 3.
+struct DatabaseError : std::runtime_error {
+    explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+struct OptionSpec {
+    QString name = {};  // long name without dashes: "effort"
+    QString value = {}; // the value's name in help texts ("E"); empty for a flag
+    QString help = {};  // one line
+    bool required = false;
+    bool repeatable = false; // may be given several times
+};
+
+struct PositionalSpec {
+    QString name = {}; // "FILE", or the accepted words "summary|cost"
+    QString help = {};
+    bool optional = false;
+};
+
+struct Context;
+
+struct CommandSpec {
+    QString name = {};    // "schedule", "holidays add"
+    QString summary = {}; // one line for the list of commands
+    QList<OptionSpec> options = {};
+    QList<PositionalSpec> positionals = {};
+    std::function<int(Context&)> run = {};
+    QString details = {}; // more lines for `COMMAND --help`, optional
+};
+
+// What a command runs with: its parsed options and arguments and the
+// database it works on.
 struct Context {
-    QStringList args; // the command's own arguments (after its name)
-    QString dataDir;  // --data-dir, $TERVOX_DATA_DIR or the platform location
+    const CommandSpec& command;
+    QString dataDir; // --data-dir, $TERVOX_DATA_DIR or the platform location
     QString databasePath;
     bool json = false; // --json given anywhere
     QTextStream& out;
     QTextStream& err;
+    QStringList positionals;
+
+    bool isSet(const QString& option) const;
+    // The option's value, empty when it is not given.
+    QString value(const QString& option) const;
+    QStringList values(const QString& option) const;
+    // The positional argument at `index`, empty when it was not given.
+    QString positional(int index) const;
+
+    // Prints a JSON object or array compactly on one line.
+    void printJson(const QJsonValue& value) const;
+
+    // Every declared option given, with its values (filled by the parser).
+    QList<QPair<QString, QStringList>> optionValues;
 };
 
-struct Command {
-    QString name;
-    QString usage; // one line: "ucp [--use-case ...] [--json]"
-    std::function<int(Context&)> run;
-};
-
-void registerCommand(Command command);
-const QList<Command>& commands();
+void registerCommand(CommandSpec command);
+const QList<CommandSpec>& commands();
 
 struct Registrar {
-    explicit Registrar(Command command) { registerCommand(std::move(command)); }
+    explicit Registrar(CommandSpec command) { registerCommand(std::move(command)); }
 };
 
-// Option helpers over Context::args. Each consumes what it reads; whatever is
-// left at the end is refused by requireNoMore().
-QString takeValue(QStringList& args, const QString& option, bool* present = nullptr);
-QStringList takeValues(QStringList& args, const QString& option);
-bool takeFlag(QStringList& args, const QString& option);
-void requireNoMore(const QStringList& args);
-// Opens the database of the context (created or upgraded), else UsageError.
+// Creates or upgrades the database of the context; a file that is not a
+// usable Tervox database is bad input, a damaged one (or one that cannot be
+// created or upgraded in a read-only folder) a DatabaseError that says how to
+// get the data back.
 void ensureDatabase(const Context& ctx);
+// ensureDatabase, then a connection to it; an engine failure is a
+// DatabaseError. A database that can only be read here is opened read-only:
+// reading works, a write fails with a message that says so.
+std::unique_ptr<ConClass> openDatabase(const Context& ctx);
+// The same for commands that store figures only as a step of working them out
+// (the summary rebuild, the recount): on a database that can only be read
+// here they work on a private copy, say so on stderr, and store nothing.
+std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx);
+// Throws a DatabaseError with `error` unless it is empty.
+void checkDatabase(const QString& error);
 
 // Aligned two-column text for the plain output.
 QString aligned(const QList<QPair<QString, QString>>& rows);
+
+// Widest a column of plain output is padded to. A longer cell is shown whole
+// and pushes the rest of its own line to the right, so one long name never
+// widens every other line.
+inline constexpr qsizetype kMaxColumnWidth = 40;
+
+// Rows of cells as aligned text: columns two blanks apart, each as wide as its
+// widest cell up to kMaxColumnWidth, the columns in `rightAligned` (figures)
+// aligned on the right; no blanks at the end of a line.
+QString textTable(const QList<QStringList>& rows, const QList<int>& rightAligned = {});
+
+// The same, filled row by row and written out once every width is known. The
+// cells are held as one text, so a table of 100,000 rows (the summary) takes
+// a few megabytes instead of a list of lists.
+class TextTable {
+public:
+    explicit TextTable(QList<int> rightAligned = {}) : rightAligned_(std::move(rightAligned)) {}
+    void addRow(const QStringList& cells);
+    void write(QTextStream& out) const;
+
+private:
+    QList<int> rightAligned_;
+    QString cells_;            // every cell, one after the other
+    QList<qsizetype> ends_;    // where each cell ends in cells_
+    QList<qsizetype> rowEnds_; // where each row ends in ends_
+    QList<qsizetype> widths_;
+};
+
+// A date given as YYYY-MM-DD, from 1900-01-01 to 9999-12-31; `what` names the
+// option or argument in the message of bad input.
+QDate dateArgument(const QString& text, const QString& what);
 
 } // namespace tervox::cli
 
@@ -56,4 +149,4 @@ QString aligned(const QList<QPair<QString, QString>>& rows);
 #define TERVOX_CLI_CONCAT(a, b) TERVOX_CLI_CONCAT2(a, b)
 #define TERVOX_CLI_COMMAND(...)                                                                    \
     static const ::tervox::cli::Registrar TERVOX_CLI_CONCAT(tervoxCliRegistrar_, __LINE__)(        \
-        ::tervox::cli::Command{__VA_ARGS__})
+        ::tervox::cli::CommandSpec __VA_ARGS__)

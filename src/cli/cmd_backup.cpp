@@ -5,7 +5,6 @@
 #include "maintenance/backup_restore.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -13,18 +12,12 @@ namespace {
 
 int runBackup(Context& ctx)
 {
-    QStringList args = ctx.args;
-    if (args.isEmpty() || args.first().startsWith(QStringLiteral("--")))
-        throw UsageError(QStringLiteral("backup: name the file to write the backup to"));
-    const QString target = QFileInfo(args.takeFirst()).absoluteFilePath();
-    requireNoMore(args);
+    const QString target = QFileInfo(ctx.positional(0)).absoluteFilePath();
     const QString error = backupDatabase(ctx.databasePath, target);
     if (!error.isEmpty()) throw UsageError(QStringLiteral("backup refused: ") + error);
     if (ctx.json)
-        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("database"), ctx.databasePath},
-                                             {QStringLiteral("backup"), target}})
-                       .toJson(QJsonDocument::Compact)
-                << "\n";
+        ctx.printJson(QJsonObject{{QStringLiteral("database"), ctx.databasePath},
+                                  {QStringLiteral("backup"), target}});
     else
         ctx.out << aligned(
             {{QStringLiteral("database"), ctx.databasePath}, {QStringLiteral("backup"), target}});
@@ -33,8 +26,11 @@ int runBackup(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("backup"),
-                   QStringLiteral("backup FILE               copy the database to FILE"),
-                   runBackup);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("backup"),
+    .summary = QStringLiteral("copy the database to FILE (a consistent snapshot)"),
+    .positionals = {{QStringLiteral("FILE"), QStringLiteral("the backup file to write")}},
+    .run = runBackup,
+});
 
 } // namespace tervox::cli

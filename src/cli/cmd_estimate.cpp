@@ -3,7 +3,10 @@
 
 #include "cli_command.h"
 #include "estimation/estimate.h"
-#include "estimation/figures_output.h"
+#include "evidence/evidence_store.h"
+#include "evidence/project_evidence.h"
+#include "evidence/units.h"
+#include "evidence_output.h"
 #include "store/con_class.h"
 
 namespace tervox::cli {
@@ -11,31 +14,39 @@ namespace {
 
 int runEstimate(Context& ctx)
 {
-    bool given = false;
-    const QString name = takeValue(ctx.args, QStringLiteral("--project"), &given);
-    if (!given) throw UsageError(QStringLiteral("estimate needs --project NAME"));
-    requireNoMore(ctx.args);
-    ensureDatabase(ctx);
-
-    ConClass con(ctx.databasePath);
-    const QString openError = con.conopen(nullptr);
-    if (!openError.isEmpty()) throw UsageError(ctx.databasePath + QStringLiteral(": ") + openError);
+    const QString name = ctx.value(QStringLiteral("project"));
+    const auto con = openDatabaseForReading(ctx);
     bool found = false;
     estimation::Recount recount;
     QString error;
-    if (!estimation::estimateStoredProject(con.cn(), name, &found, &recount, &error))
-        throw UsageError(QStringLiteral("estimate: ") + error);
+    if (!estimation::estimateStoredProject(con->cn(), name, &found, &recount, &error))
+        throw DatabaseError(QStringLiteral("estimate: ") + error);
     if (!found) throw UsageError(QStringLiteral("no project named ") + name);
-    ctx.out << (ctx.json ? ucp::figuresAsJson(recount.totals, recount.figures)
-                         : ucp::figuresAsText(recount.totals, recount.figures));
+    std::optional<evidence::Suggestion> suggestion;
+    double hours = evidence::kDefaultHoursPerDay;
+    if (ctx.isSet(QStringLiteral("suggest"))) {
+        evidence::ProjectInputs inputs;
+        if (!evidence::readProjectInputs(con->cn(), name, &found, &inputs, &error))
+            throw DatabaseError(error);
+        hours = evidence::hoursPerDay(con->cn(), &error);
+        checkDatabase(error);
+        suggestion = evidence::suggestProductivity(inputs.sheet.environmental.ratings, hours);
+    }
+    printFigures(ctx, recount.totals, recount.figures, suggestion, hours);
     return 0;
 }
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("estimate"),
-                   QStringLiteral("estimate --project NAME    recount a stored project's use case "
-                                  "points and store its summary"),
-                   runEstimate);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("estimate"),
+    .summary = QStringLiteral("recount a stored project's use case points and store its summary "
+                              "(on a read-only database: without storing)"),
+    .options = {{QStringLiteral("project"), QStringLiteral("NAME"),
+                 QStringLiteral("the project's name"), true},
+                {QStringLiteral("suggest"), QString(),
+                 QStringLiteral("also suggest a productivity from the environmental ratings")}},
+    .run = runEstimate,
+});
 
 } // namespace tervox::cli

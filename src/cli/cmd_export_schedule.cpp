@@ -2,6 +2,7 @@
 // a spreadsheet, as the schedule window exports it.
 
 #include "cli_command.h"
+#include "plan_arguments.h"
 
 #include "common/numbers.h"
 #include "schedule/schedule_export.h"
@@ -9,7 +10,6 @@
 #include "store/con_class.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -17,29 +17,23 @@ namespace {
 
 int runExportSchedule(Context& ctx)
 {
-    QStringList& args = ctx.args;
-    bool present = false;
-    const QString project = takeValue(args, QStringLiteral("--project"), &present);
-    if (!present || project.isEmpty()) throw UsageError(QStringLiteral("--project is required"));
-    const QString folder = takeValue(args, QStringLiteral("--folder"), &present);
-    if (!present || folder.isEmpty()) throw UsageError(QStringLiteral("--folder is required"));
-    requireNoMore(args);
+    const QString project = ctx.value(QStringLiteral("project"));
+    if (project.isEmpty()) throw UsageError(QStringLiteral("--project needs a name"));
+    const QString folder = ctx.value(QStringLiteral("folder"));
+    if (folder.isEmpty()) throw UsageError(QStringLiteral("--folder needs a folder"));
 
-    ensureDatabase(ctx);
-    ConClass con(ctx.databasePath);
-    const QString openError = con.conopen(nullptr);
-    if (!openError.isEmpty()) throw UsageError(ctx.databasePath + QStringLiteral(": ") + openError);
-    QSqlDatabase db = con.cn();
+    const auto con = openDatabase(ctx);
+    QSqlDatabase db = con->cn();
     QString error;
     const auto found = projectByName(db, project, &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    checkDatabase(error);
     if (!found) throw UsageError(QStringLiteral("no project named \"") + project + u'"');
 
     // The figures the schedule window shows for the project when it is
     // opened on it: the stored schedule, else the default split of the
     // estimate with no resources from today.
     const auto stored = loadSchedule(db, found->id, &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    checkDatabase(error);
     const QDate today = QDate::currentDate();
     PhaseEfforts efforts = default_efforts(valueOf(estimatedEffortText(found->estimatedEffort)));
     QString analysts;
@@ -52,22 +46,25 @@ int runExportSchedule(Context& ctx)
         if (stored->startDate.isValid()) start = stored->startDate;
     }
     const HolidaySet holidays = loadHolidays(db, &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    checkDatabase(error);
     const PhasePlan plan =
         schedule_phases(efforts, valueOf(analysts), valueOf(programmers), start, holidays);
+    const QString beyond = planBeyondCalendar(plan);
+    if (!beyond.isEmpty()) throw UsageError(beyond);
     const QList<TemplateRow> activities = loadActivityTemplate(db, &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    checkDatabase(error);
     const QList<DetailRow> rows =
         build_detail_rows(activities, {plan, analysts, programmers, holidays}, &error);
     if (!error.isEmpty()) throw UsageError(error);
+    const QString detailBeyond = detailBeyondCalendar(rows);
+    if (!detailBeyond.isEmpty()) throw UsageError(detailBeyond);
 
-    const ExportResult result = export_schedule(QDir(folder).absolutePath(), project, rows,
-                                                scheduleTemplatePath(ctx.dataDir));
+    // The folder as given: its path is printed as given too.
+    const ExportResult result = export_schedule(folder, project, rows,
+                                                scheduleTemplatePath(ctx.dataDir), ctx.databasePath);
     if (!result.error.isEmpty()) throw UsageError(result.error);
     if (ctx.json)
-        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("file"), result.path}})
-                       .toJson(QJsonDocument::Compact)
-                << "\n";
+        ctx.printJson(QJsonObject{{QStringLiteral("file"), result.path}});
     else
         ctx.out << result.path << "\n";
     return 0;
@@ -75,9 +72,14 @@ int runExportSchedule(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("export-schedule"),
-                   QStringLiteral("export-schedule --project NAME --folder DIR   write the "
-                                  "project's detailed schedule to DIR/NAME.xlsx"),
-                   runExportSchedule);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("export-schedule"),
+    .summary = QStringLiteral("write the project's detailed schedule to DIR/NAME.xlsx"),
+    .options = {{QStringLiteral("project"), QStringLiteral("NAME"),
+                 QStringLiteral("the project's name"), true},
+                {QStringLiteral("folder"), QStringLiteral("DIR"),
+                 QStringLiteral("the folder to write the workbook into"), true}},
+    .run = runExportSchedule,
+});
 
 } // namespace tervox::cli

@@ -2,7 +2,6 @@
 
 #include "cli_command.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -10,12 +9,9 @@ namespace {
 
 int runInit(Context& ctx)
 {
-    requireNoMore(ctx.args);
     ensureDatabase(ctx);
     if (ctx.json)
-        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("database"), ctx.databasePath}})
-                       .toJson(QJsonDocument::Compact)
-                << "\n";
+        ctx.printJson(QJsonObject{{QStringLiteral("database"), ctx.databasePath}});
     else
         ctx.out << ctx.databasePath << "\n";
     return 0;
@@ -23,9 +19,10 @@ int runInit(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(
-    QStringLiteral("init"),
-    QStringLiteral("init                      create or upgrade the database and print its path"),
-    runInit);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("init"),
+    .summary = QStringLiteral("create or upgrade the database and print its path"),
+    .run = runInit,
+});
 
 } // namespace tervox::cli

@@ -2,6 +2,7 @@
 // the layouts and data the preview windows show.
 
 #include "cli_command.h"
+#include "common/safe_write.h"
 #include "reports/cost_report_data.h"
 #include "reports/estimation_summary.h"
 #include "reports/report_data.h"
@@ -10,7 +11,6 @@
 #include "store/organisation.h"
 
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -20,20 +20,15 @@ const QString kUseCasePoints = QStringLiteral("Use Case Points");
 const QStringList kKinds = {QStringLiteral("summary"), QStringLiteral("project-summary"),
                             QStringLiteral("project-detail"), QStringLiteral("cost")};
 
-void check(const QString& error)
-{
-    if (!error.isEmpty()) throw UsageError(error);
-}
-
 // The summary of all project estimates, after rebuilding the summary table.
 report::ReportJob summaryJob(QSqlDatabase db)
 {
-    check(estimationdata(db));
+    checkDatabase(estimationdata(db));
     QString error;
     const QString organisation = loadOrganisation(db, &error).name;
-    check(error);
+    checkDatabase(error);
     report::ReportJob job = report::allProjectsReport(db, organisation, &error);
-    check(error);
+    checkDatabase(error);
     return job;
 }
 
@@ -44,16 +39,16 @@ report::ReportJob projectJob(QSqlDatabase db, const QString& kind, const QString
     QString id;
     QString name;
     const bool found = report::findProjectByName(db, project, &id, &name, &error);
-    check(error);
+    checkDatabase(error);
     if (!found) throw UsageError(QStringLiteral("no project named ") + project);
     const QStringList ucp = report::projectNamesOfTechnique(db, kUseCasePoints, &error);
-    check(error);
+    checkDatabase(error);
     if (!ucp.contains(project))
         throw UsageError(project + QStringLiteral(" is not a Use Case Points project"));
     report::ReportJob job = kind == QStringLiteral("project-detail")
                                 ? report::projectDetailReport(db, kUseCasePoints, id, &error)
                                 : report::projectSummaryReport(db, kUseCasePoints, id, &error);
-    check(error);
+    checkDatabase(error);
     return job;
 }
 
@@ -61,34 +56,33 @@ report::ReportJob projectJob(QSqlDatabase db, const QString& kind, const QString
 report::ReportJob costJob(QSqlDatabase db, const QString& project)
 {
     const CostReportSource source = prepareCostReport(db, project);
-    check(source.error);
+    checkDatabase(source.error);
     if (!source.found) throw UsageError(QStringLiteral("no project named ") + project);
     QString error;
     report::ReportJob job =
         report::costEstimationReport(db, source.projectId, source.organisation, project, &error);
-    check(error);
+    checkDatabase(error);
     return job;
 }
 
 int runReport(Context& ctx)
 {
-    if (ctx.args.isEmpty() || !kKinds.contains(ctx.args.first()))
+    const QString kind = ctx.positional(0);
+    if (!kKinds.contains(kind))
         throw UsageError(QStringLiteral("report needs one of: ") +
                          kKinds.join(QStringLiteral(", ")));
-    const QString kind = ctx.args.takeFirst();
-    const QString project = takeValue(ctx.args, QStringLiteral("--project"));
-    const QString pdf = takeValue(ctx.args, QStringLiteral("--pdf"));
-    requireNoMore(ctx.args);
-    if (pdf.isEmpty()) throw UsageError(QStringLiteral("report needs --pdf FILE"));
+    const QString project = ctx.value(QStringLiteral("project"));
+    const QString pdf = ctx.value(QStringLiteral("pdf"));
+    if (pdf.isEmpty()) throw UsageError(QStringLiteral("--pdf needs a file name"));
+    // Refused before any work is done for it.
+    if (const QString refused = refusedTarget(pdf, ctx.databasePath); !refused.isEmpty())
+        throw UsageError(refused);
     if (kind != QStringLiteral("summary") && project.trimmed().isEmpty())
         throw UsageError(kind + QStringLiteral(" needs --project NAME"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw UsageError(QStringLiteral("reports cannot be drawn without fonts"));
-    ensureDatabase(ctx);
-
-    ConClass con(ctx.databasePath);
-    check(con.conopen(nullptr));
-    const QSqlDatabase db = con.cn();
+    const auto con = openDatabaseForReading(ctx);
+    const QSqlDatabase db = con->cn();
     report::ReportJob job;
     if (kind == QStringLiteral("summary"))
         job = summaryJob(db);
@@ -98,16 +92,14 @@ int runReport(Context& ctx)
         job = projectJob(db, kind, project);
 
     QString error;
-    const int pages =
-        report::writePdf(job, pdf, report::RenderOptions{QDate::currentDate()}, &error);
-    check(error);
+    const int pages = report::writePdf(job, pdf, ctx.databasePath,
+                                       report::RenderOptions{QDate::currentDate()}, &error);
+    if (!error.isEmpty()) throw UsageError(error);
     if (ctx.json)
-        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("report"), kind},
-                                             {QStringLiteral("caption"), job.layout.caption},
-                                             {QStringLiteral("pdf"), pdf},
-                                             {QStringLiteral("pages"), pages}})
-                       .toJson(QJsonDocument::Compact)
-                << "\n";
+        ctx.printJson(QJsonObject{{QStringLiteral("report"), kind},
+                                  {QStringLiteral("caption"), job.layout.caption},
+                                  {QStringLiteral("pdf"), pdf},
+                                  {QStringLiteral("pages"), pages}});
     else
         ctx.out << aligned({{QStringLiteral("report"), job.layout.caption},
                             {QStringLiteral("pages"), QString::number(pages)},
@@ -117,9 +109,16 @@ int runReport(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("report"),
-                   QStringLiteral("report summary|project-summary|project-detail|cost "
-                                  "[--project NAME] --pdf FILE   render a report into a PDF file"),
-                   runReport);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("report"),
+    .summary = QStringLiteral("render a report into a PDF file"),
+    .options = {{QStringLiteral("project"), QStringLiteral("NAME"),
+                 QStringLiteral("the project of a project or cost report")},
+                {QStringLiteral("pdf"), QStringLiteral("FILE"),
+                 QStringLiteral("the PDF file to write"), true}},
+    .positionals = {{QStringLiteral("summary|project-summary|project-detail|cost"),
+                     QStringLiteral("which report")}},
+    .run = runReport,
+});
 
 } // namespace tervox::cli

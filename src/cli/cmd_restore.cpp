@@ -5,7 +5,6 @@
 #include "maintenance/backup_restore.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace tervox::cli {
@@ -13,21 +12,15 @@ namespace {
 
 int runRestore(Context& ctx)
 {
-    QStringList args = ctx.args;
-    if (args.isEmpty() || args.first().startsWith(QStringLiteral("--")))
-        throw UsageError(QStringLiteral("restore: name the backup file to restore"));
-    const QString source = QFileInfo(args.takeFirst()).absoluteFilePath();
-    requireNoMore(args);
+    const QString source = QFileInfo(ctx.positional(0)).absoluteFilePath();
     const bool hadDatabase = QFileInfo(ctx.databasePath).isFile();
     const QString error = restoreDatabase(ctx.databasePath, source);
     if (!error.isEmpty()) throw UsageError(QStringLiteral("restore refused: ") + error);
     const QString safety = hadDatabase ? safetyCopyPath(ctx.databasePath) : QString();
     if (ctx.json)
-        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("database"), ctx.databasePath},
-                                             {QStringLiteral("restored"), source},
-                                             {QStringLiteral("safety_copy"), safety}})
-                       .toJson(QJsonDocument::Compact)
-                << "\n";
+        ctx.printJson(QJsonObject{{QStringLiteral("database"), ctx.databasePath},
+                                  {QStringLiteral("restored"), source},
+                                  {QStringLiteral("safety_copy"), safety}});
     else
         ctx.out << aligned(
             {{QStringLiteral("database"), ctx.databasePath},
@@ -38,9 +31,12 @@ int runRestore(Context& ctx)
 
 } // namespace
 
-TERVOX_CLI_COMMAND(
-    QStringLiteral("restore"),
-    QStringLiteral("restore FILE              replace the database by the backup FILE"),
-    runRestore);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("restore"),
+    .summary = QStringLiteral("replace the database by the backup FILE, keeping the replaced one "
+                              "as Tervox.mdb.before-restore"),
+    .positionals = {{QStringLiteral("FILE"), QStringLiteral("a Tervox database file")}},
+    .run = runRestore,
+});
 
 } // namespace tervox::cli

@@ -17,85 +17,32 @@ QJsonValue jsonText(const QVariant& v)
     return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
 }
 
-QJsonValue jsonNumber(const QVariant& v)
-{
-    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toDouble());
-}
-
+// Figures as texts, as the command line gives every figure: the general
+// form of the stored number.
 QString plainNumber(const QVariant& v)
 {
     return v.isNull() ? QString() : textOf(v.toDouble());
 }
 
-// The aligned table, held as one text with the end of every cell until the
-// column widths are known: 100,000 rows take a few megabytes this way.
-class PlainTable {
-public:
-    static constexpr int kColumns = 5;
-
-    PlainTable()
-    {
-        add({QStringLiteral("prjid"), QStringLiteral("prjname"), QStringLiteral("tech"),
-             QStringLiteral("size"), QStringLiteral("pd")});
-    }
-
-    void add(const EstimateRow& r)
-    {
-        add({r.prjid.toString(), r.prjname.toString(), r.tech.toString(), plainNumber(r.size),
-             plainNumber(r.pd)});
-    }
-
-    void print(QTextStream& out) const
-    {
-        QString line;
-        qsizetype start = 0;
-        for (qsizetype cell = 0; cell < ends_.size(); ++cell) {
-            const int column = static_cast<int>(cell % kColumns);
-            const QStringView text = QStringView(text_).mid(start, ends_.at(cell) - start);
-            start = ends_.at(cell);
-            const QString padding(widths_[column] - text.size(), u' ');
-            // Figures line up on the right, texts on the left.
-            if (column >= 3) line += padding;
-            line += text;
-            if (column < 3) line += padding;
-            if (column + 1 < kColumns) {
-                line += QStringLiteral("  ");
-            } else {
-                out << line << "\n";
-                line.clear();
-            }
-        }
-    }
-
-private:
-    void add(std::initializer_list<QString> cells)
-    {
-        int column = 0;
-        for (const QString& cell : cells) {
-            text_ += cell;
-            ends_.append(text_.size());
-            widths_[column] = std::max(widths_[column], cell.size());
-            ++column;
-        }
-    }
-
-    QString text_;
-    QList<qsizetype> ends_;
-    qsizetype widths_[kColumns] = {};
-};
+QJsonValue jsonNumber(const QVariant& v)
+{
+    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(plainNumber(v));
+}
 
 int runSummary(Context& ctx)
 {
-    requireNoMore(ctx.args);
-    ensureDatabase(ctx);
-    ConClass con(ctx.databasePath);
-    QString error = con.conopen(nullptr);
-    if (error.isEmpty()) error = estimationdata(con.cn());
-    // The rows are taken one at a time, never all at once.
-    PlainTable plain;
-    QByteArray json;
+    const auto con = openDatabaseForReading(ctx);
+    QString error = estimationdata(con->cn());
+    // The rows are taken one at a time, never all at once: the summary may
+    // hold 100,000 projects.
+    TextTable plain({3, 4}); // figures line up on the right, texts on the left
+    plain.addRow({QStringLiteral("prjid"), QStringLiteral("prjname"), QStringLiteral("tech"),
+                  QStringLiteral("size"), QStringLiteral("pd")});
+    QByteArray json; // the compact array, as printJson writes it
     const auto add = [&](const EstimateRow& r) {
-        if (!ctx.json) return plain.add(r);
+        if (!ctx.json)
+            return plain.addRow({r.prjid.toString(), r.prjname.toString(), r.tech.toString(),
+                                 plainNumber(r.size), plainNumber(r.pd)});
         json += json.isEmpty() ? '[' : ',';
         json += QJsonDocument(QJsonObject{{QStringLiteral("prjid"), jsonText(r.prjid)},
                                           {QStringLiteral("prjname"), jsonText(r.prjname)},
@@ -104,21 +51,22 @@ int runSummary(Context& ctx)
                                           {QStringLiteral("pd"), jsonNumber(r.pd)}})
                     .toJson(QJsonDocument::Compact);
     };
-    if (error.isEmpty()) forEachEstimationRow(con.cn(), add, &error);
-    if (!error.isEmpty()) throw UsageError(error);
+    if (error.isEmpty()) forEachEstimationRow(con->cn(), add, &error);
+    checkDatabase(error);
 
     if (ctx.json)
         ctx.out << (json.isEmpty() ? QByteArray("[") : json) << "]\n";
     else
-        plain.print(ctx.out);
+        plain.write(ctx.out);
     return 0;
 }
 
 } // namespace
 
-TERVOX_CLI_COMMAND(QStringLiteral("summary"),
-                   QStringLiteral("summary                   rebuild and print the estimation "
-                                  "summary of all projects"),
-                   runSummary);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("summary"),
+    .summary = QStringLiteral("rebuild and print the estimation summary of all projects"),
+    .run = runSummary,
+});
 
 } // namespace tervox::cli

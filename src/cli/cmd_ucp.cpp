@@ -4,8 +4,10 @@
 #include "cli_command.h"
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
-#include "estimation/figures_output.h"
 #include "estimation/ucp.h"
+#include "evidence/suggestion.h"
+#include "evidence/units.h"
+#include "evidence_output.h"
 
 #include <QRegularExpression>
 
@@ -30,18 +32,19 @@ ucp::UseCase parseUseCase(const QString& value)
 }
 
 // The ratings given with `option`, or all "0" when it is absent.
-QStringList parseRatings(QStringList& args, const QString& option, int count)
+QStringList parseRatings(const Context& ctx, const QString& option, int count)
 {
-    bool present = false;
-    const QString value = takeValue(args, option, &present);
-    if (!present) return QStringList(count, QStringLiteral("0"));
+    if (!ctx.isSet(option)) return QStringList(count, QStringLiteral("0"));
+    const QString value = ctx.value(option);
     QStringList ratings = value.split(u',');
     if (ratings.size() != count)
-        throw UsageError(option + QStringLiteral(" needs %1 ratings: ").arg(count) + value);
+        throw UsageError(QStringLiteral("--") + option +
+                         QStringLiteral(" needs %1 ratings: ").arg(count) + value);
     for (QString& r : ratings) {
         r = r.trimmed();
         if (!isWhole(r) || valueOf(r) > 5)
-            throw UsageError(option + QStringLiteral(" ratings must be 0 to 5: ") + value);
+            throw UsageError(QStringLiteral("--") + option +
+                             QStringLiteral(" ratings must be 0 to 5: ") + value);
     }
     return ratings;
 }
@@ -57,17 +60,15 @@ template <typename Defaults> QStringList defaultWeights(const Defaults& defaults
 int runUcp(Context& ctx)
 {
     QList<ucp::UseCase> useCases;
-    for (const QString& v : takeValues(ctx.args, QStringLiteral("--use-case")))
+    for (const QString& v : ctx.values(QStringLiteral("use-case")))
         useCases << parseUseCase(v);
-    const QStringList tf = parseRatings(ctx.args, QStringLiteral("--tf"), kTechnicalFactors);
-    const QStringList ef = parseRatings(ctx.args, QStringLiteral("--ef"), kEnvironmentalFactors);
-    bool given = false;
-    const QString productivity = takeValue(ctx.args, QStringLiteral("--productivity"), &given);
-    if (given && !productivity.isEmpty() &&
+    const QStringList tf = parseRatings(ctx, QStringLiteral("tf"), kTechnicalFactors);
+    const QStringList ef = parseRatings(ctx, QStringLiteral("ef"), kEnvironmentalFactors);
+    const QString productivity = ctx.value(QStringLiteral("productivity"));
+    if (!productivity.isEmpty() &&
         (!isNumeric(productivity) || productivity.trimmed().startsWith(u'-') ||
          productivity.trimmed().startsWith(u'+')))
         throw UsageError(QStringLiteral("--productivity must be a number: ") + productivity);
-    requireNoMore(ctx.args);
 
     const ucp::Totals totals = ucp::projectTotals(useCases);
     const QString tcf = ucp::technicalComplexityFactor(
@@ -76,18 +77,38 @@ int runUcp(Context& ctx)
         ucp::calculatedFactors(defaultWeights(kEnvironmentalDefaults), ef));
     const ucp::Figures figures =
         ucp::recompute(totals, valueOf(tcf), ucp::efValueOf(efText), productivity);
-    ctx.out << (ctx.json ? ucp::figuresAsJson(totals, figures)
-                         : ucp::figuresAsText(totals, figures));
+    std::optional<evidence::Suggestion> suggestion;
+    double hours = evidence::kDefaultHoursPerDay;
+    if (ctx.isSet(QStringLiteral("suggest"))) {
+        hours = hoursPerDayOf(ctx);
+        suggestion = evidence::suggestProductivity(ef, hours);
+    }
+    printFigures(ctx, totals, figures, suggestion, hours);
     return 0;
 }
 
 } // namespace
 
-TERVOX_CLI_COMMAND(
-    QStringLiteral("ucp"),
-    QStringLiteral("ucp [--use-case CLASS,SIMPLE,AVERAGE,COMPLEX]... "
-                   "[--tf R1,...,R13] [--ef R1,...,R8] [--productivity P]  use case points "
-                   "figures with the default weights"),
-    runUcp);
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("ucp"),
+    .summary = QStringLiteral("use case points figures for the use cases and ratings given, with "
+                              "the default weights"),
+    .options =
+        {
+            {QStringLiteral("use-case"), QStringLiteral("CLASS,SIMPLE,AVERAGE,COMPLEX"),
+             QStringLiteral("a use case: Simple, Average or Complex, and its numbers of simple, "
+                            "average and complex actors"),
+             false, true},
+            {QStringLiteral("tf"), QStringLiteral("R1,...,R13"),
+             QStringLiteral("the 13 technical factor ratings, 0 to 5 (default all 0)")},
+            {QStringLiteral("ef"), QStringLiteral("R1,...,R8"),
+             QStringLiteral("the 8 environmental factor ratings, 0 to 5 (default all 0)")},
+            {QStringLiteral("productivity"), QStringLiteral("P"),
+             QStringLiteral("adjusted use case points per person day; no effort without it")},
+            {QStringLiteral("suggest"), QString(),
+             QStringLiteral("also suggest a productivity from the environmental ratings")},
+        },
+    .run = runUcp,
+});
 
 } // namespace tervox::cli

@@ -1,76 +1,18 @@
 // tervox-cli: the operations of Tervox without windows, for scripting.
-// Exit status 0 on success, 2 on bad input with one line on stderr.
+// Exit status 0 on success, 2 on bad input, 3 when the database failed, with
+// one line on stderr.
 
 #include "cli_command.h"
-#include "store/database.h"
+#include "cli_parser.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
-#include <QRegularExpression>
-#include <QSqlDatabase>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 using namespace tervox::cli;
 
 namespace {
-
-QString usage()
-{
-    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]\n"
-                                  "       tervox-cli --version | --help\n\ncommands:\n");
-    // Each usage line is "synopsis  description": the synopsis on its own
-    // line, the description indented below it, commands by name.
-    QList<Command> sorted = commands();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Command& a, const Command& b) { return a.name < b.name; });
-    static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
-    for (const Command& c : sorted) {
-        const QRegularExpressionMatch m = gap.match(c.usage);
-        if (!m.hasMatch()) {
-            text += QStringLiteral("  ") + c.usage + u'\n';
-            continue;
-        }
-        text += QStringLiteral("  ") + c.usage.left(m.capturedStart()) + u'\n';
-        text += QStringLiteral("      ") + c.usage.mid(m.capturedEnd()) + u'\n';
-    }
-    return text;
-}
-
-int dispatch(QStringList args, QTextStream& out, QTextStream& err)
-{
-    if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
-    if (args.contains(QStringLiteral("--help")) || args.first() == QStringLiteral("help")) {
-        out << usage();
-        return 0;
-    }
-    if (args.first() == QStringLiteral("--version")) {
-        out << "tervox-cli " << TERVOX_VERSION_TEXT << "\n";
-        return 0;
-    }
-    const QString dataDir = tervox::resolveDataDir(args);
-    const int at = args.indexOf(QStringLiteral("--data-dir"));
-    if (at >= 0) {
-        if (at + 1 >= args.size()) throw UsageError(QStringLiteral("--data-dir needs a value"));
-        args.remove(at, 2);
-    }
-    args.erase(std::remove_if(
-                   args.begin(), args.end(),
-                   [](const QString& a) { return a.startsWith(QStringLiteral("--data-dir=")); }),
-               args.end());
-    const bool json = takeFlag(args, QStringLiteral("--json"));
-    if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
-    const QString name = args.takeFirst();
-    for (const Command& c : commands()) {
-        if (c.name != name) continue;
-        Context ctx{args, dataDir, QDir(dataDir).filePath(tervox::kDatabaseFileName),
-                    json, out,     err};
-        return c.run(ctx);
-    }
-    throw UsageError(QStringLiteral("unknown command: ") + name);
-}
 
 // Drawing a report measures text with fonts, which needs the graphical
 // application object; it runs without a display.
@@ -105,13 +47,22 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Tervox"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    int status = 0;
+    int status = kExitOk;
+    auto fail = [&](const char* what, int code) {
+        out.flush();
+        // One line, the message's own blanks kept (the sheet's "less than  or
+        // equal" has two).
+        QString text = QString::fromStdString(what).trimmed();
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        err << "tervox-cli: " << text << "\n";
+        status = code;
+    };
     try {
         status = dispatch(QCoreApplication::arguments().mid(1), out, err);
     } catch (const UsageError& e) {
-        out.flush();
-        err << "tervox-cli: " << QString::fromStdString(e.what()).simplified() << "\n";
-        status = 2;
+        fail(e.what(), kExitBadInput);
+    } catch (const DatabaseError& e) {
+        fail(e.what(), kExitDatabase);
     }
     out.flush();
     err.flush();

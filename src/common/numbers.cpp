@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace tervox {
@@ -172,7 +173,14 @@ double roundHalfEven(double value, int places)
 
 qint64 roundWhole(double value)
 {
-    return static_cast<qint64>(nearestEven(value));
+    const double whole = nearestEven(value);
+    // Beyond 64 bits (or not a number) the nearest whole number that fits.
+    constexpr double kLimit = 9.2e18;
+    if (!(whole > -kLimit && whole < kLimit))
+        return std::isnan(whole) ? 0
+               : whole > 0       ? std::numeric_limits<qint64>::max()
+                                 : std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(whole);
 }
 
 qint64 wholeOf(const QString& text)

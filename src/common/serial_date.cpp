@@ -32,6 +32,8 @@ SerialDay serialOf(const QDateTime& dateTime)
 
 QDate dateOf(SerialDay serial)
 {
+    // Far outside any calendar (an absurd effort laid out) there is no date.
+    if (!(std::abs(serial) < 1e9)) return QDate();
     double day = std::floor(serial);
     if (secondsOfDay(serial) >= kSecondsPerDay) day += 1.0;
     return kEpoch.addDays(static_cast<qint64>(day));
@@ -39,6 +41,7 @@ QDate dateOf(SerialDay serial)
 
 QDateTime dateTimeOf(SerialDay serial)
 {
+    if (!(std::abs(serial) < 1e9)) return QDateTime();
     qint64 seconds = secondsOfDay(serial);
     if (seconds >= kSecondsPerDay) seconds = 0;
     return QDateTime(dateOf(serial), QTime(0, 0).addSecs(static_cast<int>(seconds)));

@@ -22,6 +22,11 @@ QString shownText(const QVariant& stored)
 
 } // namespace
 
+QString moneyText(double value)
+{
+    return formatFixed(value, 2);
+}
+
 bool holdsValue(const QVariant& stored)
 {
     if (stored.isNull()) return false;
@@ -43,16 +48,17 @@ LoadedCosting loadedCosting(const StoredCosting& stored)
         row.quantity = shownText(stored.quantities[k]);
         row.rate = shownText(stored.rates[k]);
         const bool priced = holdsValue(stored.quantities[k]) && holdsValue(stored.rates[k]);
-        loaded.amounts[k] = priced
-                                ? textOf(numberOf(stored.quantities[k]) * numberOf(stored.rates[k]))
-                                : QStringLiteral("0");
+        loaded.amounts[k] =
+            priced ? moneyText(numberOf(stored.quantities[k]) * numberOf(stored.rates[k]))
+            : row.isFree() && row.quantity.isEmpty() && row.rate.isEmpty() ? QString()
+                                                                           : moneyText(0);
     }
     return loaded;
 }
 
 QString costOfEffortText(const QString& costPerDay, const QString& effort)
 {
-    return textOf(valueOf(costPerDay) * valueOf(effort));
+    return moneyText(valueOf(costPerDay) * valueOf(effort));
 }
 
 QString projectCostText(const QString& costOfEffort, const CostRows& rows)
@@ -60,20 +66,26 @@ QString projectCostText(const QString& costOfEffort, const CostRows& rows)
     QString cost = textOf(valueOf(costOfEffort));
     for (const CostRow& row : rows)
         cost = textOf(valueOf(cost) + valueOf(row.quantity) * valueOf(row.rate));
-    return cost;
+    return moneyText(valueOf(cost));
 }
 
 QString repriceEffort(const QString& projectCost, QString* costOfEffort, const QString& effort,
                       const QString& costPerDay)
 {
     const QString withoutEffort = textOf(valueOf(projectCost) - valueOf(*costOfEffort));
-    *costOfEffort = textOf(valueOf(effort) * valueOf(costPerDay));
-    return textOf(valueOf(withoutEffort) + valueOf(*costOfEffort));
+    *costOfEffort = moneyText(valueOf(effort) * valueOf(costPerDay));
+    return moneyText(valueOf(withoutEffort) + valueOf(*costOfEffort));
 }
 
 QString amountText(const CostRow& row)
 {
-    return formatHashDot00(valueOf(row.quantity) * valueOf(row.rate));
+    if (row.isFree() && row.quantity.isEmpty() && row.rate.isEmpty()) return {};
+    return moneyText(valueOf(row.quantity) * valueOf(row.rate));
+}
+
+QString rateText(const CostRow& row)
+{
+    return row.rate.isEmpty() ? QString() : moneyText(valueOf(row.rate));
 }
 
 int costRowFor(const CostRows& rows, const QString& description)

@@ -34,12 +34,15 @@ struct StoredCosting {
     std::array<QVariant, kCostRows> rates;
 };
 
+// Money as every costing figure shows it: two decimals ("2401.00", "0.50").
+QString moneyText(double value);
+
 // A stored value counts when it is not Null, not an empty text and not 0.
 bool holdsValue(const QVariant& stored);
 
 // What a loaded costing shows: the cost per person day ("2500" when none is
 // stored), the working rows, and per row the amount text (the product of
-// quantity and rate, "0" when either is missing).
+// quantity and rate; "0.00" when either is missing, nothing for an empty row).
 struct LoadedCosting {
     QString costPerDay;
     CostRows rows;
@@ -47,11 +50,11 @@ struct LoadedCosting {
 };
 LoadedCosting loadedCosting(const StoredCosting& stored);
 
-// Cost of effort: cost per person day x effort.
+// Cost of effort: cost per person day x effort, as money.
 QString costOfEffortText(const QString& costPerDay, const QString& effort);
 
 // Project cost: the cost of effort plus every row's quantity x rate, added
-// one row at a time as the figures are kept (as texts).
+// one row at a time as the figures are kept (as texts), shown as money.
 QString projectCostText(const QString& costOfEffort, const CostRows& rows);
 
 // Project cost after the cost per person day changed: the old cost of effort
@@ -60,8 +63,10 @@ QString projectCostText(const QString& costOfEffort, const CostRows& rows);
 QString repriceEffort(const QString& projectCost, QString* costOfEffort, const QString& effort,
                       const QString& costPerDay);
 
-// Amount of a row as the list shows it, "#####.00".
+// Amount of a row as the list shows it, as money; nothing for an empty row.
 QString amountText(const CostRow& row);
+// Unit rate of a row as the list shows it, as money; nothing when none is set.
+QString rateText(const CostRow& row);
 
 // The row an item goes into: the row already holding this description
 // (letter case counts), else the first free row. -1 when all ten rows hold

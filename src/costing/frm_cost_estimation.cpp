@@ -1,10 +1,13 @@
 #include "frm_cost_estimation.h"
 
+#include "common/numbers.h"
 #include "cost_items.h"
+#include "costing_entry.h"
 #include "costing_store.h"
 #include "reports/cost_report.h"
 #include "reports/estimation_summary.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -24,14 +27,15 @@ namespace tervox {
 
 namespace {
 
-constexpr int kCostPerDayLength = 8;
-
-QLineEdit* makeBox(const QString& name, QWidget* parent, int maxLength = 0, bool enabled = true)
+// Display-only figures are read-only boxes, not disabled ones: they are read
+// in the normal text colour, and can be selected and copied.
+QLineEdit* makeBox(const QString& name, QWidget* parent, int maxLength = 0, bool typed = true)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setEnabled(enabled);
+    box->setReadOnly(!typed);
+    if (!typed) box->setFocusPolicy(Qt::ClickFocus);
     return box;
 }
 
@@ -69,7 +73,7 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     Label5 = makeLabel(QStringLiteral("Other Cost Items"), frame, true);
     Label5->setObjectName(QStringLiteral("Label5"));
     txt_costitem = makeDropDown(QStringLiteral("txt_costitem"), frame);
-    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, 3);
+    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, kQuantityLength);
     installKeyFilter(txt_qty, digitsAndOnePoint());
     txt_utrt = makeBox(QStringLiteral("txt_utrt"), frame, 0, false);
     installKeyFilter(txt_utrt, digitsAndOnePoint());
@@ -129,6 +133,8 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     connect(Command1, &QPushButton::clicked, this, &frm_cost_estimation::costing_save);
     connect(cmd_prntcost, &QPushButton::clicked, this, &frm_cost_estimation::print_cost_report);
     connect(savematl, &QPushButton::clicked, this, &frm_cost_estimation::costitem_add);
+    pressDefaultOnEnter(this, Command1);
+    defaultWhileFocused(this, savematl, {txt_costitem, txt_qty});
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
     flat_buttons(this);
     if (context_.databaseEvents)
@@ -199,8 +205,8 @@ void frm_cost_estimation::costing_load()
     txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
     for (int k = 0; k < kCostRows; ++k) {
         const CostRow& r = rows_[k];
-        new QTreeWidgetItem(lvw_cost, {QString::number(k + 1), r.description, r.quantity, r.rate,
-                                       loaded.amounts[k]});
+        new QTreeWidgetItem(lvw_cost, {QString::number(k + 1), r.description, r.quantity,
+                                       rateText(r), loaded.amounts[k]});
     }
 }
 
@@ -218,7 +224,10 @@ void frm_cost_estimation::costitem_selected()
     const std::optional<QString> rate =
         costItemRate(con_.cn(), txt_costitem->currentText(), &error);
     report(error);
-    if (rate) txt_utrt->setText(*rate);
+    if (!rate) return;
+    // The item's own rate goes into the row; the box shows it as money.
+    rate_ = *rate;
+    txt_utrt->setText(rate->isEmpty() ? QString() : moneyText(valueOf(*rate)));
 }
 
 void frm_cost_estimation::effortcost_calc()
@@ -232,27 +241,14 @@ void frm_cost_estimation::effortcost_calc()
 
 void frm_cost_estimation::costitem_add()
 {
-    if (txt_costitem->currentText().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Cost item Description is blank"));
+    const QString rate = txt_utrt->text().isEmpty() ? QString() : rate_;
+    const CostCheck check =
+        tervox::costitem_add(rows_, txt_costitem->currentText(), txt_qty->text(), rate);
+    if (!check.passed()) {
+        context_.prompter->information(kAppTitle, check.message);
+        if (check.field == CostField::Quantity) txt_qty->setFocus();
         return;
     }
-    if (txt_qty->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Quantity is blank"));
-        txt_qty->setFocus();
-        return;
-    }
-    if (txt_utrt->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Unit cost is blank"));
-        return;
-    }
-    const int target = costRowFor(rows_, txt_costitem->currentText());
-    if (target < 0) {
-        context_.prompter->information(
-            kAppTitle,
-            QStringLiteral("You can enter maximum of only ten materials per Category Item"));
-        return;
-    }
-    rows_[target] = {txt_costitem->currentText(), txt_qty->text(), txt_utrt->text()};
     costitems_show();
     costitem_selected();
 }
@@ -262,8 +258,8 @@ void frm_cost_estimation::costitems_show()
     lvw_cost->clear();
     for (int k = 0; k < kCostRows; ++k) {
         const CostRow& r = rows_[k];
-        new QTreeWidgetItem(
-            lvw_cost, {QString::number(k + 1), r.description, r.quantity, r.rate, amountText(r)});
+        new QTreeWidgetItem(lvw_cost, {QString::number(k + 1), r.description, r.quantity,
+                                       rateText(r), amountText(r)});
     }
     txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
     if (txt_costitem->count() > 0) {
@@ -272,6 +268,7 @@ void frm_cost_estimation::costitems_show()
     }
     txt_qty->clear();
     txt_utrt->clear();
+    rate_.clear();
     txt_costitem->setFocus();
 }
 
@@ -291,8 +288,9 @@ void frm_cost_estimation::costitem_delete()
 
 void frm_cost_estimation::costing_save()
 {
-    if (txt_cost_pd->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Cost Per PD Canot Be Blank...!"));
+    const CostCheck check = check_cost_per_day(txt_cost_pd->text());
+    if (!check.passed()) {
+        context_.prompter->information(kAppTitle, check.message);
         txt_cost_pd->setFocus();
         return;
     }

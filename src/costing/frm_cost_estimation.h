@@ -47,6 +47,7 @@ private:
     AppContext context_;
     ConClass con_;
     CostRows rows_;
+    QString rate_; // the chosen catalogue item's rate as stored
 
     QComboBox* cmb_proj_name;
     QLineEdit* txt_pd;

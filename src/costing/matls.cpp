@@ -2,7 +2,9 @@
 
 #include "common/numbers.h"
 #include "cost_items.h"
+#include "costing_entry.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -17,10 +19,6 @@
 
 namespace tervox {
 
-namespace {
-constexpr int kRateLength = 8;
-} // namespace
-
 matls::matls(const AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), con_(context.databasePath)
 {
@@ -32,14 +30,14 @@ matls::matls(const AppContext& context, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     cmb_matdesc = new QLineEdit(frame);
     cmb_matdesc->setObjectName(QStringLiteral("cmb_matdesc"));
-    cmb_matdesc->setMaxLength(50);
+    cmb_matdesc->setMaxLength(kCostItemDescriptionLength);
     selectAllOnFocus(cmb_matdesc);
 
     Label2 = makeLabel(QStringLiteral("Item cost per unit"), frame);
     Label2->setObjectName(QStringLiteral("Label2"));
     matrate = new QLineEdit(frame);
     matrate->setObjectName(QStringLiteral("matrate"));
-    limitTyping(matrate, kRateLength);
+    limitTyping(matrate, kCostItemRateLength);
     installKeyFilter(matrate, digitsAndOnePoint());
 
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"), QString(), frame);
@@ -68,6 +66,7 @@ matls::matls(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &matls::costitem_store);
+    pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &matls::costitem_remove);
     connect(matlist1, &QTreeWidget::itemDoubleClicked, this, &matls::item_picked);
     flat_buttons(this);
@@ -97,7 +96,7 @@ void matls::item_picked()
     const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
     if (selected.isEmpty()) return;
     cmb_matdesc->setText(selected.first()->text(1));
-    showWhole(matrate, formatHashDot00(valueOf(selected.first()->text(2))), kRateLength);
+    showWhole(matrate, formatHashDot00(valueOf(selected.first()->text(2))), kCostItemRateLength);
 }
 
 void matls::resetFields()
@@ -110,14 +109,11 @@ void matls::resetFields()
 
 void matls::costitem_store()
 {
-    if (cmb_matdesc->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Cost item Description is blank"));
-        cmb_matdesc->setFocus();
-        return;
-    }
-    if (matrate->text().isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Unit Rate is blank"));
-        matrate->setFocus();
+    const CostCheck check = check_catalogue_item(cmb_matdesc->text(), matrate->text());
+    if (!check.passed()) {
+        context_.prompter->information(kAppTitle, check.message);
+        if (check.field == CostField::Description) cmb_matdesc->setFocus();
+        if (check.field == CostField::Rate) matrate->setFocus();
         return;
     }
     const QString error = storeCostItem(con_.cn(), cmb_matdesc->text(), matrate->text());

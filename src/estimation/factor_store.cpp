@@ -159,25 +159,19 @@ bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
     return true;
 }
 
-bool saveRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                 const QStringList& ratings, QString* error)
+bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
+                  const QStringList& ratings, QString* error)
 {
     QVariantList values;
     for (const QString& r : ratings)
         values << valueOf(r);
-    ScopedTransaction transaction(db);
-    if (!transaction.begin(error)) return false;
     QSqlQuery find(db);
     if (!runBound(find, selectRatings(kind), {textValue(projectId)}, error)) return false;
     QSqlQuery write(db);
     if (find.next()) {
-        if (!runBound(write, updateRatings(kind), values + QVariantList{find.value(0)}, error))
-            return false;
-    } else if (!runBound(write, insertRatings(kind), QVariantList{textValue(projectId)} + values,
-                         error)) {
-        return false;
+        return runBound(write, updateRatings(kind), values + QVariantList{find.value(0)}, error);
     }
-    return transaction.commit(error);
+    return runBound(write, insertRatings(kind), QVariantList{textValue(projectId)} + values, error);
 }
 
 bool listFactorRows(QSqlDatabase db, QList<FactorRow>* rows, QString* error)

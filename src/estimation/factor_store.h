@@ -32,10 +32,9 @@ FactorWeights defaultFactorWeights(FactorKind kind);
 bool readRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
                  std::optional<QStringList>* ratings, QString* error);
 // Stores the values of the rating texts in the project's first row, adding it
-// when the project has none. One transaction.
-bool saveRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
-                 const QStringList& ratings, QString* error);
-
+// when the project has none. Runs inside the caller's transaction.
+bool writeRatings(QSqlDatabase db, FactorKind kind, const QString& projectId,
+                  const QStringList& ratings, QString* error);
 // One factor as the weights window lists it.
 struct FactorRow {
     QString id;

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "estimation/factor_store.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
@@ -69,6 +70,7 @@ frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
         QTimer::singleShot(0, txt_wt, select);
     });
     connect(cmd_save, &QPushButton::clicked, this, [this] { save_factor(); });
+    pressDefaultOnEnter(this, cmd_save);
     if (ctx_.databaseEvents)
         connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
                 [this] { list_factors(); });

@@ -3,11 +3,14 @@
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "estimation/estimate.h"
+#include "estimation/sheet_checks.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -434,19 +437,27 @@ QWidget* Frm_Use_Case::buildEnvironmentalTab()
     return page;
 }
 
-void Frm_Use_Case::onLostFocus(QWidget* field, std::function<void()> check)
+void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
 {
     QWidget* page = nullptr;
     for (int i = 0; i < UseTab->count(); ++i)
         if (UseTab->widget(i)->isAncestorOf(field)) page = UseTab->widget(i);
-    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check] {
-        // Leaving the tab, closing the sheet, or a check already under way:
-        // no check (its message would send the focus back to a hidden box).
-        if (closing_ || checkingFocus_ || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
+    // Checked once per text: leaving again without an edit says nothing more.
+    auto unchecked = std::make_shared<bool>(true);
+    connect(field, &QLineEdit::textChanged, this, [unchecked] { *unchecked = true; });
+    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check, unchecked] {
+        // Only the user's own move to another control of this tab: not the
+        // focus leaving the sheet (another window, a menu), not closing it,
+        // not a check already under way (its message would send the focus
+        // back to a hidden box).
+        QWidget* next = QApplication::focusWidget();
+        if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
+            next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
             return;
         checkingFocus_ = true;
         check();
         checkingFocus_ = false;
+        *unchecked = false;
     }));
 }
 
@@ -471,11 +482,7 @@ void Frm_Use_Case::bindBehaviour()
         selectAllOnFocus(box);
     onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
 
-    // Enter presses the tab's default button.
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
-            if (defaultButton_ && defaultButton_->isEnabled()) defaultButton_->click();
-        });
+    pressDefaultOnEnter(this); // the tab's default button, set when a tab is shown
     cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
         if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
             module_length_check();
@@ -524,12 +531,6 @@ QStringList Frm_Use_Case::texts(const QLineEdit* const* boxes, int count) const
     return list;
 }
 
-ucp::Totals Frm_Use_Case::shownTotals() const
-{
-    return {Txt_Simple->text(),  Txt_Avg->text(),  Txt_Compl->text(),
-            Txt_Simple1->text(), Txt_Avg1->text(), Txt_Compl1->text()};
-}
-
 void Frm_Use_Case::showTotals(const ucp::Totals& t)
 {
     Txt_Simple->setText(t.actorsSimple);
@@ -549,6 +550,17 @@ estimation::UseCaseFields Frm_Use_Case::entryFields() const
             valueOf(entry.actorsSimple),
             valueOf(entry.actorsAverage),
             valueOf(entry.actorsComplex)};
+}
+
+estimation::EntryTexts Frm_Use_Case::entryTexts() const
+{
+    return {cmb_module->currentText(), Txt_Usename_Desc->text(), Txt_simp->text(), Txt_Aver->text(),
+            Txt_Complex->text()};
+}
+
+estimation::Factors Frm_Use_Case::factors() const
+{
+    return {tcf_value, ef_value};
 }
 
 ucp::Entry Frm_Use_Case::shownEntry() const
@@ -614,11 +626,7 @@ void Frm_Use_Case::show_tab(int index)
     Txt_UAW[3]->setText(ucp::tcfText(tcf_value));
     Txt_UAW[4]->setText(textOf(ef_value));
     QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
-    if (index >= 0 && index < 4 && byTab[index]) {
-        if (defaultButton_) defaultButton_->setDefault(false);
-        defaultButton_ = byTab[index];
-        defaultButton_->setDefault(true);
-    }
+    if (index >= 0 && index < 4 && byTab[index]) setDefaultButton(this, byTab[index]);
     if (index == 1) fill_usecase_list();
     if (index == 2) {
         readWeights(true);
@@ -691,28 +699,42 @@ void Frm_Use_Case::showStoredRatings(FactorKind kind)
 void Frm_Use_Case::recomputeFactor(FactorKind kind)
 {
     const FactorBoxes b = factorBoxes(kind);
-    const estimation::FactorFigures f =
-        estimation::factorFigures(kind, texts(b.weights, b.count), texts(b.ratings, b.count));
+    showFactorFigures(kind, estimation::factorFigures(kind, texts(b.weights, b.count),
+                                                      texts(b.ratings, b.count)));
+}
+
+void Frm_Use_Case::showFactorFigures(FactorKind kind, const estimation::FactorFigures& f)
+{
+    const FactorBoxes b = factorBoxes(kind);
     for (int i = 0; i < b.count; ++i)
         b.calculated[i]->setText(f.calculated.at(i));
     b.total->setText(f.factor);
-    if (kind == FactorKind::Technical)
-        tcf_value = valueOf(Txt_TCF->text());
-    else
-        ef_value = ucp::efValueOf(Txt_EF->text());
+    estimation::Factors now = factors();
+    estimation::takeFactor(kind, f, &now);
+    tcf_value = now.tcf;
+    ef_value = now.ef;
 }
 
 void Frm_Use_Case::saveFactorRatings(FactorKind kind)
 {
     const FactorBoxes b = factorBoxes(kind);
-    if (!current_project_id.isEmpty()) { // ratings need a project to belong to
-        QString error;
-        if (!storeOk(estimation::saveRatings(con_.cn(), kind, current_project_id,
-                                             texts(b.ratings, b.count), &error),
-                     error))
-            return;
+    if (const auto problem = estimation::ratingSaveProblem(kind, texts(b.ratings, b.count))) {
+        inform(problem->message, b.ratings[problem->row]);
+        return;
     }
-    recomputeFactor(kind);
+    if (!projectChosen()) return; // ratings need a project to belong to
+    estimation::Factors after = factors();
+    estimation::FactorFigures figures;
+    estimation::Recount recount;
+    QString error;
+    if (!storeOk(estimation::saveFactorRatings(con_.cn(), current_project_id, kind,
+                                               texts(b.weights, b.count), texts(b.ratings, b.count),
+                                               Txt_UAW[6]->text(), &after, &figures, &recount,
+                                               &error),
+                 error))
+        return;
+    showFactorFigures(kind, figures);
+    showRecount(recount);
 }
 
 void Frm_Use_Case::fmcqv_TF_Cf_Disp()
@@ -742,23 +764,11 @@ void Frm_Use_Case::rate_factor(bool technical, int row)
 
 void Frm_Use_Case::fmcqv_TF_Save()
 {
-    for (QLineEdit* box : Txt_Av) {
-        if (ucp::ratingTooHigh(box->text())) {
-            inform(ucp::kLessThanFive, Txt_Av[0]); // the first box, whichever row failed
-            return;
-        }
-    }
     saveFactorRatings(FactorKind::Technical);
 }
 
 void Frm_Use_Case::fmcqv_EF_Save()
 {
-    for (QLineEdit* box : Txt_Eav) {
-        if (ucp::ratingTooHigh(box->text())) {
-            inform(ucp::kLessThanFive, box);
-            return;
-        }
-    }
     saveFactorRatings(FactorKind::Environmental);
 }
 
@@ -778,10 +788,15 @@ void Frm_Use_Case::fmcqv_Summ_Disp()
     if (current_project_id.isEmpty()) return; // no project, no summary row
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::recountSummary(con_.cn(), current_project_id, tcf_value, ef_value,
+    if (!storeOk(estimation::recountSummary(con_.cn(), current_project_id, factors(),
                                             Txt_UAW[6]->text(), &recount, &error),
                  error))
         return;
+    showRecount(recount);
+}
+
+void Frm_Use_Case::showRecount(const estimation::Recount& recount)
+{
     showWhole(Txt_UAW[6], recount.productivity, kProductivityLength);
     showTotals(recount.totals);
     fmcqv_Usumm_UAW(recount.figures);
@@ -802,36 +817,38 @@ void Frm_Use_Case::productivity_check()
 {
     QLineEdit* box = Txt_UAW[6];
     const QString text = box->text();
-    if (!text.trimmed().isEmpty() && !isNumeric(text)) {
-        inform(ucp::kEnterIntegers, box);
+    if (const QString problem = estimation::productivityProblem(text); !problem.isEmpty()) {
+        inform(problem, box);
         return;
     }
-    if (valueOf(text) == 0) {
-        inform(QStringLiteral("Productivity can not be zero!!"), box);
+    if (current_project_id.isEmpty()) { // nothing to store it for
+        if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
         return;
     }
+    saveProductivity();
+}
+
+void Frm_Use_Case::saveProductivity()
+{
+    estimation::Recount recount;
     QString error;
-    if (!storeOk(
-            estimation::setSummaryProduct(con_.cn(), current_project_id, valueOf(text), &error),
-            error))
+    if (!storeOk(estimation::saveProductivity(con_.cn(), current_project_id, Txt_UAW[6]->text(),
+                                              factors(), &recount, &error),
+                 error))
         return;
-    if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
+    showRecount(recount);
 }
 
 void Frm_Use_Case::save_estimate()
 {
+    if (!projectChosen()) return;
     QLineEdit* productivity = Txt_UAW[6];
-    if (valueOf(productivity->text()) == 0) {
-        inform(QStringLiteral("Productivity can not be zero!!"), productivity);
+    if (const QString problem = estimation::saveProjectProblem(productivity->text());
+        !problem.isEmpty()) {
+        inform(problem, productivity);
         return;
     }
-    // The EF is stored as the text it shows (7 significant digits).
-    QString error;
-    storeOk(estimation::saveSummaryEstimate(
-                con_.cn(), current_project_id, valueOf(productivity->text()),
-                roundHalfEven(valueOf(Txt_UAW[7]->text()), 2), tcf_value.value_or(0),
-                valueOf(textOf(ef_value)), &error),
-            error);
+    saveProductivity();
 }
 
 // ---------------------------------------------------------------- use cases
@@ -851,74 +868,79 @@ void Frm_Use_Case::fill_module_list(bool selectFirst)
 
 void Frm_Use_Case::module_length_check()
 {
-    if (cmb_module->currentText().trimmed().size() > 50) {
-        inform(QStringLiteral("max 50 characters only!"), nullptr);
+    if (const auto problem = estimation::moduleLengthProblem(cmb_module->currentText())) {
+        inform(problem->message, nullptr);
         cmb_module->lineEdit()->selectAll();
     }
 }
 
+bool Frm_Use_Case::projectChosen()
+{
+    if (!current_project_id.isEmpty()) return true;
+    inform(estimation::kChooseProject, nullptr);
+    return false;
+}
+
 void Frm_Use_Case::store_entry()
 {
-    const QString module = cmb_module->currentText();
-    if (module.trimmed().size() > 50) {
-        inform(QStringLiteral("max 50 characters only!"), cmb_module);
-        cmb_module->lineEdit()->selectAll();
+    if (!projectChosen()) return;
+    const bool adding = Cmd_Usave->text() != kUpdate;
+    std::optional<estimation::EntryProblem> problem;
+    QString error;
+    if (!storeOk(estimation::checkEntry(con_.cn(), current_project_id, entryTexts(), adding,
+                                        &problem, &error),
+                 error))
+        return;
+    if (problem) {
+        showEntryProblem(*problem);
         return;
     }
-    if (module.trimmed().isEmpty()) {
-        inform(QStringLiteral("Module Name Should not be blank"), cmb_module);
-        return;
-    }
-    if (Txt_Usename_Desc->text().trimmed().isEmpty()) {
-        inform(QStringLiteral("Use Case Name Should not be blank"), Txt_Usename_Desc);
-        return;
-    }
-    const std::array<QLineEdit*, 3> counts = {Txt_simp, Txt_Aver, Txt_Complex};
-    for (QLineEdit* count : counts) {
-        if (!isNumeric(count->text())) {
-            inform(ucp::kEnterIntegers, count);
-            return;
-        }
-    }
-    if (valueOf(Txt_simp->text()) <= 0 && valueOf(Txt_Aver->text()) <= 0 &&
-        valueOf(Txt_Complex->text()) <= 0) {
-        inform(QStringLiteral("All actors can not be zero"), Txt_simp);
-        return;
-    }
-    for (QLineEdit* count : counts) {
-        if (count->text().contains(u'.')) {
-            inform(QStringLiteral("Only Integers allowed for Actors"), count);
-            return;
-        }
-    }
-    if (Cmd_Usave->text() != kUpdate) {
-        bool taken = false;
-        QString error;
-        if (!storeOk(estimation::useCaseNameTaken(con_.cn(), current_project_id,
-                                                  Txt_Usename_Desc->text().trimmed(), &taken,
-                                                  &error),
-                     error))
-            return;
-        if (taken) { // the clashing name stays in sight while the message is read
-            inform(QStringLiteral("Use Case Name Already exists"), nullptr);
-            Txt_Usename_Desc->clear();
-            Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        if (!fmcqv_Usum_Save()) return;
-    } else if (!fmcqv_Usum_Update()) {
-        return;
-    }
-    // The entry is ready for the next use case.
-    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
+    const QString module = entryFields().module;
+    if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return;
+    // The entry is ready for the next use case of the same module.
     Txt_Usename_Desc->clear();
     Cbo_Complexity->setCurrentIndex(0);
-    for (QLineEdit* count : counts)
+    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));
+    fill_module_list(false);
+    cmb_module->setCurrentIndex(cmb_module->findText(module));
+    if (adding) Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* Frm_Use_Case::entryField(estimation::EntryField field) const
+{
+    switch (field) {
+    case estimation::EntryField::Module:
+        return cmb_module;
+    case estimation::EntryField::Name:
+        return Txt_Usename_Desc;
+    case estimation::EntryField::ActorsSimple:
+        return Txt_simp;
+    case estimation::EntryField::ActorsAverage:
+        return Txt_Aver;
+    case estimation::EntryField::ActorsComplex:
+        return Txt_Complex;
+    }
+    return nullptr;
+}
+
+void Frm_Use_Case::showEntryProblem(const estimation::EntryProblem& problem)
+{
+    QWidget* field = entryField(problem.field);
+    if (problem.emptied) { // the refused text stays in sight while the message is read
+        inform(problem.message, nullptr);
+        if (auto* box = qobject_cast<QLineEdit*>(field)) box->clear();
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    inform(problem.message, field);
+    if (problem.selected) cmb_module->lineEdit()->selectAll();
+}
+
+void Frm_Use_Case::showStoredFactors()
+{
     fmcqv_EF_Cf_Disp();
     fmcqv_TF_Cf_Disp();
-    fmcqv_Summ_Disp();
-    fill_module_list(false);
 }
 
 bool Frm_Use_Case::fmcqv_Usum_Save()
@@ -931,19 +953,13 @@ bool Frm_Use_Case::fmcqv_Usum_Save()
     if (id) current_project_id = *id;
     // A use case needs a project to belong to.
     if (current_project_id.isEmpty()) return false;
-
-    const ucp::Entry entry = shownEntry();
-    const estimation::UseCaseFields fields = entryFields();
-    const QString productivity = Txt_UAW[6]->text();
-    const ucp::Totals raised = ucp::afterAdded(shownTotals(), entry);
-    const ucp::Figures figures = ucp::recompute(raised, tcf_value, ef_value, productivity);
-    if (!storeOk(estimation::addUseCase(con_.cn(), current_project_id, fields, productivity,
-                                        estimation::summaryValuesOf(raised, figures, productivity),
-                                        &error),
+    showStoredFactors(); // the recount works with the stored ratings
+    estimation::Recount recount;
+    if (!storeOk(estimation::storeUseCase(con_.cn(), current_project_id, entryFields(),
+                                          Txt_UAW[6]->text(), factors(), &recount, &error),
                  error))
         return false;
-    showTotals(raised);
-    fmcqv_Usumm_UAW(figures);
+    showRecount(recount);
     return true;
 }
 
@@ -954,17 +970,17 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
     if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
                  error))
         return false;
-    const ucp::Entry entry = shownEntry();
+    const estimation::UseCaseFields fields = entryFields();
+    showStoredFactors(); // the recount works with the stored ratings
     if (row) {
-        const estimation::UseCaseFields fields = entryFields();
+        estimation::Recount recount;
         if (!storeOk(estimation::changeUseCase(con_.cn(), current_project_id, row->rowkey, fields,
-                                               Txt_UAW[6]->text(), &error),
+                                               Txt_UAW[6]->text(), factors(), &recount, &error),
                      error))
             return false;
-        // fmcqv_Summ_UC
-        showTotals(ucp::afterChanged(
-            shownTotals(),
-            {old_complexity, old_actors_simple, old_actors_average, old_actors_complex}, entry));
+        showRecount(recount);
+    } else {
+        fmcqv_Summ_Disp();
     }
     showTab(1); // ends update mode and fills the list again
     return true;
@@ -1050,11 +1066,13 @@ void Frm_Use_Case::mnuDelete_Click()
         !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
         return;
     showClassAndCounts(*row);
+    estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::deleteUseCase(con_.cn(), row->rowkey, &error), error)) return;
-    // fmcqv_Summ_Del_UC: the counts on screen drop now, the figures at the next recount.
-    showTotals(ucp::afterDeleted(
-        shownTotals(), {row->complexity, Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()}));
+    if (!storeOk(estimation::removeUseCase(con_.cn(), current_project_id, row->rowkey, factors(),
+                                           Txt_UAW[6]->text(), &recount, &error),
+                 error))
+        return;
+    showRecount(recount);
     showTab(1);
     for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));

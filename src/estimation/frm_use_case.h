@@ -5,7 +5,9 @@
 // them to its boxes, which hold every figure as the text the user sees.
 
 #include "common/app_context.h"
+#include "estimation/estimate.h"
 #include "estimation/factor_store.h"
+#include "estimation/sheet_checks.h"
 #include "estimation/ucp.h"
 #include "estimation/usecase_store.h"
 #include "store/con_class.h"
@@ -47,8 +49,9 @@ private:
     QWidget* buildTechnicalTab();
     QWidget* buildEnvironmentalTab();
     void bindBehaviour();
-    // Runs `check` when `field` loses the focus to another control of the sheet.
-    void onLostFocus(QWidget* field, std::function<void()> check);
+    // Runs `check` when the user moves the focus from `field` to another
+    // control of its tab, once per text the field holds.
+    void onLostFocus(QLineEdit* field, std::function<void()> check);
 
     // The shell.
     void open_sheet();
@@ -78,12 +81,18 @@ private:
     FactorBoxes factorBoxes(estimation::FactorKind kind) const;
     void showStoredRatings(estimation::FactorKind kind);
     void recomputeFactor(estimation::FactorKind kind);
+    // Shows a factor sheet's calculated factors and TCF or EF, and keeps that value.
+    void showFactorFigures(estimation::FactorKind kind, const estimation::FactorFigures& figures);
     void saveFactorRatings(estimation::FactorKind kind);
 
     // Use case entry and list.
     void fill_module_list(bool selectFirst);
     void module_length_check();
     void store_entry();
+    QWidget* entryField(estimation::EntryField field) const;
+    void showEntryProblem(const estimation::EntryProblem& problem);
+    // Shows the stored ratings again, with their TCF and EF.
+    void showStoredFactors();
     bool fmcqv_Usum_Save();
     bool fmcqv_Usum_Update();
     void clear_entry();
@@ -98,17 +107,24 @@ private:
     void fmcqv_Summ_Clear();
     void fmcqv_Summ_Disp();
     void fmcqv_Usumm_UAW(const ucp::Figures& figures);
+    void showRecount(const estimation::Recount& recount);
     void productivity_check();
+    // Stores the productivity shown and recounts.
+    void saveProductivity();
     void save_estimate();
 
-    ucp::Totals shownTotals() const;
     void showTotals(const ucp::Totals& totals);
     ucp::Entry shownEntry() const;
+    estimation::EntryTexts entryTexts() const;
+    // The sheet's current TCF and EF, as a recount takes them.
+    estimation::Factors factors() const;
     // What the entry boxes store: the module upper-cased, the counts' values.
     estimation::UseCaseFields entryFields() const;
     QStringList texts(const QLineEdit* const* boxes, int count) const;
     // Shows a database failure; false when there was one.
     bool storeOk(bool ok, const QString& error);
+    // Says that a project must be chosen when none is; false then.
+    bool projectChosen();
     void inform(const QString& text, QWidget* focus);
 
     AppContext ctx_;
@@ -116,7 +132,6 @@ private:
     QObject* focusHooks_ = nullptr;
     bool closing_ = false;
     bool checkingFocus_ = false;
-    QPushButton* defaultButton_ = nullptr;
 
     // State of the sheet.
     QString current_project_id;

@@ -62,18 +62,8 @@ const QString kUpdateSummary =
                    "Actors_UAW = ?, UseCase_UAW = ?, Total_UUCP = ?, Tech_Factors = ?, "
                    "Envi_Factors = ?, AUCP = ?, Product = ?, Effort_Req = ? WHERE rowkey = ") +
     kFirstSummaryRow;
-const QString kUpdateSummaryFigures =
-    QStringLiteral("UPDATE Report_UseCase SET Actors_UAW = ?, UseCase_UAW = ?, Total_UUCP = ?, "
-                   "Tech_Factors = ?, Envi_Factors = ?, AUCP = ?, Product = ?, Effort_Req = ? "
-                   "WHERE rowkey = ") +
-    kFirstSummaryRow;
 const QString kSetSummaryProduct =
     QStringLiteral("UPDATE Report_UseCase SET Product = ? WHERE Project_Id = ?");
-const QString kSaveEstimate =
-    QStringLiteral("UPDATE Report_UseCase SET Product = ?, Effort_Req = ?, Tech_Factors = ?, "
-                   "Envi_Factors = ? WHERE rowkey = ") +
-    kFirstSummaryRow;
-
 StoredUseCase useCaseOf(const QSqlQuery& q)
 {
     StoredUseCase u;
@@ -257,25 +247,10 @@ bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues
     return runBound(insert, kInsertSummary, QVariantList{textValue(projectId)} + columns, error);
 }
 
-bool writeSummaryFigures(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
-                         QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kUpdateSummaryFigures,
-                    figureValues(values) + QVariantList{textValue(projectId)}, error);
-}
-
 bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error)
 {
     QSqlQuery q(db);
     return runBound(q, kSetSummaryProduct, {product, textValue(projectId)}, error);
-}
-
-bool saveSummaryEstimate(QSqlDatabase db, const QString& projectId, double product, double effort,
-                         double tcf, double ef, QString* error)
-{
-    QSqlQuery q(db);
-    return runBound(q, kSaveEstimate, {product, effort, tcf, ef, textValue(projectId)}, error);
 }
 
 } // namespace tervox::estimation

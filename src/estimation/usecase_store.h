@@ -79,13 +79,7 @@ bool summaryProduct(QSqlDatabase db, const QString& projectId, std::optional<dou
 // the project has none.
 bool writeSummary(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
                   QString* error);
-// Sets the figures from UAW to the effort (not the totals) of the first row.
-bool writeSummaryFigures(QSqlDatabase db, const QString& projectId, const SummaryValues& values,
-                         QString* error);
 // Sets the productivity of every summary row of the project.
 bool setSummaryProduct(QSqlDatabase db, const QString& projectId, double product, QString* error);
-// "Save project": productivity, effort, TCF and EF of the first row.
-bool saveSummaryEstimate(QSqlDatabase db, const QString& projectId, double product, double effort,
-                         double tcf, double ef, QString* error);
 
 } // namespace tervox::estimation

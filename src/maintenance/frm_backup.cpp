@@ -2,19 +2,26 @@
 
 #include "backup_restore.h"
 #include "frm_changedir.h"
+#include "snapshots.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tervox {
@@ -29,6 +36,14 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+// A frame's caption in bold blue.
+QString frameStyle(const QString& caption)
+{
+    return QStringLiteral("QGroupBox#Frame_%1 { font-weight: bold; } "
+                          "QGroupBox#Frame_%1::title { color: blue; }")
+        .arg(caption);
 }
 
 // One of the two frames: a blue caption, a line of explanation, the path
@@ -47,9 +62,7 @@ Section makeSection(const QString& caption, const QString& explanation, const QS
     Section s;
     s.frame = new QGroupBox(caption, parent);
     s.frame->setObjectName(QStringLiteral("Frame_") + caption);
-    s.frame->setStyleSheet(QStringLiteral("QGroupBox#Frame_%1 { font-weight: bold; } "
-                                          "QGroupBox#Frame_%1::title { color: blue; }")
-                               .arg(caption));
+    s.frame->setStyleSheet(frameStyle(caption));
     s.field = new QLineEdit(s.frame);
     s.field->setObjectName(field);
     s.browse = makeButton(browse, QStringLiteral("Browse"), s.frame);
@@ -89,6 +102,24 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
     cmd_browse_restore = restore.browse;
     cmd_restore = restore.command;
 
+    // The daily snapshots Tervox keeps, offered as restore sources.
+    auto* snapshots = new QGroupBox(QStringLiteral("Snapshots"), outer);
+    snapshots->setObjectName(QStringLiteral("Frame_Snapshots"));
+    snapshots->setStyleSheet(frameStyle(QStringLiteral("Snapshots")));
+    lvw_snapshots = new QTreeWidget(snapshots);
+    lvw_snapshots->setObjectName(QStringLiteral("lvw_snapshots"));
+    lvw_snapshots->setHeaderLabels({QStringLiteral("Day"), QStringLiteral("Size")});
+    lvw_snapshots->setRootIsDecorated(false);
+    lvw_snapshots->setFixedHeight(110);
+    lvw_snapshots->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto* snapshotLayout = new QVBoxLayout(snapshots);
+    snapshotLayout->addWidget(new QLabel(QStringLiteral("A copy of your DataBase from the first "
+                                                        "start of each day: choose one to "
+                                                        "restore it"),
+                                         snapshots));
+    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context.databasePath)));
+    snapshotLayout->addWidget(lvw_snapshots);
+
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Cancel"), outer);
     prog_save = new QProgressBar(outer);
     prog_save->setObjectName(QStringLiteral("prog_save"));
@@ -102,6 +133,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
     auto* inner = new QVBoxLayout(outer);
     inner->addWidget(backup.frame);
     inner->addWidget(restore.frame);
+    inner->addWidget(snapshots);
     inner->addLayout(bottom);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outer);
@@ -112,14 +144,12 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
     connect(cmd_restore, &QPushButton::clicked, this, &frm_backup::restore_now);
     connect(Command1, &QPushButton::clicked, this, &frm_backup::close_backup_window);
     connect(Timer, &QTimer::timeout, this, &frm_backup::progress_tick);
+    connect(lvw_snapshots, &QTreeWidget::itemSelectionChanged, this, &frm_backup::choose_snapshot);
     selectAllOnFocus(txt_destname);
     selectAllOnFocus(txt_restore);
     onFocusIn(txt_destname, [this] { makeDefault(cmd_backup); });
     onFocusIn(txt_restore, [this] { makeDefault(cmd_restore); });
-    for (QLineEdit* edit : {txt_destname, txt_restore})
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
-            if (defaultButton_) defaultButton_->click();
-        });
+    pressDefaultOnEnter(this);
     flat_buttons(this);
     setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
 
@@ -132,13 +162,35 @@ void frm_backup::open_backup_window()
     prog_save->hide();
     prog_save->setMaximum(100);
     Timer->setInterval(10);
+    list_snapshots();
+}
+
+void frm_backup::list_snapshots()
+{
+    const QSignalBlocker quiet(lvw_snapshots);
+    lvw_snapshots->clear();
+    const QLocale locale;
+    for (const Snapshot& s : listSnapshots(context_.databasePath)) {
+        auto* item = new QTreeWidgetItem(
+            lvw_snapshots, {locale.toString(s.day, QLocale::LongFormat),
+                            locale.formattedDataSize(s.bytes, 1, QLocale::DataSizeSIFormat)});
+        item->setData(0, Qt::UserRole, s.path);
+        item->setToolTip(0, QDir::toNativeSeparators(s.path));
+    }
+}
+
+void frm_backup::choose_snapshot()
+{
+    const QList<QTreeWidgetItem*> chosen = lvw_snapshots->selectedItems();
+    if (chosen.isEmpty()) return;
+    txt_restore->setText(
+        QDir::toNativeSeparators(chosen.first()->data(0, Qt::UserRole).toString()));
+    makeDefault(cmd_restore);
 }
 
 void frm_backup::makeDefault(QPushButton* button)
 {
-    for (QPushButton* b : {cmd_backup, cmd_restore})
-        b->setDefault(b == button);
-    defaultButton_ = button;
+    setDefaultButton(this, button);
 }
 
 frm_changedir* frm_backup::chooser()
@@ -187,6 +239,11 @@ void frm_backup::backup_now()
         return;
     }
     show_progress();
+    // Say where the copy went: the typed path may be relative or abbreviated.
+    context_.prompter->information(
+        kInformationTitle,
+        QStringLiteral("The database was backed up to ") +
+            QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absoluteFilePath()));
     txt_destname->clear();
 }
 
@@ -205,6 +262,7 @@ void frm_backup::restore_now()
     if (context_.databaseEvents) Q_EMIT context_.databaseEvents->databaseReplaced();
     show_progress();
     txt_restore->clear();
+    list_snapshots();
 }
 
 void frm_backup::show_progress()

@@ -12,6 +12,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 
 namespace tervox {
 
@@ -34,6 +35,10 @@ public:
 
     // The folder chooser, created on first use.
     frm_changedir* chooser();
+    // Fills the list of daily snapshots, newest first.
+    void list_snapshots();
+    // A snapshot chosen in the list becomes the restore source.
+    void choose_snapshot();
 
 private:
     void makeDefault(QPushButton* button);
@@ -42,7 +47,6 @@ private:
     ConClass con_;
     int counter_ = 1;
     frm_changedir* chooser_ = nullptr;
-    QPushButton* defaultButton_ = nullptr;
 
     QLineEdit* txt_destname;
     QPushButton* cmd_browse_backup;
@@ -53,6 +57,7 @@ private:
     QPushButton* Command1;
     QProgressBar* prog_save;
     QTimer* Timer;
+    QTreeWidget* lvw_snapshots;
 };
 
 } // namespace tervox

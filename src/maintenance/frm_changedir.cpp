@@ -1,6 +1,7 @@
 #include "frm_changedir.h"
 
 #include "backup_restore.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
@@ -76,7 +77,8 @@ frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
     cmd_cancel->setObjectName(QStringLiteral("cmd_cancel"));
     connect(cmd_ok, &QPushButton::clicked, this, &frm_changedir::confirm_path);
     connect(cmd_cancel, &QPushButton::clicked, this, &frm_changedir::cancel_path);
-    connect(txt_destname, &QLineEdit::returnPressed, cmd_ok, &QPushButton::click);
+    cmd_ok->setDefault(true);
+    pressDefaultOnEnter(this);
 
     auto* grid = new QGridLayout(frame);
     grid->addWidget(new QLabel(QStringLiteral("Enter or select a destination directory"), frame), 0,

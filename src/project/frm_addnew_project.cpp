@@ -1,6 +1,7 @@
 #include "frm_addnew_project.h"
 
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -94,8 +95,11 @@ Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& context, QWidget* paren
     layout->addWidget(SSTab_New);
 
     connect(SSTab_New, &QTabWidget::currentChanged, this, [this](int index) {
+        // Enter saves on the tab shown, from every field of it.
+        makeDefault(index == 1 ? cmd_ext_ok : cmdok);
         if (index == 1) list_source_projects();
     });
+    pressDefaultOnEnter(this);
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
             if (SSTab_New->currentIndex() == 1) fillSources(false);
@@ -131,10 +135,6 @@ void Frm_AddNew_Project::buildNewTab(QWidget* tab)
     connect(cmdok, &QPushButton::clicked, this, &Frm_AddNew_Project::create_project);
     connect(cmdcancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
     onFocusIn(Txt_prjname, [this] { makeDefault(cmdok); });
-    for (QLineEdit* edit : {Txt_prjname, txtprjid})
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
-            if (defaultButton_) defaultButton_->click();
-        });
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(frame);
@@ -189,10 +189,6 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
     connect(cmd_ext_ok, &QPushButton::clicked, this, &Frm_AddNew_Project::copy_project);
     connect(cmd_ext_cancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
     onFocusIn(txt_new_prjname, [this] { makeDefault(cmd_ext_ok); });
-    for (QLineEdit* edit : {txt_new_prjname, txt_new_prjid})
-        connect(edit, &QLineEdit::returnPressed, this, [this] {
-            if (defaultButton_) defaultButton_->click();
-        });
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(newFrame);
@@ -223,9 +219,7 @@ void Frm_AddNew_Project::load_project_window()
 
 void Frm_AddNew_Project::makeDefault(QPushButton* button)
 {
-    for (QPushButton* b : {cmdok, cmd_ext_ok})
-        b->setDefault(b == button);
-    defaultButton_ = button;
+    setDefaultButton(this, button);
 }
 
 void Frm_AddNew_Project::create_project()

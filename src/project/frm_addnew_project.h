@@ -53,7 +53,6 @@ private:
     AppContext context_;
     ConClass con_;
     QString ext_prjid;
-    QPushButton* defaultButton_ = nullptr;
     QWidget* watchedFrame_ = nullptr;
 
     QTabWidget* SSTab_New;

@@ -15,6 +15,10 @@ const QString kInsertProjectSql = QStringLiteral(
     "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, "
     "fmc_qv_project_start_date, fmc_qv_project_end_date, fmc_et_est_tech) "
     "VALUES (?, ?, ?, ?, ?, ?)");
+const QString kRegisteredSql =
+    QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, "
+                   "fmc_et_est_tech, fmc_qv_project_start_date, fmc_qv_project_end_date "
+                   "FROM project ORDER BY rowkey");
 const QString kDistinctNamesSql =
     QStringLiteral("SELECT DISTINCT fmc_qv_project_name FROM project");
 const QString kSourceSql =
@@ -63,13 +67,14 @@ const QString kSaved = QStringLiteral("Project saved");
 
 SaveOutcome refuse(const QString& message, ProjectField focus, bool clear = false)
 {
-    return {false, message, focus, clear};
+    return {false, false, message, focus, clear};
 }
 
 SaveOutcome databaseFailure(const QString& error)
 {
-    return refuse(QStringLiteral("The project could not be saved, nothing was written: ") + error,
-                  ProjectField::None);
+    return {false, true,
+            QStringLiteral("The project could not be saved, nothing was written: ") + error,
+            ProjectField::None, false};
 }
 
 // True when a row's first column, with surrounding blanks removed when
@@ -163,6 +168,14 @@ char16_t filter_project_key(char16_t code)
     return accepted ? code : 0;
 }
 
+bool fits_project_box(const QString& text)
+{
+    if (text.size() > kProjectTextLength) return false;
+    for (QChar c : text)
+        if (c.unicode() == 8 || filter_project_key(c.unicode()) == 0) return false;
+    return true;
+}
+
 SaveOutcome create_project(QSqlDatabase db, const NewProject& entry)
 {
     const QString name = entry.name.trimmed();
@@ -177,7 +190,7 @@ SaveOutcome create_project(QSqlDatabase db, const NewProject& entry)
     const QString error =
         insertProject(db, id, name, type, entry.start, entry.end, entry.technique.trimmed());
     if (!error.isEmpty()) return databaseFailure(error);
-    return {true, kSaved, ProjectField::None, false};
+    return {true, false, kSaved, ProjectField::None, false};
 }
 
 SaveOutcome copy_project(QSqlDatabase db, const ProjectCopy& entry)
@@ -202,7 +215,7 @@ SaveOutcome copy_project(QSqlDatabase db, const ProjectCopy& entry)
     if (error.isEmpty()) error = copy_project_rows(db, entry.sourceId, id);
     if (error.isEmpty()) transaction.commit(&error);
     if (!error.isEmpty()) return databaseFailure(error);
-    return {true, kSaved, ProjectField::None, false};
+    return {true, false, kSaved, ProjectField::None, false};
 }
 
 QString copy_project_rows(QSqlDatabase db, const QString& sourceId, const QString& newId)
@@ -233,6 +246,26 @@ QStringList list_source_projects(QSqlDatabase db, QString* error)
     return names;
 }
 
+namespace {
+QDate storedDate(const QVariant& v)
+{
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+} // namespace
+
+QList<RegisteredProject> registered_projects(QSqlDatabase db, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(kRegisteredSql);
+    QList<RegisteredProject> projects;
+    if (!run(q, error)) return projects;
+    while (q.next())
+        projects.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toString(), storedDate(q.value(4)), storedDate(q.value(5))});
+    return projects;
+}
+
 SourceProject show_source_project(QSqlDatabase db, const QString& name, QString* error)
 {
     QSqlQuery q(db);
@@ -244,8 +277,8 @@ SourceProject show_source_project(QSqlDatabase db, const QString& name, QString*
     source.found = true;
     source.id = q.value(0).toString();
     source.type = q.value(1).toString();
-    source.start = QDate::fromString(q.value(2).toString().left(10), Qt::ISODate);
-    source.end = QDate::fromString(q.value(3).toString().left(10), Qt::ISODate);
+    source.start = storedDate(q.value(2));
+    source.end = storedDate(q.value(3));
     source.technique = q.value(4).toString();
     return source;
 }

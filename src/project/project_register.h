@@ -26,11 +26,20 @@ const QStringList& projectTypes();
 // Quotes, commas and accented letters never reach a name or identifier.
 char16_t filter_project_key(char16_t code);
 
+// Longest name or identifier the boxes take.
+inline constexpr int kProjectTextLength = 50;
+
+// True when every character of the text passes filter_project_key and it is
+// no longer than the boxes take: what can be typed into a name or identifier
+// box. Text from outside the window (the command line) is held to the same.
+bool fits_project_box(const QString& text);
+
 // The field a failed check sends the user back to.
 enum class ProjectField { None, Name, Id, Type, EndDate, Source };
 
 struct SaveOutcome {
     bool saved = false;
+    bool databaseFailed = false; // the database failed, not a check
     // Shown with the information icon and the title "Information": the
     // failed check's message, a database failure, or "Project saved".
     QString message;
@@ -87,5 +96,18 @@ struct SourceProject {
 
 // The first project row of that name.
 SourceProject show_source_project(QSqlDatabase db, const QString& name, QString* error);
+
+// One registered project, as the project table holds it.
+struct RegisteredProject {
+    QString id;
+    QString name;
+    QString type;
+    QString technique;
+    QDate start; // invalid when none is stored
+    QDate end;
+};
+
+// Every project row in the order the projects were registered.
+QList<RegisteredProject> registered_projects(QSqlDatabase db, QString* error);
 
 } // namespace tervox

@@ -5,6 +5,7 @@
 #include "report_preview.h"
 #include "store/database_events.h"
 #include "store/organisation.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
@@ -71,6 +72,7 @@ Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
     cmb_ProjIndividualName = dropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
     cmdOk = button(QStringLiteral("cmdOk"), QStringLiteral("&Generate"), 9.75, frame);
     cmdOk->setDefault(true);
+    pressDefaultOnEnter(this); // Enter generates from every field
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Close"), 8.25, frame);
 
     auto* fields = new QVBoxLayout(frame);

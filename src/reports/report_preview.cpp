@@ -108,7 +108,7 @@ void ReportPreview::exportPdf()
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString error;
-    if (report::writePdf(job_, path, optionsOf(context_), &error) == 0)
+    if (report::writePdf(job_, path, context_.databasePath, optionsOf(context_), &error) == 0)
         context_.prompter->plain(kAppTitle, error);
 }
 

@@ -1,15 +1,16 @@
 #include "report_renderer.h"
 
 #include "common/numbers.h"
+#include "common/safe_write.h"
 #include "common/serial_date.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace tervox::report {
@@ -41,13 +42,54 @@ int alignmentFlags(Align align)
     return Qt::AlignLeft;
 }
 
-// Texts in a box of several lines, or one that can grow, wrap within it; a
-// one-line box keeps its text on one line. A word longer than its box is
-// printed whole rather than cut.
-int textFlags(Align align, bool wrap)
+// A one-line box keeps its text on one line, fitted to the box by fitToBox;
+// a box of several lines, or one that can grow, wraps its text within it by
+// wrapText. Nothing is drawn outside its box, so no text runs over its
+// neighbours.
+int textFlags(Align align)
 {
-    return alignmentFlags(align) | Qt::AlignTop | Qt::TextDontClip |
-           (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    return alignmentFlags(align) | Qt::AlignTop | Qt::TextSingleLine;
+}
+
+// Lays `text` out in lines as wide as the box, breaking between words where
+// it can and inside a word longer than the box where it must; the height of
+// the lines, in the device's units.
+double wrapText(QTextLayout& layout, Align align, double width)
+{
+    QTextOption option(Qt::Alignment(alignmentFlags(align)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// The smallest share of its own size a one-line text is shrunk to before the
+// end of it gives way to an ellipsis.
+constexpr double kSmallestShare = 0.7;
+
+// A one-line text wider than its box is printed smaller, down to
+// kSmallestShare of its size, and what still does not fit ends in "…".
+struct FittedText {
+    QFont font;
+    QString text;
+};
+FittedText fitToBox(const QString& text, QFont font, double width, const QPaintDevice* device)
+{
+    if (QFontMetricsF(font, device).horizontalAdvance(text) <= width) return {font, text};
+    const double points = font.pointSizeF();
+    for (double size = points - 0.25; size >= points * kSmallestShare; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (QFontMetricsF(font, device).horizontalAdvance(text) <= width) return {font, text};
+    }
+    font.setPointSizeF(points * kSmallestShare);
+    return {font, QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, width)};
 }
 
 // Lays the sections out one below the other, starting a new page when the
@@ -150,10 +192,9 @@ private:
 
     double textHeight(const Control& control, const QString& text) const
     {
-        const QFontMetricsF metrics(fontOf(control.font), device_);
-        const QRectF box(0, 0, twipsToX(device_, control.width), 1e9);
-        const QRectF used = metrics.boundingRect(box, textFlags(control.align, true), text);
-        return used.height() * kTwipsPerInch / device_->logicalDpiY();
+        QTextLayout layout(text, fontOf(control.font), device_);
+        const double height = wrapText(layout, control.align, twipsToX(device_, control.width));
+        return height * kTwipsPerInch / device_->logicalDpiY();
     }
 
     bool holdsSeveralLines(const Control& control) const
@@ -249,9 +290,20 @@ void paintPage(QPainter& painter, const PageContent& content, int page, int page
         const QString text =
             item.placeholders ? expandPlaceholders(item.text, page, pages, today) : item.text;
         if (text.isEmpty()) continue;
-        painter.setFont(fontOf(item.font));
         painter.setPen(item.colour);
-        painter.drawText(box, textFlags(item.align, item.wrap), text);
+        if (item.wrap) {
+            QTextLayout layout(text, fontOf(item.font), device);
+            wrapText(layout, item.align, box.width());
+            painter.save();
+            painter.setClipRect(box, Qt::IntersectClip);
+            layout.draw(&painter, box.topLeft());
+            painter.restore();
+            continue;
+        }
+        const FittedText fitted = fitToBox(text, fontOf(item.font), box.width(), device);
+        painter.setFont(fitted.font);
+        // A box lower than its font's line keeps the whole line in sight.
+        painter.drawText(box, textFlags(item.align) | Qt::TextDontClip, fitted.text);
     }
 }
 
@@ -295,21 +347,24 @@ int renderReport(const ReportJob& job, QPagedPaintDevice* device, const RenderOp
     return renderReport(job, target, options, error);
 }
 
-int writePdf(const ReportJob& job, const QString& path, const RenderOptions& options,
-             QString* error)
+int writePdf(const ReportJob& job, const QString& path, const QString& databasePath,
+             const RenderOptions& options, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = path + QStringLiteral(": ") + file.errorString();
+    int pages = 0;
+    const QString failure = safeWrite(path, databasePath, [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(job.layout.caption);
+        writer.setCreator(QStringLiteral("Tervox"));
+        QString why;
+        pages = renderReport(job, &writer, options, &why);
+        return pages > 0 ? QString() : why;
+    });
+    if (!failure.isEmpty()) {
+        if (error) *error = failure;
         return 0;
     }
-    QPdfWriter writer(&file);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(job.layout.caption);
-    writer.setCreator(QStringLiteral("Tervox"));
-    const int pages = renderReport(job, &writer, options, error);
-    file.close();
     return pages;
 }
 

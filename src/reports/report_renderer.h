@@ -75,10 +75,11 @@ int renderReport(const ReportJob& job, PageTarget& target, const RenderOptions& 
 int renderReport(const ReportJob& job, QPagedPaintDevice* device, const RenderOptions& options,
                  QString* error);
 
-// Renders the report into a PDF file of A4 pages; the number of pages, or 0
-// with `error` set.
-int writePdf(const ReportJob& job, const QString& path, const RenderOptions& options,
-             QString* error);
+// Renders the report into a PDF file of A4 pages, written whole or not at
+// all and never over the database at `databasePath` or one of its own files;
+// the number of pages, or 0 with `error` set.
+int writePdf(const ReportJob& job, const QString& path, const QString& databasePath,
+             const RenderOptions& options, QString* error);
 
 // The installed family that stands for a layout's font family: "Arial" and
 // "Verdana" resolve to their metric-compatible stand-ins when missing.

@@ -110,21 +110,42 @@ void paintDayColumns(QPainter& p, const Layout& l, const GanttData& data, const 
                        every == 1 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter),
                        QString::number(date.day()));
         }
-        if (date.day() == 1 || i == 0) {
+        if (date.day() == 1 && i > 0) {
             p.setPen(kMonthLine);
-            if (i > 0)
-                p.drawLine(QPointF(column.left(), l.area.top()), QPointF(column.left(), bottom));
-            p.setPen(Qt::black);
-            QFont bold = p.font();
-            bold.setBold(true);
-            p.save();
-            p.setFont(bold);
-            p.drawText(QRectF(column.left() + 3, l.area.top(), 200, l.rowH),
-                       Qt::AlignLeft | Qt::AlignVCenter,
-                       QLocale().toString(date, QStringLiteral("MMMM yyyy")));
-            p.restore();
+            p.drawLine(QPointF(column.left(), l.area.top()), QPointF(column.left(), bottom));
         }
     }
+}
+
+QFont headingFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+QList<ChartLabel> monthLabels(const Layout& l, const QFont& font)
+{
+    const QFontMetricsF fm(headingFont(font));
+    // Where each month shown starts, as a day of the chart.
+    QList<int> starts;
+    for (int i = 0; i < l.days; ++i)
+        if (i == 0 || dateOf(l.firstDay + i).day() == 1) starts << i;
+    QList<ChartLabel> labels;
+    for (qsizetype m = 0; m < starts.size(); ++m) {
+        const int first = starts.at(m);
+        const int end = m + 1 < starts.size() ? starts.at(m + 1) : l.days;
+        const double left = l.xOf(l.firstDay + first) + 3;
+        const QRectF box(left, l.area.top(), l.xOf(l.firstDay + end) - left - 3, l.rowH);
+        const QDate date = dateOf(l.firstDay + first);
+        for (const char* form : {"MMMM yyyy", "MMM yyyy", "MMM"}) {
+            const QString text = QLocale().toString(date, QString::fromLatin1(form));
+            if (fm.horizontalAdvance(text) <= box.width()) {
+                labels.append({box, text});
+                break;
+            }
+        }
+    }
+    return labels;
 }
 
 void paintBars(QPainter& p, const Layout& l, const GanttData& data)
@@ -201,6 +222,12 @@ void paintLegend(QPainter& p, const Layout& l, const QFontMetrics& fm)
 
 } // namespace
 
+QList<ChartLabel> ganttMonthLabels(const QRect& area, const GanttData& data, const QFont& font)
+{
+    if (data.empty) return {};
+    return monthLabels(layoutFor(area, data, QFontMetrics(font)), font);
+}
+
 int ganttHeight(const QFont& font)
 {
     const QFontMetrics fm(font);
@@ -218,6 +245,12 @@ void paintGantt(QPainter& p, const QRect& area, const GanttData& data)
     }
     const Layout l = layoutFor(area, data, fm);
     paintDayColumns(p, l, data, fm);
+    const QFont plain = p.font();
+    p.setPen(Qt::black);
+    p.setFont(headingFont(plain));
+    for (const ChartLabel& label : monthLabels(l, plain))
+        p.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+    p.setFont(plain);
     paintBars(p, l, data);
     paintToday(p, l, data.today);
     p.setPen(kMonthLine);

@@ -2,6 +2,7 @@
 
 #include "schedule_store.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QDateEdit>
@@ -46,6 +47,7 @@ holidays::holidays(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
+    pressDefaultOnEnter(this, savematl);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
@@ -70,7 +72,8 @@ void holidays::list_holidays()
     int number = 0;
     for (const StoredHoliday& h : rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
-        new QTreeWidgetItem(matlist1, {QString::number(++number), shown});
+        auto* item = new QTreeWidgetItem(matlist1, {QString::number(++number), shown});
+        item->setData(1, Qt::UserRole, h.date);
     }
 }
 
@@ -101,7 +104,8 @@ void holidays::delete_holiday()
     if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + shown))
         return;
     QString error;
-    const int deleted = deleteHolidaysShownAs(con_.cn(), shown, &error);
+    const int deleted =
+        deleteHolidaysOn(con_.cn(), selected.first()->data(1, Qt::UserRole).toDate(), &error);
     if (deleted < 0) return showError(error);
     if (deleted == 0)
         context_.prompter->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));

@@ -19,10 +19,11 @@ const std::array<QString, kPhaseCount> kPhaseNames = {
 
 namespace {
 
-// R: half to even on the double value, then held in single precision.
+// R: half to even on the double value, then held in single precision. Done
+// in floating point, so that no effort is too large to round.
 float roundedToWhole(double value)
 {
-    return static_cast<float>(roundWhole(value));
+    return static_cast<float>(roundHalfEven(value, 0));
 }
 
 // 31 December 9999, the last day a plan can name. The extending walks stop
@@ -147,12 +148,29 @@ PhasePlan schedule_phases(const PhaseEfforts& efforts, double analysts, double p
     return plan;
 }
 
+bool dayFitsCalendar(SerialDay day)
+{
+    return day <= kLastDay && day >= serialOf(QDate(100, 1, 1));
+}
+
+bool planFitsCalendar(const PhasePlan& plan)
+{
+    for (const PhaseRow& row : plan)
+        if (!dayFitsCalendar(row.start) || !dayFitsCalendar(row.end)) return false;
+    return true;
+}
+
 qint64 total_scheduled_pd(const PhaseEfforts& efforts)
 {
     float sum = 0;
     for (float e : efforts)
         sum += e;
     return roundWhole(static_cast<double>(sum));
+}
+
+bool splitFollowsEstimate(const PhaseEfforts& efforts, double estimatedEffort)
+{
+    return total_scheduled_pd(efforts) == total_scheduled_pd(default_efforts(estimatedEffort));
 }
 
 } // namespace tervox

@@ -96,7 +96,18 @@ PhaseSpan place_phase(SerialDay candidate, float duration, const HolidaySet& hol
 PhasePlan schedule_phases(const PhaseEfforts& efforts, double analysts, double programmers,
                           const QDate& projectStart, const HolidaySet& holidays);
 
+// True when the day falls on or before 31 December 9999, the last day a date
+// can be shown (and is not absurdly early either); a plan running further has
+// no dates to show.
+bool dayFitsCalendar(SerialDay day);
+bool planFitsCalendar(const PhasePlan& plan);
+
 // The efforts summed in single precision, rounded to a whole number.
 qint64 total_scheduled_pd(const PhaseEfforts& efforts);
+
+// Whether a stored split still totals what the default split of the estimated
+// effort gives; false when the estimate changed since the split was made (or
+// a phase was edited since).
+bool splitFollowsEstimate(const PhaseEfforts& efforts, double estimatedEffort);
 
 } // namespace tervox

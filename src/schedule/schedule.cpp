@@ -5,9 +5,11 @@
 #include "schedule_export.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
+#include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -84,6 +86,11 @@ Schedule::Schedule(const AppContext& context, QWidget* parent)
     flat_buttons(this);
 
     connect(tabs_, &QTabWidget::currentChanged, this, &Schedule::tab_changed);
+    // Coming back to the window reads the estimate again: it may have been
+    // rebuilt meanwhile (the costing window and the reports rebuild it).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && isAncestorOf(now) && !(old && isAncestorOf(old))) refreshEstimate();
+    });
     // After a restore the projects may have changed: show the list afresh.
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
@@ -129,6 +136,9 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     cmd_sch_edt = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_sch_edt"), QString(), plan);
     txt_tot_sch_pd = makeEdit(QStringLiteral("txt_tot_sch_pd"), plan);
     cmd_resch = makeButton(QStringLiteral("cmd_resch"), QStringLiteral("Re-Schedule"), plan);
+    lbl_split_note = makeLabel(QString(), plan, true, true);
+    lbl_split_note->setObjectName(QStringLiteral("lbl_split_note"));
+    lbl_split_note->hide();
     lvw_sched = makeReportList(QStringLiteral("lvw_sched"),
                                {QStringLiteral("Sl. NO"), QStringLiteral("Phase"),
                                 QStringLiteral("Effort in PD"), QStringLiteral("Duration in Days"),
@@ -151,6 +161,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     editRow->addSpacing(20);
     editRow->addWidget(makeLabel(QStringLiteral("Total Scheduled PD "), plan));
     editRow->addWidget(txt_tot_sch_pd);
+    editRow->addWidget(lbl_split_note);
     editRow->addWidget(cmd_resch);
     auto* planLayout = new QVBoxLayout(plan);
     planLayout->addLayout(editRow);
@@ -180,6 +191,9 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     connect(cmd_sch_edt, &QPushButton::clicked, this, &Schedule::edit_phase_effort);
     connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
     connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
+    // Enter saves the schedule; in the phase fields it applies the phase's effort.
+    pressDefaultOnEnter(this, cmd_save_sch);
+    defaultWhileFocused(this, cmd_sch_edt, {txt_phase, txt_ph_pd});
     connect(lvw_sched, &QTreeWidget::itemDoubleClicked, this, &Schedule::pick_phase);
 }
 
@@ -317,22 +331,53 @@ void Schedule::recompute()
     QString error;
     const HolidaySet holidays = loadHolidays(con_.cn(), &error);
     if (!error.isEmpty()) return showError(error);
+    // The plan is laid out from the efforts as stored, so what the list, the
+    // chart and the next step show is what the project keeps.
+    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
+    if (!error.isEmpty()) return showError(error);
+    if (stored) efforts_ = stored->efforts;
     plan_ = schedule_phases(efforts_, valueOf(txt_analysts->text()), valueOf(txt_pgmrs->text()),
                             dt_prj_stdt->date(), holidays);
     computed_ = true;
-    // The effort column shows what is stored; durations and dates are computed.
-    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
-    if (!error.isEmpty()) return showError(error);
+    showPlan(holidays);
+}
+
+void Schedule::showPlan(const HolidaySet& holidays)
+{
     lvw_sched->clear();
     for (int i = 0; i < kPhaseCount; ++i) {
         const PhaseRow& row = plan_[i];
-        const float effort = stored ? stored->efforts[i] : row.effort;
         new QTreeWidgetItem(lvw_sched,
-                            {textOf(i + 1), row.name, textOf(effort), textOf(row.duration),
+                            {textOf(i + 1), row.name, textOf(row.effort), textOf(row.duration),
                              shortDateText(row.start), shortDateText(row.end)});
     }
     txt_tot_sch_pd->setText(textOf(total_scheduled_pd(efforts_)));
     gantt->setData({plan_, holidays, context_.clock->today(), false});
+    showSplitNote();
+}
+
+void Schedule::refreshEstimate()
+{
+    if (!hasProject_) return;
+    QString error;
+    const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
+    if (!error.isEmpty() || !project || project->id != projectId_) return;
+    txt_pd->setText(estimatedEffortText(project->estimatedEffort));
+    showSplitNote();
+}
+
+void Schedule::showSplitNote()
+{
+    const double estimate = valueOf(txt_pd->text());
+    const bool follows = !computed_ || splitFollowsEstimate(efforts_, estimate);
+    lbl_split_note->setText(
+        follows ? QString()
+                : QStringLiteral("The estimate is now %1 PD: Re-Schedule to split it afresh")
+                      .arg(txt_pd->text()));
+    lbl_split_note->setVisible(!follows);
+    QFont f = cmd_resch->font();
+    f.setBold(!follows);
+    cmd_resch->setFont(f);
 }
 
 void Schedule::pick_phase()
@@ -460,8 +505,9 @@ void Schedule::export_schedule()
                                        QStringLiteral("There is no schedule to export."));
         return;
     }
-    const ExportResult result = tervox::export_schedule(
-        chosenFolder(), txt_prjname->text(), detailRows_, scheduleTemplatePath(context_.dataDir));
+    const ExportResult result =
+        tervox::export_schedule(chosenFolder(), txt_prjname->text(), detailRows_,
+                                scheduleTemplatePath(context_.dataDir), context_.databasePath);
     if (result.driveUnavailable) {
         context_.prompter->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));
         return;

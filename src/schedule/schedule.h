@@ -14,6 +14,7 @@
 class QComboBox;
 class QDateEdit;
 class QFileSystemModel;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -51,6 +52,12 @@ public:
 
 private:
     void buildHighLevelTab(QWidget* tab);
+    // The phase list, the total and the chart, all from plan_.
+    void showPlan(const HolidaySet& holidays);
+    // Reads the project's estimated effort again and says beside the total
+    // when the stored split no longer follows it.
+    void refreshEstimate();
+    void showSplitNote();
     void buildDetailTab(QWidget* tab);
     void fillDrives();
     void showFolders(const QString& root);
@@ -79,6 +86,7 @@ private:
     QPushButton* cmd_sch_edt;
     QLineEdit* txt_tot_sch_pd;
     QPushButton* cmd_resch;
+    QLabel* lbl_split_note;
     QTreeWidget* lvw_sched;
     GanttChart* gantt;
     QPushButton* cmd_save_sch;

@@ -1,12 +1,12 @@
 #include "schedule_export.h"
 
 #include "common/numbers.h"
+#include "common/safe_write.h"
 #include "xlsx_sheet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 namespace tervox {
@@ -52,20 +52,36 @@ QString scheduleTemplatePath(const QString& dataDir)
 
 QString sanitisedFileName(const QString& name)
 {
+    // Each refused character, and "%" itself, becomes "%" and its code in two
+    // hex digits (all of them are ASCII), so that two different names never
+    // give the same file. Dots and blanks at either end are written so too: a
+    // leading dot hides a file, and blanks at the ends are lost on the way.
+    qsizetype first = 0;
+    while (first < name.size() && (name.at(first) == u'.' || name.at(first) == u' '))
+        ++first;
+    qsizetype last = name.size();
+    while (last > first && (name.at(last - 1) == u'.' || name.at(last - 1) == u' '))
+        --last;
     QString safe;
     safe.reserve(name.size());
-    for (QChar c : name)
-        safe += refusedInFileName(c) ? QChar(u'_') : c;
-    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
-    if (safe.isEmpty() || safe == QStringLiteral(".")) safe = QStringLiteral("_");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool atAnEnd = i < first || i >= last;
+        if (atAnEnd || refusedInFileName(c) || c == u'%')
+            safe += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            safe += c;
+    }
     return safe;
 }
 
 ExportResult export_schedule(const QString& folder, const QString& projectName,
-                             const QList<DetailRow>& rows, const QString& templatePath)
+                             const QList<DetailRow>& rows, const QString& templatePath,
+                             const QString& databasePath)
 {
     ExportResult result;
-    const QString dir = folder.trimmed();
+    // The folder is used as given: a name of blanks or a line break is a name.
+    const QString& dir = folder;
     const QStorageInfo volume(dir);
     if (volume.isValid() && !volume.isReady()) {
         result.driveUnavailable = true;
@@ -76,8 +92,12 @@ ExportResult export_schedule(const QString& folder, const QString& projectName,
         result.error = QStringLiteral("The folder %1 does not exist.").arg(dir);
         return result;
     }
+    if (projectName.isEmpty()) {
+        result.error = QStringLiteral("A project without a name has no file name to export to.");
+        return result;
+    }
     const QString target =
-        QDir(dir).filePath(sanitisedFileName(projectName.trimmed()) + QStringLiteral(".xlsx"));
+        QDir(dir).filePath(sanitisedFileName(projectName) + QStringLiteral(".xlsx"));
 
     QFile templateFile(templatePath);
     if (!templateFile.open(QIODevice::ReadOnly)) {
@@ -94,13 +114,10 @@ ExportResult export_schedule(const QString& folder, const QString& projectName,
         return result;
     }
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(workbook) != workbook.size() ||
-        !out.commit()) {
-        result.error = QStringLiteral("The file %1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(target), out.errorString());
-        return result;
-    }
+    result.error = safeWrite(target, databasePath, [&workbook](QIODevice& out) {
+        return out.write(workbook) == workbook.size() ? QString() : out.errorString();
+    });
+    if (!result.error.isEmpty()) return result;
     result.path = target;
     return result;
 }

@@ -16,9 +16,11 @@ inline const QString kUserTemplateName = QStringLiteral("Export.xlsx");
 // default template.
 QString scheduleTemplatePath(const QString& dataDir);
 
-// A project name made safe as a file name: path separators, "..", control
-// characters and the characters file systems refuse become "_", so the file
-// always lands in the chosen folder. An empty name becomes "_".
+// A project name made safe as a file name: path separators, control
+// characters, the characters file systems refuse, "%" and dots or blanks at
+// either end are written as "%" and their hex code ("a/b" gives "a%2Fb",
+// ".." gives "%2E%2E"), so the file always lands in the chosen folder and two
+// different project names never share a file.
 QString sanitisedFileName(const QString& name);
 
 struct ExportResult {
@@ -27,11 +29,13 @@ struct ExportResult {
     bool driveUnavailable = false; // the folder's volume is not ready
 };
 
-// Writes <folder>/<project name>.xlsx in one go (a temporary file renamed
-// over the target), so a failure leaves no half-written file behind.
+// Writes <folder>/<project name>.xlsx whole or not at all (a temporary file
+// renamed over the target), so a failure leaves the previous file as it was;
+// never over the database at `databasePath` or one of its own files.
 // Columns A to F: activity, duration, start and end as short date texts,
 // predecessor, resources.
 ExportResult export_schedule(const QString& folder, const QString& projectName,
-                             const QList<DetailRow>& rows, const QString& templatePath);
+                             const QList<DetailRow>& rows, const QString& templatePath,
+                             const QString& databasePath);
 
 } // namespace tervox

@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace tervox {
 
@@ -81,6 +82,10 @@ QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error)
     if (!run(q, error)) return list;
     while (q.next())
         list.append({q.value(0).toLongLong(), storedDate(q.value(1))});
+    std::stable_sort(list.begin(), list.end(), [](const StoredHoliday& a, const StoredHoliday& b) {
+        if (a.date.isValid() != b.date.isValid()) return a.date.isValid();
+        return a.date < b.date;
+    });
     return list;
 }
 
@@ -110,7 +115,7 @@ AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error)
     return AddHolidayResult::Added;
 }
 
-int deleteHolidaysShownAs(QSqlDatabase db, const QString& shownText, QString* error)
+int deleteHolidaysOn(QSqlDatabase db, const QDate& date, QString* error)
 {
     ScopedTransaction tx(db);
     if (!tx.begin(error)) return -1;
@@ -124,7 +129,7 @@ int deleteHolidaysShownAs(QSqlDatabase db, const QString& shownText, QString* er
     QSqlQuery del(db);
     del.prepare(kDeleteHoliday);
     for (const StoredHoliday& h : all) {
-        if (!h.date.isValid() || shortDateText(h.date) != shownText) continue;
+        if (!h.date.isValid() || h.date != date) continue;
         del.bindValue(0, h.rowkey);
         if (!run(del, error)) return -1;
         ++deleted;

@@ -22,7 +22,8 @@ struct StoredHoliday {
     QDate date; // invalid when the stored text is not a date
 };
 
-// Every stored holiday in the order the rows were added.
+// Every stored holiday by date (rows whose text is not a date last, in the
+// order they were added).
 QList<StoredHoliday> listHolidays(QSqlDatabase db, QString* error);
 // The calendar for one computation: every stored date, read once.
 HolidaySet loadHolidays(QSqlDatabase db, QString* error);
@@ -30,9 +31,10 @@ HolidaySet loadHolidays(QSqlDatabase db, QString* error);
 enum class AddHolidayResult { Added, AlreadyStored, Failed };
 AddHolidayResult addHoliday(QSqlDatabase db, const QDate& date, QString* error);
 
-// Deletes every row whose date, as a short date text, equals `shownText`;
-// returns how many went (-1 on failure).
-int deleteHolidaysShownAs(QSqlDatabase db, const QString& shownText, QString* error);
+// Deletes every row of that date; returns how many went (-1 on failure). By
+// the date itself, not its short text: with two-digit years 25 December 1926
+// and 2026 look alike.
+int deleteHolidaysOn(QSqlDatabase db, const QDate& date, QString* error);
 
 // ---- projects and their stored schedules ----
 

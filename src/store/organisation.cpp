@@ -17,6 +17,11 @@ const QString kInsert = QStringLiteral(
     "INSERT INTO Tmcqv_CompanyDetails (fmc_qv_companyname, fmc_qv_address) VALUES (?, ?)");
 } // namespace
 
+QString check_organisation(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("Company Name Can not be blank") : QString();
+}
+
 Organisation loadOrganisation(QSqlDatabase db, QString* error)
 {
     Organisation org;

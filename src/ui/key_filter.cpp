@@ -31,19 +31,28 @@ protected:
             const QString text = key->text();
             if (text.isEmpty()) return false; // navigation keys
             const char16_t code = text.at(0).unicode();
-            if (code == 8) return false;
-            if ((key->modifiers() & Qt::ControlModifier) || code < 32 || code == 127) {
-                // Enter, Escape and Tab keep their meaning for the window.
-                return !(code == 13 || code == 27 || code == 9);
-            }
-            auto* edit = qobject_cast<QLineEdit*>(watched);
-            const QString current = edit ? edit->text() : QString();
+            // Editing commands (select all, copy, cut, undo, backspace, delete)
+            // and Enter, Escape and Tab keep their meaning: none of them puts
+            // a refused character into the field.
+            if (code < 32 || code == 127) return false;
             for (QChar c : text)
-                if (!rule_(c.unicode(), current)) return true;
+                if (!rule_(c.unicode(), textAfterTyping(watched))) return true;
             return false;
         }
         if (event->type() == QEvent::ContextMenu) return true; // no "Paste" from the menu
         return false;
+    }
+
+    // The text a typed character joins: what stays of the field once the
+    // selection it replaces is gone.
+    static QString textAfterTyping(QObject* watched)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit) return {};
+        QString text = edit->text();
+        if (edit->hasSelectedText())
+            text.remove(edit->selectionStart(), edit->selectedText().size());
+        return text;
     }
 
 private:

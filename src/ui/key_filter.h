@@ -1,8 +1,10 @@
 #pragma once
 // Typing filters: a key whose character is refused is dropped silently;
-// backspace and keys without a character (arrows, Tab, Delete) always pass.
-// Ctrl combinations and pasting are dropped too, so nothing reaches the field
-// that the filter would not have let through one key at a time.
+// backspace, keys without a character (arrows, Tab, Delete) and editing
+// commands (select all, copy, cut, undo) always pass. Pasting is dropped, so
+// nothing reaches the field that the filter would not have let through one
+// key at a time. A rule sees the text that stays once the selection the key
+// replaces is gone, so typing over a selected number works as it looks.
 
 #include <QObject>
 #include <QString>
@@ -12,7 +14,8 @@ class QWidget;
 
 namespace tervox {
 
-// Decides on one typed character code, given the field's current text.
+// Decides on one typed character code, given the text it joins: the field's text
+// without the selection the character replaces.
 using KeyRule = std::function<bool(char16_t code, const QString& currentText)>;
 
 // Installs `rule` on a QLineEdit or an editable QComboBox.

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace tervox;
 
@@ -134,6 +135,10 @@ private Q_SLOTS:
         QTest::newRow("beyond 16 bits") << "40000" << qint64(40000);
         QTest::newRow("blanks") << "   1  " << qint64(1);
         QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("beyond 64 bits the largest whole number")
+            << QString(25, u'9') << std::numeric_limits<qint64>::max();
+        QTest::newRow("below 64 bits the smallest")
+            << "-" + QString(25, u'9') << std::numeric_limits<qint64>::min();
     }
     void wholeOfText()
     {

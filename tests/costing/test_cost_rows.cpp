@@ -94,17 +94,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown"); // cost per day, description, quantity, rate, amount
         QTest::newRow("a project never costed costs 2500 a day with empty rows")
             << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()}
-            << QStringList{"2500", "", "", "", "0"};
+            << QStringList{"2500", "", "", "", ""};
         QTest::newRow("an empty row saved as 0 loads empty")
-            << QVariantList{50.0, "", 0.0, 0.0} << QStringList{"50", "", "", "", "0"};
+            << QVariantList{50.0, "", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
         QTest::newRow("an empty row written as the description 0 loads empty")
-            << QVariantList{50.0, "0", 0.0, 0.0} << QStringList{"50", "", "", "", "0"};
+            << QVariantList{50.0, "0", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
         QTest::newRow("an item shows its quantity, rate and amount")
             << QVariantList{50.0, "Travel", 2.0, 150.0}
-            << QStringList{"50", "Travel", "2", "150", "300"};
-        QTest::newRow("an item without quantity has amount 0 and keeps its columns")
+            << QStringList{"50", "Travel", "2", "150", "300.00"};
+        QTest::newRow("an item without quantity has amount 0.00 and keeps its columns")
             << QVariantList{50.0, "Travel", 0.0, 150.0}
-            << QStringList{"50", "Travel", "", "150", "0"};
+            << QStringList{"50", "Travel", "", "150", "0.00"};
     }
     void aStoredCostingLoadsIntoWorkingRows()
     {
@@ -131,7 +131,8 @@ private Q_SLOTS:
         const QString before = projectCostText(costOfEffort, rows);
         const QString after =
             repriceEffort(before, &costOfEffort, QStringLiteral("10"), QStringLiteral("60"));
-        QCOMPARE((QStringList{before, costOfEffort, after}), (QStringList{"800", "600", "900"}));
+        QCOMPARE((QStringList{before, costOfEffort, after}),
+                 (QStringList{"800.00", "600.00", "900.00"}));
     }
 };
 

@@ -59,7 +59,7 @@ QStringList emptyRows(int from, int to)
 {
     QStringList rows;
     for (int k = from; k <= to; ++k)
-        rows << QStringLiteral("%1||||.00").arg(k);
+        rows << QStringLiteral("%1||||").arg(k);
     return rows;
 }
 
@@ -287,10 +287,10 @@ private Q_SLOTS:
         TestEnv env;
         addEstimatedProject(env, "P1", "Portal", 10);
         Costing c(env);
-        QCOMPARE(c.figures(), (QStringList{"10", "2500", "25000", "25000"}));
+        QCOMPARE(c.figures(), (QStringList{"10", "2500", "25000.00", "25000.00"}));
         QStringList rows;
         for (int k = 1; k <= 10; ++k)
-            rows << QStringLiteral("%1||||0").arg(k);
+            rows << QStringLiteral("%1||||").arg(k);
         QCOMPARE(rowsOf(c.list()), rows);
         QVERIFY(env.prompter.prompts.isEmpty());
     }
@@ -301,11 +301,11 @@ private Q_SLOTS:
         addEstimatedProject(env, "P1", "Portal", 10);
         storeCosting(env, "P1", 50, {"Travel:2:150"});
         Costing c(env);
-        QCOMPARE(c.figures(), (QStringList{"10", "50", "500", "800"}));
+        QCOMPARE(c.figures(), (QStringList{"10", "50", "500.00", "800.00"}));
         typeInto(c.box("txt_cost_pd"), "60");
         c.box("txt_qty")->setFocus();
         QCoreApplication::processEvents();
-        QCOMPARE(c.figures(), (QStringList{"10", "60", "600", "900"}));
+        QCOMPARE(c.figures(), (QStringList{"10", "60", "600.00", "900.00"}));
     }
 
     void addingAnItemTwiceReplacesItsRow()
@@ -317,15 +317,15 @@ private Q_SLOTS:
         addItem(env, "Travel", "150");
         Costing c(env);
         c.add("Travel", "2");
-        QCOMPARE(rowsOf(c.list()), QStringList{"1|Travel|2|150|300.00"} + emptyRows(2, 10));
-        QCOMPARE(c.box("txt_amt")->text(), QStringLiteral("800"));
+        QCOMPARE(rowsOf(c.list()), QStringList{"1|Travel|2|150.00|300.00"} + emptyRows(2, 10));
+        QCOMPARE(c.box("txt_amt")->text(), QStringLiteral("800.00"));
         c.add("Travel", "3");
-        QCOMPARE(rowsOf(c.list()), QStringList{"1|Travel|3|150|450.00"} + emptyRows(2, 10));
-        QCOMPARE(c.box("txt_amt")->text(), QStringLiteral("950"));
+        QCOMPARE(rowsOf(c.list()), QStringList{"1|Travel|3|150.00|450.00"} + emptyRows(2, 10));
+        QCOMPARE(c.box("txt_amt")->text(), QStringLiteral("950.00"));
         // The entry is back on the first catalogue item with its rate.
         QCOMPARE(c.find<QComboBox>("txt_costitem")->currentText() + u'|' +
                      c.box("txt_utrt")->text() + u'|' + c.box("txt_qty")->text(),
-                 QStringLiteral("Licence|75|"));
+                 QStringLiteral("Licence|75.00|"));
         QVERIFY(env.prompter.prompts.isEmpty());
     }
 
@@ -360,12 +360,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("confirmed, rows 4 and 5 move up")
             << true
-            << QStringList{"1|A|1|10|10.00", "2|B|2|10|20.00", "3|D|4|10|40.00", "4|E|5|10|50.00"} +
+            << QStringList{"1|A|1|10.00|10.00", "2|B|2|10.00|20.00", "3|D|4|10.00|40.00",
+                           "4|E|5|10.00|50.00"} +
                    emptyRows(5, 10);
         QTest::newRow("cancelled, the rows stay")
             << false
-            << QStringList{"1|A|1|10|10.00", "2|B|2|10|20.00", "3|C|3|10|30.00", "4|D|4|10|40.00",
-                           "5|E|5|10|50.00"} +
+            << QStringList{"1|A|1|10.00|10.00", "2|B|2|10.00|20.00", "3|C|3|10.00|30.00",
+                           "4|D|4|10.00|40.00", "5|E|5|10.00|50.00"} +
                    emptyRows(6, 10);
     }
     void deletingRowThreeOfFive()
@@ -384,7 +385,8 @@ private Q_SLOTS:
                  (QStringList{"You are Deleting : C",
                               "You need to Save project Costing for the changes to take effect"}));
         QCOMPARE(env.prompter.prompts.last().kind, Prompt::Information);
-        QCOMPARE(c.box("txt_amt")->text(), confirm ? QStringLiteral("620") : QStringLiteral("650"));
+        QCOMPARE(c.box("txt_amt")->text(),
+                 confirm ? QStringLiteral("620.00") : QStringLiteral("650.00"));
     }
 
     void savingTheCosting_data()
@@ -398,6 +400,14 @@ private Q_SLOTS:
         QTest::newRow("a cost per day typed as 12ab is saved as 12") << "12ab"
                                                                      << ""
                                                                      << "12";
+        QTest::newRow("a negative cost per day is refused, not priced below nothing")
+            << "-12ab"
+            << "Cost per PD can not have a sign: enter digits and one point only"
+            << "";
+        QTest::newRow("a plus sign is refused as well")
+            << "+12"
+            << "Cost per PD can not have a sign: enter digits and one point only"
+            << "";
     }
     void savingTheCosting()
     {
@@ -440,6 +450,37 @@ private Q_SLOTS:
             expected << QStringLiteral(":0:0");
         QCOMPARE(savedRows(env, "P1"), expected);
         QVERIFY(env.prompter.prompts.isEmpty());
+    }
+
+    void figuresAreShownAsMoneyInNormalText()
+    {
+        TestEnv env;
+        addEstimatedProject(env, "P1", "Portal", 8.15);
+        storeCosting(env, "P1", 2500, {"Travel:2:150.5"});
+        Costing c(env);
+        // Money with two decimals everywhere, the empty rows without an amount.
+        QCOMPARE(c.figures(), (QStringList{"8.15", "2500", "20375.00", "20676.00"}));
+        QCOMPARE(rowsOf(c.list()).first(), QStringLiteral("1|Travel|2|150.50|301.00"));
+        QCOMPARE(rowsOf(c.list()).last(), QStringLiteral("10||||"));
+        // Display-only figures are read-only, not disabled: normal text.
+        for (const char* name : {"txt_pd", "txt_cost_eff", "txt_amt", "txt_utrt"}) {
+            QVERIFY2(c.box(name)->isEnabled(), name);
+            QVERIFY2(c.box(name)->isReadOnly(), name);
+        }
+        QVERIFY(!c.box("txt_cost_pd")->isReadOnly());
+    }
+
+    void aCatalogueRateWithMoreThanTwoDecimalsIsKeptWhole()
+    {
+        TestEnv env;
+        addEstimatedProject(env, "P1", "Portal", 10);
+        storeCosting(env, "P1", 50, {});
+        addItem(env, "Paper", "0.125");
+        Costing c(env);
+        QCOMPARE(c.box("txt_utrt")->text(), QStringLiteral("0.12"));
+        c.add("Paper", "8");
+        c.click("Command1");
+        QCOMPARE(savedRows(env, "P1").first(), QStringLiteral("Paper:8:0.125"));
     }
 
     void printingWithoutAProjectPointsToTheProjectList()

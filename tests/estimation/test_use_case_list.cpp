@@ -4,9 +4,11 @@
 #include "common/numbers.h"
 #include "sheet_fixture.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 
 using namespace tervox;
 using namespace tervox::test;
@@ -285,18 +287,22 @@ private Q_SLOTS:
         QCOMPARE(seen, outcome);
     }
 
-    void aModuleIsStoredInUpperCase()
+    // After a store the module stays chosen and the name box takes the next use case.
+    void aModuleIsStoredInUpperCaseAndStaysChosen()
     {
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         s.open();
+        store(s, {"Accounts", "Open", "Simple", "1", "0", "0"});
         store(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
         auto* modules = s.find<QComboBox>("cmb_module");
-        QCOMPARE(
-            QStringList(
-                {s.env.scalar("SELECT fmc_qv_use_module FROM tmcqv_usecase_list").toString(),
-                 QString::number(modules->count()), modules->itemText(0), modules->currentText()}),
-            QStringList({"BILLING", "1", "BILLING", ""}));
+        QCOMPARE(QStringList({s.env
+                                  .scalar("SELECT group_concat(fmc_qv_use_module) FROM "
+                                          "tmcqv_usecase_list")
+                                  .toString(),
+                              QString::number(modules->count()), modules->itemText(1),
+                              modules->currentText(), focusOwner(s)}),
+                 QStringList({"ACCOUNTS,BILLING", "2", "BILLING", "BILLING", "Txt_Usename_Desc"}));
     }
 
     void noComplexityAtTheFirstStoreCountsInNoClass()
@@ -391,8 +397,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>(
             "shown");                        // complex count, simple and complex actor totals, UAW
         QTest::addColumn<QString>("stored"); // rows left, stored UAW
-        QTest::newRow("Yes lowers the counts at once, the figures wait for the recount")
-            << true << QStringList{"0", "1", "1", "11", "0", "0", "0"} << "2 11";
+        QTest::newRow("Yes lowers the counts and recounts the figures at once")
+            << true << QStringList{"0", "1", "1", "6", "0", "0", "0"} << "2 6";
         QTest::newRow("No leaves the table and the screen alone")
             << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
     }
@@ -452,16 +458,17 @@ private Q_SLOTS:
                                              << "3"
                                              << "13.87"
                                              << "3";
-        QTest::newRow("two points") << "1.2.3"
-                                    << "Please Enter Integers"
-                                    << "3"
-                                    << "13.87"
-                                    << "3";
-        QTest::newRow("1.5 is accepted and the effort shown at once") << "1.5"
-                                                                      << ""
-                                                                      << "1.5"
-                                                                      << "27.74"
-                                                                      << "1.5";
+        QTest::newRow("two points, saying decimals are allowed")
+            << "1.2.3"
+            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
+            << "3"
+            << "13.87"
+            << "3";
+        QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5"
+                                                                                 << ""
+                                                                                 << "1.5"
+                                                                                 << "27.74"
+                                                                                 << "1.5";
         QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333"
                                                                           << ""
                                                                           << "0.3333"
@@ -488,7 +495,88 @@ private Q_SLOTS:
         s.choose("Alpha");
         QCOMPARE(seen + QStringList{s.text("Txt_UAW7")},
                  QStringList({message, message.isEmpty() ? QString() : "Txt_UAW7", stored, effort,
-                              "13.87", shownAgain}));
+                              effort, shownAgain}));
+    }
+
+    // The new TCF reaches the figures when the ratings are saved, and "Save
+    // project" stores the recount, not the figures shown before it.
+    void savingWithoutAProjectSaysOneMustBeChosen_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("the use case Save") << 0 << "Cmd_Usave";
+        QTest::newRow("Save project") << 0 << "Command1";
+        QTest::newRow("the technical Save") << 2 << "Cmd_TSvae";
+        QTest::newRow("the environmental Save") << 3 << "Cmd_Esave";
+    }
+    void savingWithoutAProjectSaysOneMustBeChosen()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        SheetFixture s;
+        s.open();
+        s.showTab(tab);
+        if (tab == 0) {
+            enter(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
+            s.type("Txt_UAW7", "2");
+        }
+        s.env.prompter.clear();
+        s.click(button);
+        QCOMPARE(QStringList({s.env.prompter.texts().join(u'|'),
+                              s.env
+                                  .scalar("SELECT (SELECT COUNT(*) FROM tmcqv_usecase_list) + "
+                                          "(SELECT COUNT(*) FROM Report_UseCase) + "
+                                          "(SELECT COUNT(*) FROM tmcqv_tf) + "
+                                          "(SELECT COUNT(*) FROM tmcqv_ef)")
+                                  .toString()}),
+                 QStringList(
+                     {"Please choose a project first: register one with File, New Project", "0"}));
+    }
+
+    // The productivity check belongs to the user's own move within the sheet,
+    // once per text: it never traps the user in the box.
+    void theProductivityCheckNeverTraps_data()
+    {
+        QTest::addColumn<QStringList>("moves"); // "type X", "leave", "outside", "close"
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the focus leaving the sheet says nothing")
+            << QStringList{"outside", "leave"} << QStringList{};
+        QTest::newRow("closing the sheet says nothing") << QStringList{"close"} << QStringList{};
+        QTest::newRow("leaving a zero twice within the sheet says it once")
+            << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
+        QTest::newRow("each edit is checked once")
+            << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"}
+            << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are "
+                           "allowed",
+                           "Productivity can not be zero!!"};
+    }
+    void theProductivityCheckNeverTraps()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(QStringList, messages);
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        // The sheet beside another control, as in the main window.
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* outside = new QLineEdit(&host);
+        layout->addWidget(outside);
+        s.sheet->setParent(&host);
+        layout->addWidget(s.sheet.get());
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        s.focus("Txt_UAW7");
+        for (const QString& move : moves) {
+            if (move.startsWith("type ")) s.type("Txt_UAW7", move.mid(5));
+            if (move == "leave") s.focus("Txt_Usename_Desc");
+            if (move == "outside") s.focus(outside);
+            if (move == "close") s.click("Cmd_Ucancel");
+        }
+        const QStringList shown = s.env.prompter.texts();
+        s.sheet->setParent(nullptr);
+        QCOMPARE(shown, messages);
     }
 
     void saveProjectAfterNewRatings()
@@ -505,7 +593,7 @@ private Q_SLOTS:
         const QStringList row = summaryRow(s, "P1");
         QCOMPARE(QStringList({row.value(9), row.value(10), row.value(11), row.value(13),
                               s.text("Txt_UAW4")}),
-                 QStringList({"1.06", "0.995", "41.61", "13.87", "1.06"}));
+                 QStringList({"1.06", "0.995", "43.24", "14.41", "1.06"}));
     }
 
     void choosingAProjectEndsUpdateMode()
@@ -528,6 +616,72 @@ private Q_SLOTS:
             QStringList({"Update", "Save", "Alpha one/Simple", "Beta one/Simple,Beta two/Simple"}));
     }
 
+    // A working day on a new project: at every step what the sheet shows, what
+    // Report_UseCase holds and what tervox-cli estimate recounts are the same.
+    void everyStepAgreesWithTheCommandLine()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        const QList<Typed> six = {{"Billing", "Create invoice", "Simple", "1", "0", "0"},
+                                  {"Billing", "Cancel invoice", "Average", "0", "2", "1"},
+                                  {"Billing", "Print invoice", "Complex", "2", "1", "0"},
+                                  {"Login", "Sign in", "Average", "1", "0", "1"},
+                                  {"Login", "Sign out", "Simple", "1", "1", "0"},
+                                  {"Reports", "Monthly report", "Complex", "0", "1", "1"}};
+        QList<QPair<QString, std::function<void()>>> steps;
+        steps.append({"opening", [&] { s.open(); }});
+        for (const Typed& u : six)
+            steps.append({"storing " + u.name, [&s, u] { store(s, u); }});
+        steps.append({"editing line 2", [&] {
+                          s.showTab(1);
+                          rightClickLine(s, 1);
+                          s.sheet->mnuEdit_Click();
+                          s.type("Txt_simp", "3");
+                          s.click("Cmd_Usave");
+                      }});
+        steps.append({"deleting line 3", [&] {
+                          s.showTab(1);
+                          rightClickLine(s, 2);
+                          s.env.prompter.answer(true);
+                          s.sheet->mnuDelete_Click();
+                      }});
+        steps.append({"saving the technical ratings", [&] {
+                          s.showTab(2);
+                          for (int n = 1; n <= 13; ++n)
+                              s.type(n == 12 ? QStringLiteral("Txt_AV12")
+                                             : QStringLiteral("Txt_Av%1").arg(n),
+                                     QString::number(n % 6));
+                          s.click("Cmd_TSvae");
+                      }});
+        steps.append({"saving the environmental ratings", [&] {
+                          s.showTab(3);
+                          for (int n = 1; n <= 8; ++n)
+                              s.type(QStringLiteral("Txt_Eav%1").arg(n), QString::number(n % 4));
+                          s.click("Cmd_Esave");
+                      }});
+        steps.append({"leaving the productivity 2.5", [&] {
+                          s.showTab(0);
+                          s.type("Txt_UAW7", "2.5");
+                          s.focus("Txt_Usename_Desc");
+                      }});
+        steps.append({"Save project", [&] { s.click("Command1"); }});
+        QStringList disagreements;
+        for (const auto& [name, step] : steps) {
+            step();
+            QStringList shown = s.texts(kSummaryBoxes);
+            const QStringList stored = summaryRow(s, "P1");
+            if (shown != stored)
+                disagreements << name + ": shown " + shown.join(u' ') + " stored " +
+                                     stored.join(u' ');
+            shown.removeAt(12); // productivity
+            const QStringList recounted = figuresOf(runEstimate(s, "Alpha").printed);
+            if (shown != recounted)
+                disagreements << name + ": shown " + shown.join(u' ') + " recounted " +
+                                     recounted.join(u' ');
+        }
+        QCOMPARE(disagreements.join(u'\n') + u'|' + s.text("Txt_UAW8"), QStringLiteral("|29.88"));
+    }
+
     void theCommandLinePrintsTheSheetsFigures_data()
     {
         QTest::addColumn<QString>("project");
@@ -542,32 +696,48 @@ private Q_SLOTS:
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         storeExample(s, "P1");
-        QProcess cli;
-        cli.start(TERVOX_CLI,
-                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
-        cli.waitForFinished(-1);
-        const QJsonObject printed = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
-        QStringList figures;
-        for (const char* key :
-             {"actors_simple", "actors_average", "actors_complex", "usecases_simple",
-              "usecases_average", "usecases_complex", "uaw", "uucw", "uucp", "tcf", "ef", "aucp"})
-            figures << printed.value(key).toString();
+        const Estimated estimated = runEstimate(s, project);
         const QStringList stored = summaryRow(s, "P1");
         s.open();
         QStringList shown = s.texts(kSummaryBoxes);
         shown.removeAt(12); // productivity
-        const QString effort = shown.takeLast();
         if (status == 0)
-            QCOMPARE(QList<QStringList>(
-                         {figures + QStringList{printed.value("effort").toString()}, stored}),
-                     QList<QStringList>({shown + QStringList{effort}, kExample}));
+            QCOMPARE(QList<QStringList>({figuresOf(estimated.printed), stored}),
+                     QList<QStringList>({shown, kExample}));
         else
-            QCOMPARE(QVariantList({cli.exitCode(), cli.readAllStandardError().count('\n'),
-                                   printed.isEmpty()}),
-                     QVariantList({status, 1, true}));
+            QCOMPARE(
+                QVariantList({estimated.status, estimated.errorLines, estimated.printed.isEmpty()}),
+                QVariantList({status, 1, true}));
     }
 
 private:
+    // What tervox-cli estimate --json prints on the fixture's database.
+    struct Estimated {
+        QJsonObject printed;
+        int status = -1;
+        qsizetype errorLines = 0;
+    };
+    static Estimated runEstimate(SheetFixture& s, const QString& project)
+    {
+        QProcess cli;
+        cli.start(TERVOX_CLI,
+                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
+        cli.waitForFinished(-1);
+        return {QJsonDocument::fromJson(cli.readAllStandardOutput()).object(), cli.exitCode(),
+                cli.readAllStandardError().count('\n')};
+    }
+    // The 13 figures printed, in the sheet's order, no effort counting as 0.
+    static QStringList figuresOf(const QJsonObject& printed)
+    {
+        QStringList figures;
+        for (const char* key : {"actors_simple", "actors_average", "actors_complex",
+                                "usecases_simple", "usecases_average", "usecases_complex", "uaw",
+                                "uucw", "uucp", "tcf", "ef", "aucp", "effort"})
+            figures << (printed.value(key).isNull() ? QStringLiteral("0")
+                                                    : printed.value(key).toString());
+        return figures;
+    }
+
     // The name of the control holding the focus, a combo box for its line edit.
     static QString focusOwner(SheetFixture& s)
     {

@@ -206,7 +206,9 @@ private Q_SLOTS:
         child<QLineEdit>(&w, "txt_destname")->setFocus();
         QTest::keyClicks(child<QLineEdit>(&w, "txt_destname"), backupFile);
         QTest::keyClick(child<QLineEdit>(&w, "txt_destname"), Qt::Key_Return);
-        QVERIFY(env.prompter.prompts.isEmpty());
+        QCOMPARE(env.prompter.texts(), QStringList{"The database was backed up to " +
+                                                   QDir::toNativeSeparators(backupFile)});
+        env.prompter.clear();
         QVERIFY(child<QLineEdit>(&w, "txt_destname")->text().isEmpty());
         auto* bar = child<QProgressBar>(&w, "prog_save");
         QVERIFY(bar->isVisible());

@@ -1,5 +1,6 @@
 #include "recording_device.h"
 
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -129,6 +130,30 @@ int Drawing::count(const QString& text) const
 {
     return int(std::count_if(texts.begin(), texts.end(),
                              [&](const DrawnText& t) { return t.text == text; }));
+}
+
+QStringList Drawing::collisions(QSizeF pageTwips) const
+{
+    const RecordingDevice device(pageTwips);
+    QList<QRectF> ink;
+    for (const DrawnText& t : texts) {
+        const QFontMetricsF fm(t.font, &device);
+        ink << QRectF(t.at.x(), t.at.y() - fm.ascent(), fm.horizontalAdvance(t.text),
+                      fm.ascent() + fm.descent());
+    }
+    QStringList found;
+    const QRectF page(QPointF(0, 0), pageTwips);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!page.contains(ink.at(i))) found << texts.at(i).text + QStringLiteral(" / edge");
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            if (texts.at(i).page != texts.at(j).page) continue;
+            // A twip of touching is not printing over.
+            const QRectF both = ink.at(i).intersected(ink.at(j));
+            if (both.width() > 1 && both.height() > 1)
+                found << texts.at(i).text + QStringLiteral(" / ") + texts.at(j).text;
+        }
+    }
+    return found;
 }
 
 Drawing draw(const report::ReportJob& job, QSizeF pageTwips, QDate today)

@@ -62,6 +62,10 @@ struct Drawing {
     // The first text equal to `text` (on `page` when given).
     std::optional<DrawnText> find(const QString& text, int page = 0) const;
     int count(const QString& text) const;
+    // Texts printed over each other or past the page's edge, as "A / B" or
+    // "A / edge": where each text's ink would be, measured at the device's
+    // resolution.
+    QStringList collisions(QSizeF pageTwips = QSizeF(11906, 16838)) const;
 };
 
 // Renders a report onto a recording device of the given page size.

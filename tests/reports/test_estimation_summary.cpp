@@ -402,12 +402,12 @@ private Q_SLOTS:
                                                {"prjname", "Batch"},
                                                {"tech", "COCOMO-I"},
                                                {"size", QJsonValue::Null},
-                                               {"pd", 0}},
+                                               {"pd", "0"}},
                                    QJsonObject{{"prjid", "U1"},
                                                {"prjname", "Portal"},
                                                {"tech", "Use Case Points"},
-                                               {"size", 80.5},
-                                               {"pd", 12.12}}}));
+                                               {"size", "80.5"},
+                                               {"pd", "12.12"}}}));
     }
 };
 

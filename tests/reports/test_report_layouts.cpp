@@ -257,6 +257,35 @@ private Q_SLOTS:
             QVERIFY2(!t.text.contains('.') && t.text != "0", qPrintable(t.text));
     }
 
+    // A text wider than its box is fitted into it, never printed over its
+    // neighbours: the longest cost item and project name the windows allow,
+    // and a module name beside its label.
+    void longTextsStayWithinTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("the cost report") << "cost";
+        QTest::newRow("the detailed report") << "detail";
+        QTest::newRow("the project summary") << "summary";
+    }
+    void longTextsStayWithinTheirBoxes()
+    {
+        QFETCH(QString, report);
+        TestEnv env;
+        addOrganisation(env, "Acme Estimators and Planners of Large Projects Ltd");
+        const QString name = QString(50, u'W');
+        env.addProject("P1", name);
+        addFigures(env, "P1", 12345.67);
+        addUseCase(env, "P1", QString(50, u'M'), QString(25, u'W'));
+        saveCosting(env, name, 123456.78, {{QString(50, u'W'), 999, 99999.99}, {"Server", 2, 150}});
+        QString error;
+        const report::ReportJob job =
+            report == "cost"     ? costJob(env, name)
+            : report == "detail" ? report::projectDetailReport(env.db(), kUcp, "P1", &error)
+                                 : report::projectSummaryReport(env.db(), kUcp, "P1", &error);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(draw(job).collisions(), QStringList());
+    }
+
     void aGrowingFieldPushesTheControlsBelowItDown()
     {
         TestEnv env;

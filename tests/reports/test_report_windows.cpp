@@ -263,7 +263,7 @@ private Q_SLOTS:
         frm_cost_estimation costing(env.context());
         costing.findChild<QLineEdit*>("txt_cost_pd")->setText("60");
         costing.effortcost_calc();
-        QCOMPARE(costing.findChild<QLineEdit*>("txt_cost_eff")->text(), QString("600"));
+        QCOMPARE(costing.findChild<QLineEdit*>("txt_cost_eff")->text(), QString("600.00"));
         QTest::mouseClick(costing.findChild<QPushButton*>("cmd_prntcost"), Qt::LeftButton);
         const auto* preview = costing.findChild<ReportPreview*>("DataReport15");
         QVERIFY(preview);

@@ -58,7 +58,8 @@ private Q_SLOTS:
         QCOMPARE(win.dates->date(), env.clock.today());
         QCOMPARE(win.list->headerItem()->text(0), QStringLiteral("Sl. NO"));
         QCOMPARE(win.list->headerItem()->text(1), QStringLiteral("Holiday"));
-        QCOMPARE(win.rows(), QStringList({"1 12/25/26", "2 1/1/26"}));
+        // Listed by date, not in the order they were entered.
+        QCOMPARE(win.rows(), QStringList({"1 1/1/26", "2 12/25/26"}));
         QCOMPARE(win.add->toolTip(), QStringLiteral("Add a Holiday"));
         QCOMPARE(win.remove->toolTip(), QStringLiteral("Delete a Holiday"));
     }
@@ -117,6 +118,21 @@ private Q_SLOTS:
         QCOMPARE(env.prompter.texts(),
                  QStringList({"You are Deleting : 1/13/26", "Non-existent Holiday!!"}));
         QCOMPARE(win.rows(), QStringList());
+    }
+
+    void deletingADayLeavesTheSameDayOfAnotherCentury()
+    {
+        // With two-digit years both days read 12/25/26.
+        TestEnv env;
+        env.exec(
+            "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-12-25'), ('1926-12-25')");
+        Window win(env);
+        QCOMPARE(win.rows(), QStringList({"1 12/25/26", "2 12/25/26"}));
+        win.list->topLevelItem(1)->setSelected(true);
+        QTest::mouseClick(win.remove, Qt::LeftButton);
+        QCOMPARE(env.scalar("SELECT fmc_qv_holiday FROM tmcqv_holidays").toString(),
+                 QStringLiteral("1926-12-25"));
+        QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_holidays").toInt(), 1);
     }
 
     void deletingWithNothingSelectedDoesNothing()

@@ -3,6 +3,7 @@
 #include "schedule/phases.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace tervox;
 
@@ -45,6 +46,9 @@ private Q_SLOTS:
         QTest::newRow("30 person days") << 30.0 << efforts({3, 4, 8, 10, 6, 2, 5, 5}) << qint64(43);
         QTest::newRow("no estimate keeps the fixed phases")
             << 0.0 << efforts({3, 0, 0, 0, 0, 0, 5, 5}) << qint64(13);
+        QTest::newRow("an effort beyond 64 bits is split, not wrapped to a negative one")
+            << 1e20 << efforts({3, 1.5e19f, 2.5e19f, 3.5e19f, 2e19f, 5e18f, 5, 5})
+            << std::numeric_limits<qint64>::max();
     }
     void defaultSplit()
     {
@@ -54,6 +58,21 @@ private Q_SLOTS:
         const PhaseEfforts split = default_efforts(effort);
         QCOMPARE(split, expected);
         QCOMPARE(total_scheduled_pd(split), total);
+    }
+
+    void aPlanFitsTheCalendarOnlyUpToItsLastDay_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a plan in 2026") << QDate(2026, 1, 2) << true;
+        QTest::newRow("a plan ending in December 9999") << QDate(9999, 11, 12) << true;
+        QTest::newRow("a plan from the last week of 9999") << QDate(9999, 12, 24) << false;
+    }
+    void aPlanFitsTheCalendarOnlyUpToItsLastDay()
+    {
+        QFETCH(QDate, start);
+        QFETCH(bool, fits);
+        QCOMPARE(planFitsCalendar(schedule_phases(default_efforts(10), 1, 2, start, {})), fits);
     }
 
     void durations_data()

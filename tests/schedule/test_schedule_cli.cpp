@@ -132,7 +132,7 @@ private Q_SLOTS:
         const Run r =
             cli(dir.path(), {"export-schedule", "--project", "Alpha/Beta", "--folder", out});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out.trimmed(), QDir(out).filePath("Alpha_Beta.xlsx"));
+        QCOMPARE(r.out.trimmed(), QDir(out).filePath("Alpha%2FBeta.xlsx"));
         QVERIFY(QFileInfo(r.out.trimmed()).size() > 0);
     }
 };

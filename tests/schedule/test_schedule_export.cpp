@@ -54,13 +54,6 @@ wb.create_sheet("Other")["A1"] = "kept"
 wb.save(sys.argv[1])
 )";
 
-bool havePython()
-{
-    QProcess p;
-    p.start(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return p.waitForFinished() && p.exitCode() == 0;
-}
-
 QJsonObject python(const char* script, const QString& path)
 {
     QProcess p;
@@ -103,16 +96,18 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The workbooks are read back by another reader than the writer.
-        QVERIFY2(havePython(), qPrintable(missingProgram(QStringLiteral("Python's openpyxl"),
-                                                         QStringLiteral("python3-openpyxl"))));
+        const QString missing =
+            missingProgram(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")},
+                           QStringLiteral("python3-openpyxl"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void theDefaultTemplateGetsTheRowsBelowItsHeadings()
     {
         QTemporaryDir dir;
         const QList<DetailRow> rows = sampleRows();
-        const ExportResult r =
-            export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate);
+        const ExportResult r = export_schedule(dir.path(), QStringLiteral("Alpha"), rows,
+                                               kDefaultScheduleTemplate, QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.path, dir.filePath(QStringLiteral("Alpha.xlsx")));
         const QJsonObject book = python(kReadBack, r.path);
@@ -145,9 +140,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QList<DetailRow> rows = sampleRows();
-        export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate);
-        const ExportResult r =
-            export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate);
+        export_schedule(dir.path(), QStringLiteral("Alpha"), rows, kDefaultScheduleTemplate,
+                        QString());
+        const ExportResult r = export_schedule(dir.path(), QStringLiteral("Alpha"), rows,
+                                               kDefaultScheduleTemplate, QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(rowCount(python(kReadBack, r.path)), 3 + kDetailRowCount);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Alpha.xlsx"});
@@ -163,7 +159,7 @@ private Q_SLOTS:
 
         QTemporaryDir out;
         const ExportResult r = export_schedule(out.path(), QStringLiteral("Beta"), sampleRows(),
-                                               scheduleTemplatePath(dir.path()));
+                                               scheduleTemplatePath(dir.path()), QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         const QJsonObject book = python(kReadBack, r.path);
         QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
@@ -184,18 +180,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("file");
-        QTest::newRow("a parent reference") << "../x"
-                                            << "___x.xlsx";
-        QTest::newRow("path separators") << "a/b\\c"
-                                         << "a_b_c.xlsx";
-        QTest::newRow("only dots") << ".."
-                                   << "__.xlsx";
-        QTest::newRow("characters file systems refuse") << "what?*<>|:\""
-                                                        << "what_______.xlsx";
-        QTest::newRow("blanks around the name are trimmed") << "  Alpha  "
-                                                            << "Alpha.xlsx";
-        QTest::newRow("an ordinary name is kept") << "Payroll v2.1 (new)"
-                                                  << "Payroll v2.1 (new).xlsx";
+        // clang-format off
+        QTest::newRow("a parent reference") << "../x" << "%2E%2E%2Fx.xlsx";
+        QTest::newRow("path separators") << "a/b\\c" << "a%2Fb%5Cc.xlsx";
+        QTest::newRow("only dots") << ".." << "%2E%2E.xlsx";
+        QTest::newRow("one dot") << "." << "%2E.xlsx";
+        QTest::newRow("only blanks") << "   " << "%20%20%20.xlsx";
+        QTest::newRow("characters file systems refuse") << "what?*<>|:\"" << "what%3F%2A%3C%3E%7C%3A%22.xlsx";
+        QTest::newRow("a percent sign, so that no two names share a file") << "a%2Fb" << "a%252Fb.xlsx";
+        QTest::newRow("a line break") << "a\nb" << "a%0Ab.xlsx";
+        QTest::newRow("blanks around the name are kept apart from the name") << "  Alpha  " << "%20%20Alpha%20%20.xlsx";
+        QTest::newRow("an ordinary name is kept") << "Payroll v2.1 (new)" << "Payroll v2.1 (new).xlsx";
+        QTest::newRow("an underscore is kept") << "a_b" << "a_b.xlsx";
+        // clang-format on
     }
     void projectNamesCannotLeaveTheFolder()
     {
@@ -205,7 +202,7 @@ private Q_SLOTS:
         const QString folder = parent.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(folder));
         const ExportResult r =
-            export_schedule(folder, project, sampleRows(), kDefaultScheduleTemplate);
+            export_schedule(folder, project, sampleRows(), kDefaultScheduleTemplate, QString());
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{file});
         QCOMPARE(QDir(parent.path()).entryList(QDir::Files), QStringList());
@@ -256,7 +253,7 @@ private Q_SLOTS:
             }
         }
         const ExportResult r =
-            export_schedule(folder, QStringLiteral("Alpha"), sampleRows(), templatePath);
+            export_schedule(folder, QStringLiteral("Alpha"), sampleRows(), templatePath, QString());
         QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(r.path.isEmpty());
         QVERIFY2(r.error.contains(reason), qPrintable(r.error));

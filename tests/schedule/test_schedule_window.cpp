@@ -1,5 +1,6 @@
 // "Schedule a Project" driven through its widgets.
 
+#include "common/numbers.h"
 #include "schedule/gantt.h"
 #include "schedule/gantt_chart.h"
 #include "schedule/schedule.h"
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -154,6 +156,47 @@ private Q_SLOTS:
         QCOMPARE(win.gantt->data().plan[CloseOut].end, serialOf(QDate(2026, 2, 2)));
     }
 
+    void monthHeadingsOfTheChartNeverOverlap_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a start on the last day of a month shows no heading over that day")
+            << QDate(2027, 3, 31) << 1100 << "April 2027";
+        QTest::newRow("a start on the last day of April")
+            << QDate(2027, 4, 30) << 1100 << "May 2027";
+        QTest::newRow("a narrow chart shortens the month names")
+            << QDate(2027, 3, 31) << 300 << "Apr 2027";
+        QTest::newRow("a start mid-month keeps its full heading")
+            << QDate(2027, 3, 15) << 1100 << "March 2027";
+    }
+    void monthHeadingsOfTheChartNeverOverlap()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, width);
+        QFETCH(QString, first);
+        GanttData data;
+        data.plan = schedule_phases(default_efforts(40), 2, 2, start, {});
+        data.empty = false;
+        QFont font;
+        font.setPointSize(9);
+        const QRect area(0, 0, width, ganttHeight(font));
+        const QList<ChartLabel> labels = ganttMonthLabels(area, data, font);
+        QFont bold = font;
+        bold.setBold(true);
+        const QFontMetricsF fm(bold);
+        QStringList faults;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const ChartLabel& label = labels.at(i);
+            if (fm.horizontalAdvance(label.text) > label.box.width())
+                faults << label.text + QStringLiteral(" is wider than its month");
+            if (i > 0 && labels.at(i - 1).box.right() > label.box.left())
+                faults << label.text + QStringLiteral(" overlaps the month before");
+        }
+        QCOMPARE(QStringList({labels.value(0).text, faults.join(u';')}),
+                 QStringList({first, QString()}));
+    }
+
     void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly_data()
     {
         QTest::addColumn<QVariant>("estime");
@@ -170,6 +213,18 @@ private Q_SLOTS:
         QCOMPARE(win.efforts(), QStringLiteral("3,0,0,0,0,0,5,5"));
         QCOMPARE(win.total->text(), QStringLiteral("13"));
         QCOMPARE(storedEfforts(env, "P1"), QStringLiteral("3,0,0,0,0,0,5,5"));
+    }
+
+    void anAbsurdStoredEstimateIsSplitWithoutEndlessWork()
+    {
+        // 10^14 person days: the walks over the calendar stop at its last
+        // day, and the dates past it are left empty.
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 1e14);
+        Window win(env);
+        QCOMPARE(win.efforts(), QStringLiteral("3,1.5E+13,2.5E+13,3.5E+13,2E+13,5E+12,5,5"));
+        QCOMPARE(Window::column(win.phases, 5).first(), QStringLiteral("1/7/26"));
+        QCOMPARE(Window::column(win.phases, 5).last(), QString());
     }
 
     void aProjectWithoutScheduleKeepsTheResourcesAndStartDateShown()
@@ -243,6 +298,114 @@ private Q_SLOTS:
         QCOMPARE(storedEfforts(env, "P1"), efforts);
         QVERIFY(win.phase->text().isEmpty() && win.phaseEffort->text().isEmpty());
         QVERIFY(env.prompter.prompts.isEmpty());
+    }
+
+    // Every recomputation shows the list and the chart from the same rows.
+    void theListFollowsTheChart_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a single-phase edit") << "edit";
+        QTest::newRow("the analysts left with a new count") << "analysts";
+        QTest::newRow("the start date left with a new date") << "start";
+        QTest::newRow("Re-Schedule") << "reschedule";
+        QTest::newRow("the project chosen again") << "choose";
+    }
+    void theListFollowsTheChart()
+    {
+        QFETCH(QString, change);
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 34.15);
+        addSchedule(env, "P1", 2, 3, "2027-01-04");
+        env.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2027-01-26')");
+        Window win(env);
+        win.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win.w));
+        if (change == "edit") {
+            QTest::mouseDClick(win.phases->viewport(), Qt::LeftButton, {},
+                               win.phases->visualItemRect(win.phases->topLevelItem(3)).center());
+            win.phaseEffort->setFocus();
+            win.phaseEffort->selectAll();
+            QTest::keyClicks(win.phaseEffort, "20");
+            QTest::mouseClick(win.editPhase, Qt::LeftButton);
+        }
+        if (change == "analysts") {
+            win.analysts->setFocus();
+            win.analysts->setText("4");
+            win.programmers->setFocus();
+        }
+        if (change == "start") {
+            win.start->setFocus();
+            win.start->setDate(QDate(2027, 2, 1));
+            win.analysts->setFocus();
+        }
+        if (change == "reschedule") {
+            env.prompter.answer(true);
+            QTest::mouseClick(win.resched, Qt::LeftButton);
+        }
+        if (change == "choose") win.choose("Alpha");
+        QStringList listed, charted;
+        for (int i = 0; i < kPhaseCount; ++i) {
+            QStringList cells;
+            for (int c = 2; c <= 5; ++c)
+                cells << win.phases->topLevelItem(i)->text(c);
+            listed << cells.join(u' ');
+            const PhaseRow& row = win.gantt->data().plan[i];
+            charted << QStringList{textOf(row.effort), textOf(row.duration),
+                                   shortDateText(row.start), shortDateText(row.end)}
+                           .join(u' ');
+        }
+        QCOMPARE(listed, charted);
+    }
+
+    // A split made before the estimate changed is flagged beside the total,
+    // and Re-Schedule lays the new estimate out.
+    void aSplitThatNoLongerFollowsTheEstimateIsFlagged_data()
+    {
+        QTest::addColumn<double>("later");    // fmc_qv_estime once the summary is rebuilt
+        QTest::addColumn<QString>("how");     // how the window meets it again
+        QTest::addColumn<QString>("note");    // beside the total, before Re-Schedule
+        QTest::addColumn<QString>("efforts"); // after Re-Schedule
+        QTest::newRow("the estimate rebuilt from 0 to 34.15, the project chosen again")
+            << 34.15 << "choose"
+            << "The estimate is now 34.15 PD: Re-Schedule to split it afresh"
+            << "3,5,9,12,7,2,5,5";
+        QTest::newRow("the estimate rebuilt, the window entered again")
+            << 34.15 << "enter"
+            << "The estimate is now 34.15 PD: Re-Schedule to split it afresh"
+            << "3,5,9,12,7,2,5,5";
+        QTest::newRow("an estimate still 0 says nothing") << 0.0 << "enter"
+                                                          << ""
+                                                          << "3,0,0,0,0,0,5,5";
+    }
+    void aSplitThatNoLongerFollowsTheEstimateIsFlagged()
+    {
+        QFETCH(double, later);
+        QFETCH(QString, how);
+        QFETCH(QString, note);
+        QFETCH(QString, efforts);
+        TestEnv env;
+        addProject(env, "P1", "Alpha", 0.0);
+        QLineEdit elsewhere;
+        Window win(env);
+        win.w.show();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        const QString before = win.efforts();
+        env.exec("UPDATE project SET fmc_qv_estime = ?", {later});
+        if (how == "choose") win.choose("Alpha");
+        if (how == "enter") {
+            win.w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&win.w));
+            win.analysts->setFocus();
+            QTRY_VERIFY(win.analysts->hasFocus());
+        }
+        auto* label = win.w.findChild<QLabel*>("lbl_split_note");
+        const QStringList shown = {before, label->isVisible() ? label->text() : QString()};
+        env.prompter.answer(true);
+        QTest::mouseClick(win.resched, Qt::LeftButton);
+        const QStringList after = {win.efforts(), QString::number(label->isVisible())};
+        QCOMPARE(shown + after, QStringList({"3,0,0,0,0,0,5,5", note, efforts, "0"}));
     }
 
     void anEmptyEffortFieldIsRefused()

@@ -11,8 +11,38 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace tervox;
 using namespace tervox::test;
+
+namespace {
+
+// Another writer on its own thread and connection: takes the write lock,
+// reports that it has it, holds it for `holdMs`, adds a holiday and commits.
+std::thread otherWriter(const QString& path, int holdMs, std::promise<void>& locked)
+{
+    return std::thread([path, holdMs, &locked] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(db);
+            q.exec("BEGIN IMMEDIATE");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            q.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-12-25')");
+            q.exec("COMMIT");
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("other-writer");
+    });
+}
+
+} // namespace
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -95,6 +125,68 @@ private Q_SLOTS:
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
+    }
+
+    void negativeSchemaVersionsAreRefusedWithoutACrash_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("minus one") << -1;
+        QTest::newRow("minus five") << -5;
+        QTest::newRow("the lowest number") << std::numeric_limits<int>::min();
+    }
+    void negativeSchemaVersionsAreRefusedWithoutACrash()
+    {
+        QFETCH(int, version);
+        TestEnv env;
+        env.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        const QString expected = QStringLiteral("unknown schema version %1").arg(version);
+        QVERIFY(createOrUpgradeDatabase(env.databasePath()).contains(expected));
+        QVERIFY(checkDatabaseFile(env.databasePath()).contains(expected));
+        ConClass con(env.databasePath());
+        QVERIFY(con.conopen(nullptr).contains(expected));
+        QVERIFY(!con.isOpen());
+    }
+
+    void aWriterWaitsForAnotherToFinishInsteadOfFailing()
+    {
+        TestEnv env;
+        std::promise<void> locked;
+        std::thread other = otherWriter(env.databasePath(), 300, locked);
+        locked.get_future().wait();
+        // Read, then write, in one transaction, while the other holds the lock.
+        QString error;
+        ScopedTransaction tx(env.db());
+        const bool begun = tx.begin(&error);
+        const int seen = env.scalar("SELECT count(*) FROM tmcqv_holidays").toInt();
+        QSqlQuery add(env.db());
+        const bool added = runBound(add, "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)",
+                                    {QStringLiteral("2026-12-%1").arg(26 + seen)}, &error);
+        const bool committed = added && tx.commit(&error);
+        other.join();
+        QVERIFY2(begun && added && committed, qPrintable(error));
+        QCOMPARE(seen, 1);
+        QCOMPARE(env.scalar("SELECT group_concat(fmc_qv_holiday) FROM tmcqv_holidays").toString(),
+                 QStringLiteral("2026-12-25,2026-12-27"));
+    }
+
+    void aWriterThatCannotStartIsToldTheDatabaseIsBusy()
+    {
+        TestEnv env;
+        ConClass other(env.databasePath());
+        QVERIFY(other.conopen(nullptr).isEmpty());
+        QSqlQuery hold(other.cn());
+        QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+        QVERIFY(hold.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-12-25')"));
+        QVERIFY(QSqlQuery(env.db()).exec("PRAGMA busy_timeout = 50"));
+
+        // The organisation is saved as a delete and an add in one transaction.
+        const QString error = saveOrganisation(env.db(), "Never", "stored");
+        QVERIFY2(error.contains("The database is busy") && error.contains("try again"),
+                 qPrintable(error));
+        QVERIFY(hold.exec("COMMIT"));
+        QCOMPARE(env.scalar("SELECT count(*) FROM Tmcqv_CompanyDetails").toInt(), 0);
+        QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_holidays").toInt(), 1);
+        QCOMPARE(saveOrganisation(env.db(), "Now", "stored"), QString());
     }
 
     void aRowAddedThroughOneConnectionIsSeenByAnother()

@@ -1,13 +1,21 @@
 #include "process_run.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 namespace tervox::test {
 
-ProcessRun runProcess(const QString& program, const QStringList& args)
+ProcessRun runProcess(const QString& program, const QStringList& args,
+                      const QStringList& environment)
 {
     QProcess p;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& assignment : environment)
+            env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+        p.setProcessEnvironment(env);
+    }
     p.start(program, args);
     if (!p.waitForFinished(120000)) p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -15,16 +23,39 @@ ProcessRun runProcess(const QString& program, const QStringList& args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+QStringList utf8Environment()
+{
+    return {QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("LANG=C.UTF-8")};
+}
+
 QString findProgram(const QString& name)
 {
     return QStandardPaths::findExecutable(name);
 }
 
-QString missingProgram(const QString& name, const QString& debianPackage)
+QString missingProgram(const QString& program, const QStringList& args, const QString& package)
 {
-    return QStringLiteral("%1 is not installed: it comes with the Debian package %2, which "
-                          "scripts/install-deps installs")
-        .arg(name, debianPackage);
+    QProcess p;
+    p.start(program, args);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return {};
+    return QStringLiteral("%1 %2 does not run: install the Debian package %3 "
+                          "(scripts/install-deps does).")
+        .arg(program, args.join(u' '), package);
+}
+
+QString notInstalled(const QString& name, const QString& package)
+{
+    return QStringLiteral("%1 is not installed: install the Debian package %2 "
+                          "(scripts/install-deps does).")
+        .arg(name, package);
+}
+
+QString requiredProgram(const QString& name, const QString& package)
+{
+    const QString path = findProgram(name);
+    if (path.isEmpty()) qFatal("%s", qPrintable(notInstalled(name, package)));
+    return path;
 }
 
 } // namespace tervox::test

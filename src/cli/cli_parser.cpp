@@ -1,0 +1,272 @@
+#include "cli_parser.h"
+
+#include "cli_command.h"
+#include "store/database.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <algorithm>
+
+namespace tervox::cli {
+
+namespace {
+
+const QString kDataDir = QStringLiteral("data-dir");
+const QString kJson = QStringLiteral("json");
+const QString kHelp = QStringLiteral("help");
+
+// Options every command takes, wherever they stand.
+const QList<OptionSpec>& globalOptions()
+{
+    static const QList<OptionSpec> options = {
+        {kDataDir, QStringLiteral("DIR"),
+         QStringLiteral("folder of Tervox.mdb (else $TERVOX_DATA_DIR, else the platform's "
+                        "application data folder)")},
+        {kJson, {}, QStringLiteral("print JSON instead of aligned text")},
+        {kHelp, {}, QStringLiteral("show this help")},
+    };
+    return options;
+}
+
+QString optionText(const OptionSpec& o)
+{
+    QString text = QStringLiteral("--") + o.name;
+    if (o.name == kHelp) text.prepend(QStringLiteral("-h, "));
+    if (!o.value.isEmpty()) text += u' ' + o.value;
+    return text;
+}
+
+QString synopsis(const CommandSpec& c)
+{
+    QStringList parts{c.name};
+    for (const PositionalSpec& p : c.positionals)
+        parts << (p.optional ? u'[' + p.name + u']' : p.name);
+    for (const OptionSpec& o : c.options) {
+        QString text = o.required ? optionText(o) : u'[' + optionText(o) + u']';
+        if (o.repeatable) text += QStringLiteral("...");
+        parts << text;
+    }
+    return parts.join(u' ');
+}
+
+QList<CommandSpec> sortedCommands(const QString& group = {})
+{
+    QList<CommandSpec> list;
+    for (const CommandSpec& c : commands())
+        if (group.isEmpty() || c.name.startsWith(group + u' ')) list << c;
+    std::sort(list.begin(), list.end(),
+              [](const CommandSpec& a, const CommandSpec& b) { return a.name < b.name; });
+    return list;
+}
+
+QString exitStatusText()
+{
+    return QStringLiteral("exit status: 0 success; 2 bad input; 3 the database failed (busy, "
+                          "damaged or not writable). Errors are one line on stderr.\n");
+}
+
+QString commandList(const QList<CommandSpec>& list)
+{
+    QString text;
+    for (const CommandSpec& c : list)
+        text += QStringLiteral("  ") + synopsis(c) + QStringLiteral("\n      ") + c.summary + u'\n';
+    return text;
+}
+
+QString overallHelp()
+{
+    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]\n"
+                          "       tervox-cli COMMAND --help\n"
+                          "       tervox-cli --version | --help\n\ncommands:\n") +
+           commandList(sortedCommands()) + u'\n' + exitStatusText();
+}
+
+QString groupHelp(const QString& group)
+{
+    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] %1 COMMAND [options]\n\n"
+                          "commands:\n")
+               .arg(group) +
+           commandList(sortedCommands(group)) + u'\n' + exitStatusText();
+}
+
+QString optionRows(const QList<OptionSpec>& options)
+{
+    qsizetype width = 0;
+    for (const OptionSpec& o : options)
+        width = std::max(width, optionText(o).size());
+    QString text;
+    for (const OptionSpec& o : options) {
+        QString row = QStringLiteral("  ") + optionText(o).leftJustified(width + 2) + o.help;
+        if (o.repeatable) row += QStringLiteral(" (may be repeated)");
+        text += row + u'\n';
+    }
+    return text;
+}
+
+QString commandHelp(const CommandSpec& c)
+{
+    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--json] ") + synopsis(c) +
+                   QStringLiteral("\n\n") + c.summary + u'\n';
+    if (!c.details.isEmpty()) text += u'\n' + c.details.trimmed() + u'\n';
+    if (!c.positionals.isEmpty()) {
+        text += QStringLiteral("\narguments:\n");
+        QList<OptionSpec> rows;
+        for (const PositionalSpec& p : c.positionals)
+            rows << OptionSpec{p.name, {}, p.help};
+        for (const OptionSpec& r : rows)
+            text += QStringLiteral("  ") + r.name + QStringLiteral("\n      ") + r.help + u'\n';
+    }
+    if (!c.options.isEmpty()) text += QStringLiteral("\noptions:\n") + optionRows(c.options);
+    text += QStringLiteral("\ncommon options:\n") + optionRows(globalOptions()) + u'\n' +
+            exitStatusText();
+    return text;
+}
+
+bool isGroup(const QString& word)
+{
+    for (const CommandSpec& c : commands())
+        if (c.name.startsWith(word + u' ')) return true;
+    return false;
+}
+
+const CommandSpec* findCommand(const QString& name)
+{
+    for (const CommandSpec& c : commands())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// Takes the command's words out of `args`: the first bare word, and for a
+// group the next one. Options of every command (and the value of
+// --data-dir) may stand before them.
+QString takeCommandName(QStringList& args)
+{
+    QString name;
+    for (int i = 0; i < args.size();) {
+        const QString& a = args.at(i);
+        if (a == QStringLiteral("--") + kDataDir) {
+            i += 2;
+            continue;
+        }
+        if (a.startsWith(u'-')) {
+            ++i;
+            continue;
+        }
+        if (name.isEmpty()) {
+            name = a;
+            args.removeAt(i);
+            if (!isGroup(name)) return name;
+            continue;
+        }
+        name += u' ' + args.takeAt(i);
+        return name;
+    }
+    return name;
+}
+
+QCommandLineOption toQtOption(const OptionSpec& o)
+{
+    QStringList names{o.name};
+    if (o.name == kHelp) names << QStringLiteral("h");
+    return o.value.isEmpty() ? QCommandLineOption(names, o.help)
+                             : QCommandLineOption(names, o.help, o.value);
+}
+
+} // namespace
+
+int dispatch(QStringList args, QTextStream& out, QTextStream& err)
+{
+    if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
+    if (args.first() == QStringLiteral("--version")) {
+        out << "tervox-cli " << TERVOX_VERSION_TEXT << "\n";
+        return kExitOk;
+    }
+    const bool helpAsked =
+        args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    QString name = takeCommandName(args);
+    if (name == QStringLiteral("help")) {
+        name = takeCommandName(args);
+        if (name.isEmpty()) {
+            out << overallHelp();
+            return kExitOk;
+        }
+        args << QStringLiteral("--help");
+    }
+    if (name.isEmpty()) {
+        if (helpAsked) {
+            out << overallHelp();
+            return kExitOk;
+        }
+        throw UsageError(QStringLiteral("no command given; see --help"));
+    }
+    const CommandSpec* command = findCommand(name);
+    if (!command) {
+        const QString group = name.section(u' ', 0, 0);
+        if (isGroup(group)) {
+            if (name == group && helpAsked) {
+                out << groupHelp(group);
+                return kExitOk;
+            }
+            QStringList words;
+            for (const CommandSpec& c : sortedCommands(group))
+                words << c.name.section(u' ', 1);
+            throw UsageError(group + QStringLiteral(" needs one of: ") +
+                             words.join(QStringLiteral(", ")));
+        }
+        throw UsageError(QStringLiteral("unknown command: ") + name +
+                         QStringLiteral("; see --help"));
+    }
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QList<OptionSpec> all = command->options + globalOptions();
+    for (const OptionSpec& o : all)
+        parser.addOption(toQtOption(o));
+    if (!parser.parse(QStringList{QStringLiteral("tervox-cli")} + args))
+        throw UsageError(parser.errorText());
+    if (parser.isSet(kHelp)) {
+        out << commandHelp(*command);
+        return kExitOk;
+    }
+
+    const QString dataDir =
+        resolveDataDir(parser.isSet(kDataDir)
+                           ? QStringList{QStringLiteral("--") + kDataDir, parser.value(kDataDir)}
+                           : QStringList());
+    Context ctx{*command,
+                dataDir,
+                QDir(dataDir).filePath(kDatabaseFileName),
+                parser.isSet(kJson),
+                out,
+                err,
+                parser.positionalArguments(),
+                {}};
+    for (const OptionSpec& o : command->options) {
+        if (!parser.isSet(o.name)) {
+            if (o.required)
+                throw UsageError(command->name + QStringLiteral(" needs ") + optionText(o));
+            continue;
+        }
+        const QStringList values = o.value.isEmpty() ? QStringList() : parser.values(o.name);
+        if (!o.repeatable && values.size() > 1)
+            throw UsageError(QStringLiteral("--") + o.name + QStringLiteral(" is given twice"));
+        ctx.optionValues.append({o.name, values});
+    }
+    const auto& declared = command->positionals;
+    if (ctx.positionals.size() > declared.size())
+        throw UsageError(QStringLiteral("unexpected argument: ") +
+                         ctx.positionals.at(declared.size()));
+    for (qsizetype i = ctx.positionals.size(); i < declared.size(); ++i) {
+        if (declared.at(i).optional) continue;
+        const QString& missing = declared.at(i).name;
+        // A positional of listed words ("summary|cost") names them.
+        throw UsageError(
+            command->name + QStringLiteral(" needs ") +
+            (missing.contains(u'|')
+                 ? QStringLiteral("one of: ") + missing.split(u'|').join(QStringLiteral(", "))
+                 : missing));
+    }
+    return command->run(ctx);
+}
+
+} // namespace tervox::cli

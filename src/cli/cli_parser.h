@@ -1,0 +1,14 @@
+#pragma once
+// Finds the command named among the arguments, parses its declared options
+// and arguments, answers `--help` from the declarations and runs it.
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tervox::cli {
+
+// Runs the command the arguments (without the program name) name and returns
+// its exit status. Throws UsageError for bad input.
+int dispatch(QStringList args, QTextStream& out, QTextStream& err);
+
+} // namespace tervox::cli

@@ -1,0 +1,245 @@
+// tervox-cli use-case add | change | delete | list: a project's use cases,
+// entered, changed and deleted with the estimation sheet's checks and writes,
+// each ending in the sheet's full recount.
+
+#include "cli_command.h"
+#include "sheet_state.h"
+
+#include "common/numbers.h"
+#include "estimation/sheet_checks.h"
+#include "store/con_class.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace tervox::cli {
+namespace {
+
+// What the entry boxes take: the use case name box 25 characters, the actor
+// count boxes 3 characters of digits and points.
+constexpr int kNameLength = 25;
+constexpr int kCountLength = 3;
+
+const OptionSpec kProject{QStringLiteral("project"), QStringLiteral("NAME"),
+                          QStringLiteral("the project's name"), true};
+const OptionSpec kNumber{QStringLiteral("number"), QStringLiteral("N"),
+                         QStringLiteral("the use case's S.No in use-case list"), true};
+
+// The sheet's entry: module, name, complexity and the three actor counts.
+struct Entry {
+    estimation::EntryTexts texts;
+    QString complexity;
+};
+
+QString complexityOf(const QString& given)
+{
+    for (const QString& c : ucp::kClasses)
+        if (QString::compare(c, given, Qt::CaseInsensitive) == 0) return c;
+    throw UsageError(QStringLiteral("--complexity needs one of: ") +
+                     ucp::kClasses.join(QStringLiteral(", ")));
+}
+
+// Fills the entry from the options given, leaving the others as they are.
+void takeOptions(const Context& ctx, Entry* entry)
+{
+    if (ctx.isSet(QStringLiteral("module")))
+        entry->texts.module = ctx.value(QStringLiteral("module"));
+    if (ctx.isSet(QStringLiteral("name"))) {
+        entry->texts.name = ctx.value(QStringLiteral("name"));
+        if (entry->texts.name.size() > kNameLength)
+            throw UsageError(QStringLiteral("--name takes at most %1 characters").arg(kNameLength));
+    }
+    if (ctx.isSet(QStringLiteral("complexity")))
+        entry->complexity = complexityOf(ctx.value(QStringLiteral("complexity")));
+    if (ctx.isSet(QStringLiteral("actors"))) {
+        const QStringList counts = ctx.value(QStringLiteral("actors")).split(u',');
+        if (counts.size() != 3)
+            throw UsageError(QStringLiteral("--actors needs SIMPLE,AVERAGE,COMPLEX"));
+        for (const QString& c : counts) {
+            bool typable = c.size() <= kCountLength;
+            for (QChar ch : c)
+                typable = typable && ((ch >= u'0' && ch <= u'9') || ch == u'.');
+            if (!typable)
+                throw UsageError(QStringLiteral("--actors: each count takes digits and points, "
+                                                "at most %1 characters")
+                                     .arg(kCountLength));
+        }
+        entry->texts.actorsSimple = counts.at(0);
+        entry->texts.actorsAverage = counts.at(1);
+        entry->texts.actorsComplex = counts.at(2);
+    }
+}
+
+// The sheet's checks of the entry, in its order and words.
+void checkEntry(QSqlDatabase db, const QString& projectId, const Entry& entry, bool adding)
+{
+    std::optional<estimation::EntryProblem> problem;
+    QString error;
+    if (!estimation::checkEntry(db, projectId, entry.texts, adding, &problem, &error))
+        throw DatabaseError(error);
+    if (problem) throw UsageError(problem->message);
+}
+
+estimation::UseCaseFields fieldsOf(const Entry& entry)
+{
+    return {entry.texts.module.toUpper(),
+            entry.texts.name,
+            entry.complexity,
+            valueOf(entry.texts.actorsSimple),
+            valueOf(entry.texts.actorsAverage),
+            valueOf(entry.texts.actorsComplex)};
+}
+
+// The use case at the list position given with --number.
+estimation::StoredUseCase useCaseAt(const Context& ctx, QSqlDatabase db, const QString& projectId)
+{
+    const QString text = ctx.value(QStringLiteral("number"));
+    bool whole = false;
+    const qint64 number = text.toLongLong(&whole);
+    std::optional<estimation::StoredUseCase> row;
+    QString error;
+    if (whole && number > 0 && !estimation::useCaseAt(db, projectId, number, &row, &error))
+        throw DatabaseError(error);
+    if (!row)
+        throw UsageError(QStringLiteral("no use case number \"") + text +
+                         QStringLiteral("\" in the project; see use-case list"));
+    return *row;
+}
+
+int runAdd(Context& ctx)
+{
+    Entry entry;
+    takeOptions(ctx, &entry);
+    const auto con = openDatabase(ctx);
+    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    checkEntry(con->cn(), state.projectId, entry, true);
+    estimation::Recount recount;
+    QString error;
+    if (!estimation::storeUseCase(con->cn(), state.projectId, fieldsOf(entry), state.productivity,
+                                  state.factors, &recount, &error))
+        throw DatabaseError(error);
+    printRecount(ctx, recount);
+    return 0;
+}
+
+int runChange(Context& ctx)
+{
+    const auto con = openDatabase(ctx);
+    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    // As Edit shows it: the stored use case with its productivity.
+    const estimation::StoredUseCase row = useCaseAt(ctx, con->cn(), state.projectId);
+    Entry entry{{row.module, row.description, textOf(row.actorsSimple), textOf(row.actorsAverage),
+                 textOf(row.actorsComplex)},
+                ucp::kClasses.contains(row.complexity) ? row.complexity : QString()};
+    takeOptions(ctx, &entry);
+    checkEntry(con->cn(), state.projectId, entry, false);
+    estimation::Recount recount;
+    QString error;
+    if (!estimation::changeUseCase(con->cn(), state.projectId, row.rowkey, fieldsOf(entry),
+                                   row.productivity, state.factors, &recount, &error))
+        throw DatabaseError(error);
+    printRecount(ctx, recount);
+    return 0;
+}
+
+int runDelete(Context& ctx)
+{
+    const auto con = openDatabase(ctx);
+    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    const estimation::StoredUseCase row = useCaseAt(ctx, con->cn(), state.projectId);
+    estimation::Recount recount;
+    QString error;
+    if (!estimation::removeUseCase(con->cn(), state.projectId, row.rowkey, state.factors,
+                                   state.productivity, &recount, &error))
+        throw DatabaseError(error);
+    printRecount(ctx, recount);
+    return 0;
+}
+
+int runList(Context& ctx)
+{
+    const auto con = openDatabase(ctx);
+    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    QList<estimation::StoredUseCase> rows;
+    QString error;
+    if (!estimation::useCases(con->cn(), state.projectId, &rows, &error))
+        throw DatabaseError(error);
+    if (ctx.json) {
+        QJsonArray array;
+        int number = 0;
+        for (const estimation::StoredUseCase& u : rows)
+            array.append(QJsonObject{{QStringLiteral("s_no"), ++number},
+                                     {QStringLiteral("module"), u.module},
+                                     {QStringLiteral("description"), u.description},
+                                     {QStringLiteral("complexity"), u.complexity},
+                                     {QStringLiteral("actors_simple"), textOf(u.actorsSimple)},
+                                     {QStringLiteral("actors_average"), textOf(u.actorsAverage)},
+                                     {QStringLiteral("actors_complex"), textOf(u.actorsComplex)}});
+        ctx.printJson(array);
+        return 0;
+    }
+    QList<QStringList> lines{{QStringLiteral("S.No"), QStringLiteral("Module"),
+                              QStringLiteral("Description"), QStringLiteral("Complexity"),
+                              QStringLiteral("Actors(Simple)"), QStringLiteral("Actors(Average)"),
+                              QStringLiteral("Actors(Complex)")}};
+    int number = 0;
+    for (const estimation::StoredUseCase& u : rows)
+        lines.append({QString::number(++number), u.module, u.description, u.complexity,
+                      textOf(u.actorsSimple), textOf(u.actorsAverage), textOf(u.actorsComplex)});
+    ctx.out << textTable(lines, {4, 5, 6});
+    return 0;
+}
+
+const OptionSpec kModule{QStringLiteral("module"), QStringLiteral("MODULE"),
+                         QStringLiteral("the module, stored in capitals (at most 50 characters)")};
+const OptionSpec kName{QStringLiteral("name"), QStringLiteral("NAME"),
+                       QStringLiteral("the use case's name, new within the project (at most 25 "
+                                      "characters)")};
+const OptionSpec kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
+                             QStringLiteral("Simple, Average or Complex")};
+const OptionSpec kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
+                         QStringLiteral("the numbers of simple, average and complex actors, "
+                                        "whole numbers up to 999, not all 0")};
+
+OptionSpec required(OptionSpec o)
+{
+    o.required = true;
+    return o;
+}
+
+} // namespace
+
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("use-case add"),
+    .summary = QStringLiteral("add a use case to a project and recount its estimate"),
+    .options = {kProject, required(kModule), required(kName), required(kComplexity),
+                required(kActors)},
+    .run = runAdd,
+    .details = QStringLiteral("Checked and stored as the estimation sheet's Save does; prints the "
+                              "recounted figures as estimate does."),
+});
+
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("use-case change"),
+    .summary = QStringLiteral("change a project's use case and recount its estimate"),
+    .options = {kProject, kNumber, kModule, kName, kComplexity, kActors},
+    .run = runChange,
+    .details = QStringLiteral("What is not given stays as stored, as Edit shows it; the name may "
+                              "then be one another use case has."),
+});
+
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("use-case delete"),
+    .summary = QStringLiteral("delete a project's use case and recount its estimate"),
+    .options = {kProject, kNumber},
+    .run = runDelete,
+});
+
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("use-case list"),
+    .summary = QStringLiteral("a project's use cases, numbered as the sheet's list numbers them"),
+    .options = {kProject},
+    .run = runList,
+});
+
+} // namespace tervox::cli

@@ -1,0 +1,34 @@
+#pragma once
+// Daily snapshots: on the first start of each day the application keeps a
+// consistent copy of the database in the folder "backups" beside it, and the
+// newest few of them (setting snapshots_kept). The backup window lists them
+// for restore. Nothing else may write into that folder.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace tervox {
+
+struct Snapshot {
+    QString path;
+    QDate day;
+    qint64 bytes = 0;
+};
+
+// How many snapshots are kept when the setting is missing or unreadable.
+constexpr int kDefaultSnapshotsKept = 7;
+
+// "backups/Tervox-2026-01-02.mdb" beside the database.
+QString snapshotPath(const QString& databasePath, const QDate& day);
+
+// The snapshots of the database, newest first.
+QList<Snapshot> listSnapshots(const QString& databasePath);
+
+// Takes today's snapshot unless there is one already, then removes all but
+// the newest `snapshots_kept`. Nothing is taken when that setting is 0 or the
+// database can only be read here. Empty text, or the cause; `taken` tells
+// whether a snapshot was written.
+QString takeDailySnapshot(const QString& databasePath, const QDate& today, bool* taken = nullptr);
+
+} // namespace tervox

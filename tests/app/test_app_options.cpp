@@ -1,0 +1,51 @@
+// The application's own command line: --help and --version print and end
+// without a display, an unknown option is refused, as Qt applications do.
+
+#include <QProcess>
+#include <QtTest>
+
+class TestAppOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("printed"); // each in stdout, or in stderr for a refusal
+        QTest::newRow("--help lists every option without a display")
+            << QStringList{"--help"} << false << 0
+            << QStringList{"Usage:", "--help", "--version", "--data-dir <DIR>", "--startup-check"};
+        QTest::newRow("-h is --help") << QStringList{"-h"} << false << 0 << QStringList{"Usage:"};
+        QTest::newRow("--version prints the name and version without a display")
+            << QStringList{"--version"} << false << 0 << QStringList{"Tervox 1.0.0"};
+        QTest::newRow("an unknown option is refused")
+            << QStringList{"--no-such-option"} << true << 1
+            << QStringList{"Unknown option 'no-such-option'"};
+    }
+    void options()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, display);
+        QFETCH(int, status);
+        QFETCH(QStringList, printed);
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        if (display) env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.start(TERVOX_APP, args);
+        QVERIFY(app.waitForFinished(60000));
+        const QString out = QString::fromUtf8(status == 0 ? app.readAllStandardOutput()
+                                                          : app.readAllStandardError());
+        QStringList missing;
+        for (const QString& text : printed)
+            if (!out.contains(text)) missing << text;
+        QCOMPARE(QStringList({QString::number(app.exitCode()), missing.join(u',')}),
+                 QStringList({QString::number(status), QString()}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppOptions)
+#include "test_app_options.moc"

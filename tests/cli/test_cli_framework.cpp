@@ -1,0 +1,86 @@
+// tervox-cli's command handling: help from each command's declaration, bad
+// arguments refused with one line and status 2, a failing database with 3.
+
+#include "support/process_run.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace tervox::test;
+
+namespace {
+ProcessRun cli(const QString& dataDir, const QStringList& args)
+{
+    return runProcess(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", dataDir} + args);
+}
+} // namespace
+
+class TestCliFramework : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void helpComesFromTheDeclarations_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("mentions");
+        // clang-format off
+        QTest::newRow("--help lists every command") << QStringList{"--help"} << "usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]" << "export-schedule --project NAME --folder DIR";
+        QTest::newRow("-h is --help") << QStringList{"-h"} << "usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]" << "exit status: 0 success; 2 bad input; 3";
+        QTest::newRow("a command's own help") << QStringList{"schedule", "--help"} << "usage: tervox-cli [--data-dir DIR] [--json] schedule --effort E --analysts A --programmers P --start YYYY-MM-DD [--holiday YYYY-MM-DD]... [--no-stored-holidays] [--efforts E1,...,E8] [--detail]" << "--holiday YYYY-MM-DD  a holiday to skip besides the stored ones (may be repeated)";
+        QTest::newRow("help before the command") << QStringList{"--help", "estimate"} << "usage: tervox-cli [--data-dir DIR] [--json] estimate --project NAME [--suggest]" << "--project NAME";
+        QTest::newRow("help COMMAND") << QStringList{"help", "report"} << "usage: tervox-cli [--data-dir DIR] [--json] report summary|project-summary|project-detail|cost [--project NAME] --pdf FILE" << "which report";
+        // clang-format on
+    }
+    void helpComesFromTheDeclarations()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, mentions);
+        TestEnv env;
+        const ProcessRun r = cli(env.dataDir(), args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.section(u'\n', 0, 0), firstLine);
+        QVERIFY2(r.out.contains(mentions), qPrintable(r.out));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    void badArgumentsAreRefusedWithOneLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        // clang-format off
+        QTest::newRow("help for an unknown command") << QStringList{"bogus", "--help"} << "unknown command: bogus; see --help";
+        QTest::newRow("an unknown option") << QStringList{"init", "--fast"} << "Unknown option 'fast'.";
+        QTest::newRow("a required option missing") << QStringList{"estimate"} << "estimate needs --project NAME";
+        QTest::newRow("an option given twice") << QStringList{"estimate", "--project", "A", "--project", "B"} << "--project is given twice";
+        QTest::newRow("an option without its value") << QStringList{"estimate", "--project"} << "Missing value after '--project'.";
+        QTest::newRow("a missing file") << QStringList{"backup"} << "backup needs FILE";
+        QTest::newRow("one word too many") << QStringList{"backup", "a", "b"} << "unexpected argument: b";
+        QTest::newRow("a missing choice names the choices") << QStringList{"report", "--pdf", "x.pdf"} << "report needs one of: summary, project-summary, project-detail, cost";
+        // clang-format on
+    }
+    void badArgumentsAreRefusedWithOneLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        TestEnv env;
+        const ProcessRun r = cli(env.dataDir(), args);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, "tervox-cli: " + message + "\n");
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void aFailingDatabaseGivesStatusThree()
+    {
+        TestEnv env;
+        env.addProject("F1", "Counted", "Function Points");
+        env.exec("INSERT INTO Report_FP (ProjectId, PerDays) VALUES (?, ?)", {"F1", "lots"});
+        const ProcessRun r = cli(env.dataDir(), {"summary"});
+        QCOMPARE(r.status, 3);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains("PerDays"), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFramework)
+#include "test_cli_framework.moc"

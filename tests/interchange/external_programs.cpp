@@ -1,0 +1,34 @@
+#include "external_programs.h"
+
+#include <QProcess>
+
+namespace tervox::test {
+
+QString missingPythonIcalendar()
+{
+    return missingProgram(kPython,
+                          {QStringLiteral("-c"), QStringLiteral("import icalendar, dateutil")},
+                          QStringLiteral("python3-icalendar"));
+}
+
+} // namespace tervox::test
+
+namespace tervox::test {
+
+QString missingTj3()
+{
+    return missingProgram(kTj3, {QStringLiteral("--version")}, QStringLiteral("tj3"));
+}
+
+} // namespace tervox::test
+
+namespace tervox::test {
+
+ProcessRun runTj3(const QString& file, const QString& outputDir)
+{
+    return runProcess(
+        kTj3, {QStringLiteral("--no-color"), QStringLiteral("--output-dir"), outputDir, file},
+        utf8Environment());
+}
+
+} // namespace tervox::test

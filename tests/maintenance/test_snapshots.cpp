@@ -1,0 +1,161 @@
+// Daily snapshots: taken on the first start of a day, the newest few kept,
+// listed in the backup window for restore.
+
+#include "app/startup.h"
+#include "maintenance/backup_restore.h"
+#include "maintenance/frm_backup.h"
+#include "maintenance/snapshots.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "support/test_env.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace tervox;
+using namespace tervox::test;
+
+namespace {
+
+QStringList snapshotDays(const QString& databasePath)
+{
+    QStringList days;
+    for (const Snapshot& s : listSnapshots(databasePath))
+        days << s.day.toString(Qt::ISODate);
+    return days;
+}
+
+QStringList projectsIn(const QString& path)
+{
+    QStringList names;
+    withDatabase(path, Access::ReadOnly, [&names](QSqlDatabase db) {
+        QSqlQuery q(db);
+        q.exec("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
+        while (q.next())
+            names << q.value(0).toString();
+        return QString();
+    });
+    return names;
+}
+
+} // namespace
+
+class TestSnapshots : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void startsOverSeveralDaysKeepTheNewestSnapshots_data()
+    {
+        QTest::addColumn<QString>("kept");      // the setting; empty: as the database comes
+        QTest::addColumn<QList<int>>("starts"); // days after 2026-01-01, in order
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("the first start of a day takes one")
+            << "" << QList<int>{0} << QStringList{"2026-01-01"};
+        QTest::newRow("a second start the same day takes none")
+            << "" << QList<int>{0, 0} << QStringList{"2026-01-01"};
+        QTest::newRow("ten days keep the newest seven")
+            << "" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
+            << QStringList{"2026-01-10", "2026-01-09", "2026-01-08", "2026-01-07",
+                           "2026-01-06", "2026-01-05", "2026-01-04"};
+        QTest::newRow("days without a start leave no gap in what is kept")
+            << "2" << QList<int>{0, 5, 30} << QStringList{"2026-01-31", "2026-01-06"};
+        QTest::newRow("a setting of 0 takes none") << "0" << QList<int>{0, 1} << QStringList{};
+        QTest::newRow("a setting that is no count keeps seven")
+            << "many" << QList<int>{0, 1} << QStringList{"2026-01-02", "2026-01-01"};
+    }
+    void startsOverSeveralDaysKeepTheNewestSnapshots()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QList<int>, starts);
+        QFETCH(QStringList, days);
+        TestEnv env;
+        if (!kept.isEmpty()) QCOMPARE(setSetting(env.db(), kSettingSnapshotsKept, kept), QString());
+        for (int day : starts) {
+            env.clock.set(QDate(2026, 1, 1).addDays(day).startOfDay());
+            QVERIFY(openDatabaseAtStart(env.context()));
+            takeSnapshotAtStart(env.context());
+        }
+        QCOMPARE(env.prompter.texts(), QStringList());
+        QCOMPARE(snapshotDays(env.databasePath()), days);
+    }
+
+    void aSnapshotHoldsWhatWasJustWritten()
+    {
+        TestEnv env;
+        env.addProject("A", "Alpha");
+        bool taken = false;
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 2), &taken), QString());
+        QVERIFY(taken);
+        const QString path = snapshotPath(env.databasePath(), QDate(2026, 1, 2));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Tervox-2026-01-02.mdb"));
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(env.dataDir()).filePath("backups"));
+        QCOMPARE(checkDatabaseFile(path, Check::Full), QString());
+        QCOMPARE(projectsIn(path), QStringList{"Alpha"});
+        // A snapshot is never the target of a backup.
+        QVERIFY(backupDatabase(env.databasePath(), path).contains("database itself"));
+    }
+
+    void theBackupWindowListsTheSnapshotsForRestore()
+    {
+        TestEnv env;
+        env.addProject("A", "Alpha");
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 1)), QString());
+        env.addProject("B", "Beta");
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 2)), QString());
+        env.addProject("C", "Gamma");
+
+        frm_backup w(env.context());
+        auto* list = w.findChild<QTreeWidget*>("lvw_snapshots");
+        QVERIFY(list);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Friday, January 2, 2026"));
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Thursday, January 1, 2026"));
+        list->setCurrentItem(list->topLevelItem(1));
+        auto* source = w.findChild<QLineEdit*>("txt_restore");
+        QCOMPARE(source->text(), snapshotPath(env.databasePath(), QDate(2026, 1, 1)));
+        QVERIFY(w.findChild<QPushButton*>("cmd_restore")->isDefault());
+        w.findChild<QPushButton*>("cmd_restore")->click();
+        QCOMPARE(env.prompter.texts(), QStringList());
+        QCOMPARE(projectsIn(env.databasePath()), QStringList{"Alpha"});
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QVERIFY(source->text().isEmpty());
+        if (!qEnvironmentVariableIsEmpty("TERVOX_TEST_OUTPUT")) {
+            QDir().mkpath(qEnvironmentVariable("TERVOX_TEST_OUTPUT"));
+            w.grab().save(
+                QDir(qEnvironmentVariable("TERVOX_TEST_OUTPUT")).filePath("backup-window.png"));
+        }
+    }
+
+    void aDamagedDatabaseIsNamedAtStartAndNoSnapshotIsTaken()
+    {
+        QTemporaryDir dir;
+        RecordingPrompter prompter;
+        FixedClock clock(QDate(2026, 1, 2));
+        AppContext context;
+        context.prompter = &prompter;
+        context.clock = &clock;
+        context.dataDir = dir.path();
+        context.databasePath = dir.filePath("Tervox.mdb");
+        QVERIFY(openDatabaseAtStart(context));
+        // Garbage over the second page, where the tables begin.
+        QFile file(context.databasePath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(4096);
+        file.write(QByteArray(64, '\x7f'));
+        file.close();
+
+        QVERIFY(!openDatabaseAtStart(context));
+        QCOMPARE(prompter.prompts.size(), 1);
+        QCOMPARE(prompter.prompts.first().kind, Prompt::Plain);
+        QVERIFY2(prompter.lastText().startsWith("The database file is damaged"),
+                 qPrintable(prompter.lastText()));
+        QVERIFY(prompter.lastText().contains("tervox-cli recover"));
+    }
+};
+
+QTEST_MAIN(TestSnapshots)
+#include "test_snapshots.moc"
