@@ -638,7 +638,6 @@ QString Rebuild::run()
     QString error;
     ScopedTransaction transaction(db_);
     if (!transaction.begin(&error)) return error;
-    // A write first takes the write lock before anything is read.
     if (!tervox::run(db_, kDeleteBeforeFirst, &error))
         return tableError(QStringLiteral("Report_EstimationData"), error);
     error = loadGroups();
