@@ -41,8 +41,27 @@ QString ratingColumns()
 
 const QString kSelectTransactions = QStringLiteral(
     "SELECT fmc_qv_proj_id, %1, fmc_qv_idets, fmc_qv_odets FROM tmcqv_fpamk2 ORDER BY rowkey");
+// Ratings are single digits or empty. Such a row comes summed by the engine,
+// one value to read instead of twenty (the sum of whole ratings is exact, in
+// single precision too); any other row is read again cell by cell.
+QString ratingSum()
+{
+    QStringList simple, terms;
+    for (const QString& c : fpa2RatingColumnNames()) {
+        simple << QStringLiteral("(COALESCE(%1, '') = '' OR (LENGTH(%1) = 1 AND %1 BETWEEN '0' AND "
+                                 "'9'))")
+                      .arg(c);
+        terms << QStringLiteral("CASE WHEN COALESCE(%1, '') = '' THEN 0 ELSE CAST(%1 AS INTEGER) "
+                                "END")
+                     .arg(c);
+    }
+    return QStringLiteral("CASE WHEN %1 THEN %2 END")
+        .arg(simple.join(QStringLiteral(" AND ")), terms.join(QStringLiteral(" + ")));
+}
+
 const QString kSelectRatings =
-    QStringLiteral("SELECT fmc_qv_projectid, %1 FROM tmcqv_tcaf ORDER BY rowkey");
+    QStringLiteral("SELECT fmc_qv_projectid, rowkey, %1 FROM tmcqv_tcaf ORDER BY rowkey");
+const QString kSelectRatingRow = QStringLiteral("SELECT %1 FROM tmcqv_tcaf WHERE rowkey = ?");
 const QString kSelectProductivity =
     QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_productivity FROM project ORDER BY rowkey");
 const QString kDeleteResult = QStringLiteral("DELETE FROM Report_fpa2");
@@ -56,6 +75,13 @@ double cellValue(const QVariant& cell)
     if (cell.isNull()) return 0.0;
     if (cell.typeId() == QMetaType::QString) return valueOf(cell.toString());
     return cell.toDouble();
+}
+
+// The factor of the ratings' sum, held in single precision.
+float tcafOfSum(float sum)
+{
+    const float factor = static_cast<float>(0.65 + 0.005 * static_cast<double>(sum));
+    return static_cast<float>(roundHalfEven(static_cast<double>(factor), 3));
 }
 
 } // namespace
@@ -107,8 +133,7 @@ float fpa2Tcaf(const std::optional<QVariantList>& ratings)
             group += cellValue(ratings->at(next));
         sum = static_cast<float>(group);
     }
-    const float factor = static_cast<float>(0.65 + 0.005 * static_cast<double>(sum));
-    return static_cast<float>(roundHalfEven(static_cast<double>(factor), 3));
+    return tcafOfSum(sum);
 }
 
 float fpa2Productivity(const QVariant& productivity)
@@ -119,8 +144,8 @@ float fpa2Productivity(const QVariant& productivity)
 
 float Fpa2Inputs::tcafOf(const QString& key) const
 {
-    const auto rated = tcaf.find(key);
-    return rated == tcaf.end() ? kDefaultFactor : rated->second;
+    const float* rated = tcaf.find(key);
+    return rated ? *rated : kDefaultFactor;
 }
 
 Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
@@ -156,18 +181,33 @@ Result<> fpa2Load(const QSqlDatabase& db, Fpa2Inputs* inputs, const QString& onl
         fpa2AddTransaction(inputs->counts[key], entities, q->value(kFpa2EntityColumns + 1),
                            q->value(kFpa2EntityColumns + 2));
     }
-    q = runSql(db, kSelectRatings.arg(ratingColumns()));
+    q = runSql(db, kSelectRatings.arg(ratingSum()));
     if (!q) return q.failure();
+    std::optional<Statement> row;
     QVariantList ratings;
     ratings.reserve(kFpa2Ratings);
     while (q->next()) {
         const QString key = textKey(q->value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
-        if (inputs->tcaf.count(key)) continue; // the first row counts
+        if (inputs->tcaf.find(key)) continue; // the first row counts
+        if (const QVariant sum = q->value(2); !sum.isNull()) {
+            inputs->tcaf[key] = tcafOfSum(static_cast<float>(sum.toLongLong()));
+            continue;
+        }
+        if (!row) {
+            Result<Statement> prepared =
+                Statement::prepare(db, kSelectRatingRow.arg(ratingColumns()));
+            if (!prepared) return prepared.failure();
+            row = std::move(*prepared);
+        }
+        if (const Result<> read = row->run({q->value(1)}); !read) return read.failure();
+        QSqlQuery& cells = row->query();
+        if (!cells.next()) return Failure{cells.lastError().text()};
         ratings.clear();
-        for (int i = 1; i <= kFpa2Ratings; ++i)
-            ratings << q->value(i);
-        inputs->tcaf.emplace(key, fpa2Tcaf(ratings));
+        for (int i = 0; i < kFpa2Ratings; ++i)
+            ratings << cells.value(i);
+        cells.finish();
+        inputs->tcaf[key] = fpa2Tcaf(ratings);
     }
     return {};
 }
@@ -178,8 +218,8 @@ Result<> fpa2Write(const QSqlDatabase& db, const Fpa2Result& result)
     if (q)
         q = runSql(db, kInsertResult,
                    {result.projid, result.counts.etrs, result.counts.idets, result.counts.odets,
-                    result.prod, static_cast<double>(result.tcaf),
-                    static_cast<double>(result.fpi), result.pd});
+                    result.prod, static_cast<double>(result.tcaf), static_cast<double>(result.fpi),
+                    result.pd});
     if (!q) return q.failure();
     return {};
 }
@@ -203,10 +243,9 @@ Result<Fpa2Result> fpa2data(const QSqlDatabase& db, const QString& id)
     }
     q->finish();
 
-    const auto counts = inputs.counts.find(key);
+    const Fpa2Counts* counts = inputs.counts.find(key);
     const Fpa2Result row =
-        fpa2Compute(id, counts == inputs.counts.end() ? Fpa2Counts() : counts->second, productivity,
-                    inputs.tcafOf(key));
+        fpa2Compute(id, counts ? *counts : Fpa2Counts(), productivity, inputs.tcafOf(key));
     const Result<> written = transact(db, [&] { return fpa2Write(db, row); });
     if (!written) return written.failure();
     return row;
