@@ -17,7 +17,7 @@
 namespace tervox {
 
 Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("CompanyDetails"));
     QGroupBox* frame =
@@ -65,15 +65,14 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
 
 void Frm_CompanyDetails::load_organisation()
 {
-    con_.conopen(context_.prompter);
-    QString error;
-    const Organisation org = loadOrganisation(con_.cn(), &error);
-    if (!error.isEmpty()) {
-        context_.prompter->plain(kAppTitle, error);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    const Result<Organisation> org = loadOrganisation(con_.cn());
+    if (!org) {
+        context_.prompter->plain(kAppTitle, org.error());
         return;
     }
-    txt_companyname->setText(org.name);
-    RTB_Address->setPlainText(org.address);
+    txt_companyname->setText(org->name);
+    RTB_Address->setPlainText(org->address);
 }
 
 void Frm_CompanyDetails::save_organisation()
@@ -85,7 +84,7 @@ void Frm_CompanyDetails::save_organisation()
         return;
     }
     const QString error =
-        saveOrganisation(con_.cn(), txt_companyname->text(), RTB_Address->toPlainText());
+        saveOrganisation(con_.cn(), txt_companyname->text(), RTB_Address->toPlainText()).error();
     if (!error.isEmpty())
         context_.prompter->plain(kAppTitle,
                                  QStringLiteral("The details could not be saved: ") + error);

@@ -11,7 +11,7 @@
 namespace tervox {
 
 frmSplash::frmSplash(const AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), con_(context.databasePath)
+    : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), con_(context.database)
 {
     setObjectName(QStringLiteral("frmSplash"));
     auto* frame = new QGroupBox(this);
@@ -47,7 +47,7 @@ frmSplash::frmSplash(const AppContext& context, QWidget* parent)
         move(screen->geometry().center() - rect().center());
 
     // A failure is shown by conopen and start-up goes on.
-    con_.conopen(context.prompter);
+    (void)con_.conopen(context.prompter);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));

@@ -102,6 +102,9 @@ int main(int argc, char** argv)
     context.clock = &clock;
     context.dataDir = resolveDataDir(QApplication::arguments());
     context.databasePath = QDir(context.dataDir).filePath(kDatabaseFileName);
+    Database database(fileLocation(context.databasePath));
+    context.database = &database;
+    context.databaseEvents = &database.events();
 
     // The database is created with every table on first start; a file that
     // cannot be used is reported and left as it is.

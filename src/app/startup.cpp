@@ -9,8 +9,11 @@ namespace tervox {
 
 bool openDatabaseAtStart(const AppContext& context)
 {
-    const QString path = QDir::toNativeSeparators(context.databasePath);
-    const QString error = createOrUpgradeDatabase(context.databasePath);
+    Database& database = *context.database;
+    const QString path =
+        database.onServer() ? database.shown() : QDir::toNativeSeparators(context.databasePath);
+    const Result<> prepared = database.prepare();
+    const QString error = prepared.error();
     if (error.contains(QStringLiteral("damaged"))) {
         context.prompter->plain(
             kAppTitle,
@@ -24,7 +27,7 @@ bool openDatabaseAtStart(const AppContext& context)
         context.prompter->plain(kAppTitle, error + QStringLiteral("\n\n") + path);
         return false;
     }
-    if (!isReadOnlyDatabase(context.databasePath)) return true;
+    if (!database.isReadOnly()) return true;
     context.prompter->plain(
         kAppTitle, QStringLiteral("The database can only be read here: its file or folder is "
                                   "read-only. Tervox shows your data but cannot store any "
@@ -35,11 +38,13 @@ bool openDatabaseAtStart(const AppContext& context)
 
 void takeSnapshotAtStart(const AppContext& context)
 {
-    const QString error = takeDailySnapshot(context.databasePath, context.clock->today());
-    if (!error.isEmpty())
+    // A server keeps its own backups (see the README); snapshots are files.
+    if (context.database->onServer()) return;
+    const Result<bool> taken = takeDailySnapshot(context.databasePath, context.clock->today());
+    if (!taken)
         context.prompter->plain(
-            kAppTitle,
-            QStringLiteral("The daily snapshot of the database could not be taken: ") + error);
+            kAppTitle, QStringLiteral("The daily snapshot of the database could not be taken: ") +
+                           taken.error());
 }
 
 } // namespace tervox

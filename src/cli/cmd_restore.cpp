@@ -20,8 +20,7 @@ int runRestore(Context& ctx)
     const bool hadDatabase = database.onServer() || QFileInfo(ctx.databasePath).isFile();
     const Result<> done = restoreDatabase(database, source, ctx.dataDir);
     if (!done) throw UsageError(QStringLiteral("restore refused: ") + done.error());
-    const QString safety =
-        hadDatabase ? restoreSafetyCopyPath(database, ctx.dataDir) : QString();
+    const QString safety = hadDatabase ? restoreSafetyCopyPath(database, ctx.dataDir) : QString();
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("database"), database.shown()},
                                   {QStringLiteral("restored"), source},
@@ -40,11 +39,11 @@ TERVOX_CLI_COMMAND({
     .name = QStringLiteral("restore"),
     .summary = QStringLiteral("replace the database by the backup FILE, keeping the replaced one "
                               "as Tervox.mdb.before-restore"),
+    .positionals = {{QStringLiteral("FILE"), QStringLiteral("a Tervox database file")}},
+    .run = runRestore,
     .details = QStringLiteral("On a server the replaced database is kept as a backup file in the "
                               "data folder (server-NAME.mdb.before-restore) and the backup's rows "
                               "are written in one transaction; every user's windows show them."),
-    .positionals = {{QStringLiteral("FILE"), QStringLiteral("a Tervox database file")}},
-    .run = runRestore,
 });
 
 } // namespace tervox::cli

@@ -12,13 +12,17 @@
 
 namespace tervox {
 
+class Database;       // src/store/database.h
 class DatabaseEvents; // src/store/database_events.h
 
 struct AppContext {
     Prompter* prompter = nullptr;
     const Clock* clock = nullptr;
     QString dataDir;      // folder of the database file and user files
-    QString databasePath; // dataDir + "/Tervox.mdb"
+    QString databasePath; // dataDir + "/Tervox.mdb"; empty for a server
+    // The program's database service; every window's ConClass is a handle
+    // onto it.
+    Database* database = nullptr;
     // Sets the main window's change-menu owner to `owner` and pops its hidden
     // "&Change" menu up at `globalPos`. Empty outside the main window.
     std::function<void(const QString& owner, const QPoint& globalPos)> popupChangeMenu;

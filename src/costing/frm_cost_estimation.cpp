@@ -1,5 +1,7 @@
 #include "frm_cost_estimation.h"
 
+#include "store/project_directory.h"
+
 #include "common/numbers.h"
 #include "cost_items.h"
 #include "costing_entry.h"
@@ -50,7 +52,7 @@ QComboBox* makeDropDown(const QString& name, QWidget* parent)
 } // namespace
 
 frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Project Cost Estimation"));
     QGroupBox* frame =
@@ -141,7 +143,7 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
                 &frm_cost_estimation::window_open);
 
-    if (con_.conopen(context_.prompter).isEmpty()) window_open();
+    if (con_.conopen(context_.prompter)) window_open();
 }
 
 void frm_cost_estimation::window_open()
@@ -150,10 +152,11 @@ void frm_cost_estimation::window_open()
     txt_costitem->clear();
     // The summary is rebuilt first, so that a project registered since the
     // last rebuild is found with its current effort.
-    report(estimationdata(con_.cn()));
-    QString error;
-    cmb_proj_name->addItems(costingProjectNames(con_.cn(), &error));
-    report(error);
+    report(estimationdata(con_.cn()).error());
+    const Result<QStringList> names =
+        projects::names(con_.cn(), projects::Names::DistinctIgnoringCase);
+    cmb_proj_name->addItems(names.valueOr({}));
+    report(names.error());
     costitems_fill();
     if (cmb_proj_name->count() > 0) {
         cmb_proj_name->setCurrentIndex(0);
@@ -173,32 +176,30 @@ void frm_cost_estimation::report(const QString& error)
 void frm_cost_estimation::project_selected()
 {
     const QString name = cmb_proj_name->currentText();
-    QString error;
-    const std::optional<QString> effort = summaryEffortText(con_.cn(), name, &error);
-    if (!effort) {
-        if (!error.isEmpty()) return report(error);
+    const Result<std::optional<QString>> effort = summaryEffortText(con_.cn(), name);
+    if (!effort) return report(effort.error());
+    if (!*effort) {
         context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
-    const std::optional<StoredCosting> stored = loadStoredCosting(con_.cn(), name, &error);
-    if (!stored) {
-        if (!error.isEmpty()) return report(error);
+    const Result<std::optional<StoredCosting>> stored = loadStoredCosting(con_.cn(), name);
+    if (!stored) return report(stored.error());
+    if (!*stored) {
         context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
-    txt_pd->setText(*effort);
+    txt_pd->setText(**effort);
     costing_load();
 }
 
 void frm_cost_estimation::costing_load()
 {
     lvw_cost->clear();
-    QString error;
-    const std::optional<StoredCosting> stored =
-        loadStoredCosting(con_.cn(), cmb_proj_name->currentText(), &error);
-    report(error);
-    if (!stored) return;
-    const LoadedCosting loaded = loadedCosting(*stored);
+    const Result<std::optional<StoredCosting>> stored =
+        loadStoredCosting(con_.cn(), cmb_proj_name->currentText());
+    report(stored.error());
+    if (!stored || !*stored) return;
+    const LoadedCosting loaded = loadedCosting(**stored);
     rows_ = loaded.rows;
     showWhole(txt_cost_pd, loaded.costPerDay, kCostPerDayLength);
     txt_cost_eff->setText(costOfEffortText(loaded.costPerDay, txt_pd->text()));
@@ -212,19 +213,19 @@ void frm_cost_estimation::costing_load()
 
 void frm_cost_estimation::costitems_fill()
 {
-    QString error;
-    for (const CostItem& item : costItems(con_.cn(), &error))
+    const Result<QList<CostItem>> items = costItems(con_.cn());
+    for (const CostItem& item : items.valueOr({}))
         txt_costitem->addItem(item.description);
-    report(error);
+    report(items.error());
 }
 
 void frm_cost_estimation::costitem_selected()
 {
-    QString error;
-    const std::optional<QString> rate =
-        costItemRate(con_.cn(), txt_costitem->currentText(), &error);
-    report(error);
-    if (!rate) return;
+    const Result<std::optional<QString>> found =
+        costItemRate(con_.cn(), txt_costitem->currentText());
+    report(found.error());
+    if (!found || !*found) return;
+    const std::optional<QString>& rate = *found;
     // The item's own rate goes into the row; the box shows it as money.
     rate_ = *rate;
     txt_utrt->setText(rate->isEmpty() ? QString() : moneyText(valueOf(*rate)));
@@ -294,11 +295,10 @@ void frm_cost_estimation::costing_save()
         txt_cost_pd->setFocus();
         return;
     }
-    bool found = false;
-    const QString error =
-        saveCosting(con_.cn(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_, &found);
-    if (!error.isEmpty()) return report(error);
-    if (!found) context_.prompter->information(kAppTitle, QStringLiteral("Wrong project Name"));
+    const Result<bool> found =
+        saveCosting(con_.cn(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_);
+    if (!found) return report(found.error());
+    if (!*found) context_.prompter->information(kAppTitle, QStringLiteral("Wrong project Name"));
 }
 
 void frm_cost_estimation::print_cost_report()

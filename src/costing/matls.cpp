@@ -20,7 +20,7 @@
 namespace tervox {
 
 matls::matls(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Maintain Cost Items"));
     QGroupBox* frame =
@@ -74,20 +74,19 @@ matls::matls(const AppContext& context, QWidget* parent)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
                 &matls::matlist_fill);
 
-    if (con_.conopen(context_.prompter).isEmpty()) matlist_fill();
+    if (con_.conopen(context_.prompter)) matlist_fill();
 }
 
 void matls::matlist_fill()
 {
     matlist1->clear();
-    QString error;
-    const QList<CostItem> items = costItems(con_.cn(), &error);
-    if (!error.isEmpty()) {
-        context_.prompter->plain(kAppTitle, error);
+    const Result<QList<CostItem>> items = costItems(con_.cn());
+    if (!items) {
+        context_.prompter->plain(kAppTitle, items.error());
         return;
     }
     int number = 0;
-    for (const CostItem& item : items)
+    for (const CostItem& item : *items)
         new QTreeWidgetItem(matlist1, {QString::number(++number), item.description, item.rate});
 }
 
@@ -116,7 +115,7 @@ void matls::costitem_store()
         if (check.field == CostField::Rate) matrate->setFocus();
         return;
     }
-    const QString error = storeCostItem(con_.cn(), cmb_matdesc->text(), matrate->text());
+    const QString error = storeCostItem(con_.cn(), cmb_matdesc->text(), matrate->text()).error();
     if (!error.isEmpty()) {
         context_.prompter->plain(kAppTitle, error);
         return;
@@ -131,7 +130,7 @@ void matls::costitem_remove()
     const QString description = selected.first()->text(1);
     if (context_.prompter->okCancel(kAppTitle,
                                     QStringLiteral("You are Deleting : ") + description)) {
-        const QString error = removeCostItem(con_.cn(), description);
+        const QString error = removeCostItem(con_.cn(), description).error();
         if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
     }
     resetFields();

@@ -27,7 +27,7 @@ constexpr int kWeightLength = 5;
 } // namespace
 
 frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), con_(ctx.databasePath)
+    : QWidget(parent), ctx_(ctx), con_(ctx.database)
 {
     setWindowTitle(QStringLiteral("Maintain TCF & ECF for Use Case Points "));
 
@@ -78,21 +78,20 @@ frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
             [this](QTreeWidgetItem* item) { pick_factor(item); });
     flat_buttons(this);
 
-    if (!con_.isOpen()) con_.conopen(ctx_.prompter);
+    if (!con_.isOpen()) (void)con_.conopen(ctx_.prompter); // a failure is shown by conopen
     list_factors();
 }
 
 void frm_ucwts::list_factors()
 {
     factlist->clear();
-    QList<estimation::FactorRow> rows;
-    QString error;
-    if (!estimation::listFactorRows(con_.cn(), &rows, &error)) {
-        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+    const Result<QList<estimation::FactorRow>> rows = estimation::listFactorRows(con_.cn());
+    if (!rows) {
+        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, rows.error());
         return;
     }
     int n = 0;
-    for (const estimation::FactorRow& r : rows)
+    for (const estimation::FactorRow& r : *rows)
         factlist->addTopLevelItem(
             new QTreeWidgetItem(QStringList{QString::number(++n), r.id, r.description, r.weight}));
 }
@@ -127,10 +126,10 @@ void frm_ucwts::save_factor()
         txt_wt->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QString error;
-    if (!estimation::updateFactor(con_.cn(), factorId_, txt_factor->text(), valueOf(txt_wt->text()),
-                                  &error)) {
-        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+    if (const Result<> updated = estimation::updateFactor(con_.cn(), factorId_, txt_factor->text(),
+                                                          valueOf(txt_wt->text()));
+        !updated) {
+        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, updated.error());
         return;
     }
     txt_factor->clear();

@@ -1,5 +1,7 @@
 #include "frm_use_case.h"
 
+#include "store/project_directory.h"
+
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "estimation/estimate.h"
@@ -137,7 +139,7 @@ QLabel* heading(const QString& caption, QWidget* parent, bool orange = false)
 } // namespace
 
 Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), con_(ctx.databasePath)
+    : QWidget(parent), ctx_(ctx), con_(ctx.database)
 {
     setWindowTitle(QStringLiteral("Use Case Points Estimation Sheet"));
     focusHooks_ = new QObject(this);
@@ -556,10 +558,10 @@ void Frm_Use_Case::bindBehaviour()
 
 // ---------------------------------------------------------------- helpers
 
-bool Frm_Use_Case::storeOk(bool ok, const QString& error)
+bool Frm_Use_Case::storeOk(const QString& error)
 {
-    if (!ok && ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
-    return ok;
+    if (!error.isEmpty() && ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+    return error.isEmpty();
 }
 
 void Frm_Use_Case::inform(const QString& text, QWidget* focus)
@@ -617,7 +619,7 @@ ucp::Entry Frm_Use_Case::shownEntry() const
 
 void Frm_Use_Case::open_sheet()
 {
-    if (!con_.isOpen()) con_.conopen(ctx_.prompter);
+    if (!con_.isOpen()) (void)con_.conopen(ctx_.prompter); // a failure is shown by conopen
     show_tab(0);
     fmcqv_Summ_Clear();
     fmcqv_TF_Clear();
@@ -631,10 +633,9 @@ void Frm_Use_Case::open_sheet()
 void Frm_Use_Case::fmcqv_Prj_Fill()
 {
     Cbo_prj_Name->clear();
-    QStringList names;
-    QString error;
-    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error)) return;
-    qobject_cast<QStringListModel*>(Cbo_prj_Name->model())->setStringList(names);
+    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::AsRegistered);
+    if (!storeOk(names.error())) return;
+    qobject_cast<QStringListModel*>(Cbo_prj_Name->model())->setStringList(*names);
     if (Cbo_prj_Name->count() > 0) {
         Cbo_prj_Name->setCurrentIndex(0);
         choose_project();
@@ -643,12 +644,10 @@ void Frm_Use_Case::fmcqv_Prj_Fill()
 
 void Frm_Use_Case::choose_project()
 {
-    std::optional<QString> id;
-    QString error;
-    if (!storeOk(estimation::projectIdOf(con_.cn(), Cbo_prj_Name->currentText(), &id, &error),
-                 error))
-        return;
-    if (id) current_project_id = *id;
+    const Result<std::optional<projects::Project>> found =
+        projects::byName(con_.cn(), Cbo_prj_Name->currentText());
+    if (!storeOk(found.error())) return;
+    if (*found) current_project_id = (*found)->id;
     // A change begun on the project shown before must not be stored into a
     // row of this one.
     Cmd_Usave->setText(kSave);
@@ -686,9 +685,10 @@ void Frm_Use_Case::show_tab(int index)
 void Frm_Use_Case::readWeights(bool technical)
 {
     const FactorKind kind = technical ? FactorKind::Technical : FactorKind::Environmental;
-    std::optional<estimation::FactorWeights> weights;
-    QString error;
-    if (!storeOk(estimation::readFactorWeights(con_.cn(), kind, &weights, &error), error)) return;
+    const Result<std::optional<estimation::FactorWeights>> read =
+        estimation::readFactorWeights(con_.cn(), kind);
+    if (!storeOk(read.error())) return;
+    const std::optional<estimation::FactorWeights>& weights = *read;
     if (!weights) return; // no row: the shown descriptions and weights stay
     for (qsizetype i = 0; i < weights->weights.size(); ++i) {
         QLabel* label = technical ? techLabels[i] : envLabels[i];
@@ -730,11 +730,10 @@ Frm_Use_Case::FactorBoxes Frm_Use_Case::factorBoxes(FactorKind kind) const
 void Frm_Use_Case::showStoredRatings(FactorKind kind)
 {
     const FactorBoxes b = factorBoxes(kind);
-    std::optional<QStringList> ratings;
-    QString error;
-    if (!storeOk(estimation::readRatings(con_.cn(), kind, current_project_id, &ratings, &error),
-                 error))
-        return;
+    const Result<std::optional<QStringList>> read =
+        estimation::readRatings(con_.cn(), kind, current_project_id);
+    if (!storeOk(read.error())) return;
+    const std::optional<QStringList>& ratings = *read;
     if (ratings) // without stored ratings the boxes keep what they show
         for (int i = 0; i < b.count; ++i)
             showWhole(b.ratings[i], ratings->at(i), kRatingLength);
@@ -768,18 +767,12 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
         return;
     }
     if (!projectChosen()) return; // ratings need a project to belong to
-    estimation::Factors after = factors();
-    estimation::FactorFigures figures;
-    estimation::Recount recount;
-    QString error;
-    if (!storeOk(estimation::saveFactorRatings(con_.cn(), current_project_id, kind,
-                                               texts(b.weights, b.count), texts(b.ratings, b.count),
-                                               Txt_UAW[6]->text(), &after, &figures, &recount,
-                                               &error),
-                 error))
-        return;
-    showFactorFigures(kind, figures);
-    showRecount(recount);
+    const Result<estimation::SavedRatings> saved = estimation::saveFactorRatings(
+        con_.cn(), current_project_id, kind, texts(b.weights, b.count), texts(b.ratings, b.count),
+        Txt_UAW[6]->text(), factors());
+    if (!storeOk(saved.error())) return;
+    showFactorFigures(kind, saved->figures);
+    showRecount(saved->recount);
 }
 
 void Frm_Use_Case::fmcqv_TF_Cf_Disp()
@@ -831,13 +824,10 @@ void Frm_Use_Case::fmcqv_Summ_Clear()
 void Frm_Use_Case::fmcqv_Summ_Disp()
 {
     if (current_project_id.isEmpty()) return; // no project, no summary row
-    estimation::Recount recount;
-    QString error;
-    if (!storeOk(estimation::recountSummary(con_.cn(), current_project_id, factors(),
-                                            Txt_UAW[6]->text(), &recount, &error),
-                 error))
-        return;
-    showRecount(recount);
+    const Result<estimation::Recount> recount =
+        estimation::recountSummary(con_.cn(), current_project_id, factors(), Txt_UAW[6]->text());
+    if (!storeOk(recount.error())) return;
+    showRecount(*recount);
 }
 
 void Frm_Use_Case::showRecount(const estimation::Recount& recount)
@@ -877,13 +867,10 @@ void Frm_Use_Case::productivity_check()
 
 void Frm_Use_Case::saveProductivity()
 {
-    estimation::Recount recount;
-    QString error;
-    if (!storeOk(estimation::saveProductivity(con_.cn(), current_project_id, Txt_UAW[6]->text(),
-                                              factors(), &recount, &error),
-                 error))
-        return;
-    showRecount(recount);
+    const Result<estimation::Recount> recount =
+        estimation::saveProductivity(con_.cn(), current_project_id, Txt_UAW[6]->text(), factors());
+    if (!storeOk(recount.error())) return;
+    showRecount(*recount);
 }
 
 void Frm_Use_Case::save_estimate()
@@ -904,10 +891,9 @@ void Frm_Use_Case::fill_module_list(bool selectFirst)
 {
     cmb_module->clear();
     cmb_module->setEditText(QString());
-    QStringList modules;
-    QString error;
-    if (!storeOk(estimation::moduleNames(con_.cn(), current_project_id, &modules, &error), error))
-        return;
+    const Result<QStringList> read = estimation::moduleNames(con_.cn(), current_project_id);
+    if (!storeOk(read.error())) return;
+    const QStringList& modules = *read;
     cmb_module->addItems(modules);
     cmb_module->setCurrentIndex(selectFirst && !modules.isEmpty() ? 0 : -1);
     if (!selectFirst) cmb_module->setEditText(QString());
@@ -932,12 +918,10 @@ void Frm_Use_Case::store_entry()
 {
     if (!projectChosen()) return;
     const bool adding = Cmd_Usave->text() != kUpdate;
-    std::optional<estimation::EntryProblem> problem;
-    QString error;
-    if (!storeOk(estimation::checkEntry(con_.cn(), current_project_id, entryTexts(), adding,
-                                        &problem, &error),
-                 error))
-        return;
+    const Result<std::optional<estimation::EntryProblem>> checked =
+        estimation::checkEntry(con_.cn(), current_project_id, entryTexts(), adding);
+    if (!storeOk(checked.error())) return;
+    const std::optional<estimation::EntryProblem>& problem = *checked;
     if (problem) {
         showEntryProblem(*problem);
         return;
@@ -992,40 +976,42 @@ void Frm_Use_Case::showStoredFactors()
 
 bool Frm_Use_Case::fmcqv_Usum_Save()
 {
-    std::optional<QString> id;
-    QString error;
-    if (!storeOk(estimation::projectIdOf(con_.cn(), Cbo_prj_Name->currentText(), &id, &error),
-                 error))
-        return false;
-    if (id) current_project_id = *id;
+    const Result<std::optional<projects::Project>> found =
+        projects::byName(con_.cn(), Cbo_prj_Name->currentText());
+    if (!storeOk(found.error())) return false;
+    if (*found) current_project_id = (*found)->id;
     // A use case needs a project to belong to.
     if (current_project_id.isEmpty()) return false;
     showStoredFactors(); // the recount works with the stored ratings
-    estimation::Recount recount;
-    if (!storeOk(estimation::storeUseCase(con_.cn(), current_project_id, entryFields(),
-                                          Txt_UAW[6]->text(), factors(), &recount, &error),
-                 error))
+    const Result<estimation::ListWrite> written = estimation::storeUseCase(
+        con_.cn(), current_project_id, entryFields(), Txt_UAW[6]->text(), factors());
+    if (!storeOk(written.error())) return false;
+    if (!written->stored()) {
+        inform(written->refusal, Txt_Usename_Desc);
         return false;
-    showRecount(recount);
+    }
+    showRecount(written->recount);
     return true;
 }
 
 bool Frm_Use_Case::fmcqv_Usum_Update()
 {
-    std::optional<estimation::StoredUseCase> row;
-    QString error;
-    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
-                 error))
-        return false;
+    const Result<std::optional<estimation::StoredUseCase>> read =
+        estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no);
+    if (!storeOk(read.error())) return false;
+    const std::optional<estimation::StoredUseCase>& row = *read;
     const estimation::UseCaseFields fields = entryFields();
     showStoredFactors(); // the recount works with the stored ratings
     if (row) {
-        estimation::Recount recount;
-        if (!storeOk(estimation::changeUseCase(con_.cn(), current_project_id, row->rowkey, fields,
-                                               Txt_UAW[6]->text(), factors(), &recount, &error),
-                     error))
+        const Result<estimation::ListWrite> written = estimation::changeUseCase(
+            con_.cn(), current_project_id, *row, fields, Txt_UAW[6]->text(), factors());
+        if (!storeOk(written.error())) return false;
+        if (!written->stored()) {
+            inform(written->refusal, nullptr);
+            showTab(1); // the list as it is now
             return false;
-        showRecount(recount);
+        }
+        showRecount(written->recount);
     } else {
         fmcqv_Summ_Disp();
     }
@@ -1045,9 +1031,10 @@ void Frm_Use_Case::clear_entry()
 void Frm_Use_Case::fill_usecase_list()
 {
     Lvw_UseCase->clear();
-    QList<estimation::StoredUseCase> rows;
-    QString error;
-    if (!storeOk(estimation::useCases(con_.cn(), current_project_id, &rows, &error), error)) return;
+    const Result<QList<estimation::StoredUseCase>> read =
+        estimation::useCases(con_.cn(), current_project_id);
+    if (!storeOk(read.error())) return;
+    const QList<estimation::StoredUseCase>& rows = *read;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     qint64 n = 0;
@@ -1072,12 +1059,10 @@ std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
 {
     if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return {};
     edit_row_no = selectedRowNo();
-    std::optional<estimation::StoredUseCase> row;
-    QString error;
-    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
-                 error))
-        return {};
-    return row;
+    const Result<std::optional<estimation::StoredUseCase>> row =
+        estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no);
+    if (!storeOk(row.error())) return {};
+    return *row;
 }
 
 void Frm_Use_Case::showClassAndCounts(const estimation::StoredUseCase& row)
@@ -1113,13 +1098,15 @@ void Frm_Use_Case::mnuDelete_Click()
         !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
         return;
     showClassAndCounts(*row);
-    estimation::Recount recount;
-    QString error;
-    if (!storeOk(estimation::removeUseCase(con_.cn(), current_project_id, row->rowkey, factors(),
-                                           Txt_UAW[6]->text(), &recount, &error),
-                 error))
+    const Result<estimation::ListWrite> written = estimation::removeUseCase(
+        con_.cn(), current_project_id, *row, factors(), Txt_UAW[6]->text());
+    if (!storeOk(written.error())) return;
+    if (!written->stored()) {
+        inform(written->refusal, nullptr);
+        showTab(1); // the list as it is now
         return;
-    showRecount(recount);
+    }
+    showRecount(written->recount);
     showTab(1);
     for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));

@@ -127,7 +127,8 @@ private:
     estimation::UseCaseFields entryFields() const;
     QStringList texts(const QLineEdit* const* boxes, int count) const;
     // Shows a database failure; false when there was one.
-    bool storeOk(bool ok, const QString& error);
+    // True when `error` is empty; otherwise tells it.
+    bool storeOk(const QString& error);
     // Says that a project must be chosen when none is; false then.
     bool projectChosen();
     void inform(const QString& text, QWidget* focus);

@@ -1,5 +1,7 @@
 #include "frm_actual_effort.h"
 
+#include "store/project_directory.h"
+
 #include "choice_lists.h"
 #include "common/numbers.h"
 #include "common/serial_date.h"
@@ -22,7 +24,7 @@
 namespace tervox {
 
 frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Actual Effort"));
     QGroupBox* frame = makeFrame(QStringLiteral("Fr_actual"),
@@ -88,28 +90,26 @@ frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
                 &frm_actual_effort::refresh);
     flat_buttons(this);
 
-    con_.conopen(context_.prompter);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
     refresh();
 }
 
-bool frm_actual_effort::storeOk(bool ok, const QString& error)
+bool frm_actual_effort::storeOk(const QString& error)
 {
-    if (!ok) context_.prompter->plain(kAppTitle, error);
-    return ok;
+    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    return error.isEmpty();
 }
 
 void frm_actual_effort::refresh()
 {
-    QStringList names;
-    QList<evidence::NamedActual> actuals;
-    QString error;
-    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error) ||
-        !storeOk(evidence::readActuals(con_.cn(), &actuals, &error), error))
-        return;
-    refillKeepingChoice(cmb_project, names);
+    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::AsRegistered);
+    if (!storeOk(names.error())) return;
+    const Result<QList<evidence::NamedActual>> actuals = evidence::readActuals(con_.cn());
+    if (!storeOk(actuals.error())) return;
+    refillKeepingChoice(cmb_project, *names);
     lvw_actuals->clear();
     int number = 0;
-    for (const evidence::NamedActual& a : actuals)
+    for (const evidence::NamedActual& a : *actuals)
         new QTreeWidgetItem(
             lvw_actuals,
             {QString::number(++number), a.projectName, textOf(a.actual.days),
@@ -120,14 +120,11 @@ void frm_actual_effort::refresh()
 
 bool frm_actual_effort::projectId(QString* id)
 {
-    std::optional<QString> found;
-    QString error;
-    if (cmb_project->currentIndex() < 0 ||
-        !storeOk(estimation::projectIdOf(con_.cn(), cmb_project->currentText(), &found, &error),
-                 error) ||
-        !found)
-        return false;
-    *id = *found;
+    if (cmb_project->currentIndex() < 0) return false;
+    const Result<std::optional<projects::Project>> found =
+        projects::byName(con_.cn(), cmb_project->currentText());
+    if (!storeOk(found.error()) || !*found) return false;
+    *id = (*found)->id;
     return true;
 }
 
@@ -138,9 +135,9 @@ void frm_actual_effort::showChosen()
     chk_completed->setChecked(false);
     QString id;
     if (!projectId(&id)) return;
-    std::optional<evidence::Actual> actual;
-    QString error;
-    if (!storeOk(evidence::readActual(con_.cn(), id, &actual, &error), error) || !actual) return;
+    const Result<std::optional<evidence::Actual>> read = evidence::readActual(con_.cn(), id);
+    if (!storeOk(read.error()) || !*read) return;
+    const std::optional<evidence::Actual>& actual = *read;
     txt_effort->setText(textOf(actual->days));
     txt_note->setText(actual->note);
     chk_completed->setChecked(actual->completed.isValid());
@@ -168,8 +165,7 @@ void frm_actual_effort::save_actual()
         txt_effort->setFocus();
         return;
     }
-    QString error;
-    if (!storeOk(evidence::storeActual(con_.cn(), id, actual, &error), error)) return;
+    if (!storeOk(evidence::storeActual(con_.cn(), id, actual).error())) return;
     refresh();
 }
 
@@ -181,9 +177,7 @@ void frm_actual_effort::clear_actual()
                                                                "effort of ") +
                                                     cmb_project->currentText()))
         return;
-    bool removed = false;
-    QString error;
-    if (!storeOk(evidence::clearActual(con_.cn(), id, &removed, &error), error)) return;
+    if (!storeOk(evidence::clearActual(con_.cn(), id).error())) return;
     refresh();
 }
 

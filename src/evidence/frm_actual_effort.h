@@ -29,7 +29,8 @@ public:
 private:
     void showChosen();
     bool projectId(QString* id);
-    bool storeOk(bool ok, const QString& error);
+    // True when `error` is empty; otherwise tells it.
+    bool storeOk(const QString& error);
 
     AppContext context_;
     ConClass con_;

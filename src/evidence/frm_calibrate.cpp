@@ -1,5 +1,7 @@
 #include "frm_calibrate.h"
 
+#include "store/project_directory.h"
+
 #include "chart_widgets.h"
 #include "choice_lists.h"
 #include "common/numbers.h"
@@ -54,7 +56,7 @@ QLabel* textLine(const QString& name, QWidget* parent)
 } // namespace
 
 frm_calibrate::frm_calibrate(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Calibrate Productivity"));
 
@@ -163,14 +165,14 @@ frm_calibrate::frm_calibrate(const AppContext& context, QWidget* parent)
                 &frm_calibrate::refresh);
     flat_buttons(this);
 
-    con_.conopen(context_.prompter);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
     refresh();
 }
 
-bool frm_calibrate::storeOk(bool ok, const QString& error)
+bool frm_calibrate::storeOk(const QString& error)
 {
-    if (!ok) context_.prompter->plain(kAppTitle, error);
-    return ok;
+    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    return error.isEmpty();
 }
 
 evidence::Method frm_calibrate::chosenMethod() const
@@ -182,9 +184,9 @@ evidence::Method frm_calibrate::chosenMethod() const
 
 void frm_calibrate::refresh()
 {
-    QString error;
-    hours_ = evidence::hoursPerDay(con_.cn(), &error);
-    if (!storeOk(error.isEmpty(), error)) return;
+    const Result<double> hours = evidence::hoursPerDay(con_.cn());
+    if (!storeOk(hours.error())) return;
+    hours_ = *hours;
     fillProjects();
     fillTypes();
     showCalibration();
@@ -193,19 +195,18 @@ void frm_calibrate::refresh()
 
 void frm_calibrate::fillProjects()
 {
-    QStringList names;
-    QString error;
-    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error)) return;
-    refillKeepingChoice(cmb_project, names);
+    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::AsRegistered);
+    if (!storeOk(names.error())) return;
+    refillKeepingChoice(cmb_project, *names);
 }
 
 void frm_calibrate::fillTypes()
 {
-    QList<evidence::Observation> all;
-    QString error;
-    if (!storeOk(evidence::readObservations(con_.cn(), QString(), &all, &error), error)) return;
+    const Result<QList<evidence::Observation>> all =
+        evidence::readObservations(con_.cn(), QString());
+    if (!storeOk(all.error())) return;
     QStringList types;
-    for (const evidence::Observation& o : all) {
+    for (const evidence::Observation& o : *all) {
         const QString t = o.type.trimmed();
         bool known = t.isEmpty();
         for (const QString& k : types)
@@ -219,9 +220,9 @@ void frm_calibrate::fillTypes()
 void frm_calibrate::showCalibration()
 {
     const QString type = cmb_type->currentIndex() > 0 ? cmb_type->currentText() : QString();
-    QString error;
-    if (!storeOk(evidence::readObservations(con_.cn(), type, &observations_, &error), error))
-        return;
+    const Result<QList<evidence::Observation>> read = evidence::readObservations(con_.cn(), type);
+    if (!storeOk(read.error())) return;
+    observations_ = *read;
     calibration_ = evidence::calibrate(observations_);
     const int methodRow = lvw_methods->currentItem()
                               ? lvw_methods->indexOfTopLevelItem(lvw_methods->currentItem())
@@ -291,14 +292,10 @@ void frm_calibrate::showProject()
     lbl_range->clear();
     pic_tornado->setData(std::nullopt);
     if (cmb_project->currentIndex() < 0) return;
-    evidence::ProjectEvidence e;
-    bool found = false;
-    QString error;
-    if (!storeOk(evidence::readProjectEvidence(con_.cn(), cmb_project->currentText(), &found, &e,
-                                               &error),
-                 error) ||
-        !found)
-        return;
+    const Result<std::optional<evidence::ProjectEvidence>> read =
+        evidence::readProjectEvidence(con_.cn(), cmb_project->currentText());
+    if (!storeOk(read.error()) || !*read) return;
+    const evidence::ProjectEvidence& e = **read;
     const ucp::Figures& f = e.inputs.figures;
     lbl_figures->setText(QStringLiteral("AUCP %1, productivity %2 AUCP/PD, effort %3")
                              .arg(f.aucp, e.inputs.sheet.productivity,
@@ -339,9 +336,7 @@ void frm_calibrate::delete_history()
     const QString name = observations_.at(row).name;
     if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + name))
         return;
-    bool removed = false;
-    QString error;
-    if (!storeOk(evidence::deleteHistory(con_.cn(), name, &removed, &error), error)) return;
+    if (!storeOk(evidence::deleteHistory(con_.cn(), name).error())) return;
     refresh();
 }
 
@@ -356,18 +351,14 @@ void frm_calibrate::apply_to_project()
                                      QStringLiteral("Apply the productivity %1 AUCP/PD (%2) to %3?")
                                          .arg(productivity, evidence::methodName(method), project)))
         return;
-    bool found = false;
-    QString problem, error;
-    estimation::Recount recount;
-    if (!storeOk(evidence::applyProductivity(con_.cn(), project, productivity, &found, &problem,
-                                             &recount, &error),
-                 error) ||
-        !found)
-        return;
-    if (!problem.isEmpty()) {
-        context_.prompter->information(QStringLiteral("Information"), problem);
+    const Result<evidence::AppliedProductivity> applied =
+        evidence::applyProductivity(con_.cn(), project, productivity);
+    if (!storeOk(applied.error()) || !applied->found) return;
+    if (!applied->problem.isEmpty()) {
+        context_.prompter->information(QStringLiteral("Information"), applied->problem);
         return;
     }
+    const estimation::Recount& recount = applied->recount;
     context_.prompter->information(
         kAppTitle, QStringLiteral("%1 now has the productivity %2 AUCP/PD and an effort of %3 "
                                   "person days.")
@@ -379,11 +370,10 @@ void frm_calibrate::apply_to_project()
 void frm_calibrate::show_report()
 {
     if (cmb_project->currentIndex() < 0) return;
-    QString error;
-    std::optional<report::ReportJob> job =
-        report::evidenceReportJob(con_.cn(), cmb_project->currentText(), &error);
-    if (!storeOk(error.isEmpty(), error) || !job) return;
-    showReportPreview(context_, std::move(*job), this);
+    Result<std::optional<report::ReportJob>> job =
+        report::evidenceReportJob(con_.cn(), cmb_project->currentText());
+    if (!storeOk(job.error()) || !*job) return;
+    showReportPreview(context_, std::move(**job), this);
 }
 
 } // namespace tervox

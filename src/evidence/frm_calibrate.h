@@ -47,7 +47,8 @@ private:
     void showCalibration();
     void showRelativeErrors();
     void showProject();
-    bool storeOk(bool ok, const QString& error);
+    // True when `error` is empty; otherwise tells it.
+    bool storeOk(const QString& error);
 
     AppContext context_;
     ConClass con_;

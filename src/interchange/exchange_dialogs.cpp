@@ -83,7 +83,7 @@ bool importHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
     ics::YearRange years = ics::defaultYears(todayOf(seams.context));
     QString error;
     HolidayImport import = readHolidayFile(path, years);
-    if (import.error.isEmpty()) markHeldHolidays(db, &import, &error);
+    if (import.error.isEmpty()) error = markHeldHolidays(db, &import).error();
     if (!import.error.isEmpty() || !error.isEmpty()) {
         tell(seams, import.error.isEmpty() ? error : import.error);
         return false;
@@ -105,7 +105,7 @@ bool importHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
         }
         import = readHolidayFile(path, years);
         QString markError;
-        if (import.error.isEmpty()) markHeldHolidays(db, &import, &markError);
+        if (import.error.isEmpty()) markError = markHeldHolidays(db, &import).error();
         if (!import.error.isEmpty() || !markError.isEmpty()) {
             preview.clearRows();
             preview.setSummary(import.error.isEmpty() ? markError : import.error, false);
@@ -115,25 +115,25 @@ bool importHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
     });
     if (preview.exec() != QDialog::Accepted) return false;
 
-    int added = 0;
-    if (!storeHolidays(db, import, &added, &error)) {
-        tell(seams, error);
+    const Result<int> stored = storeHolidays(db, import);
+    if (!stored) {
+        tell(seams, stored.error());
         return false;
     }
+    const int added = *stored;
     tell(seams, QStringLiteral("%1 holidays added.").arg(added));
     return added > 0;
 }
 
 void exportHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
 {
-    QList<PlanHoliday> holidays;
-    QString error;
-    if (!planHolidays(db, &holidays, &error)) return tell(seams, error);
+    const Result<QList<PlanHoliday>> holidays = planHolidays(db);
+    if (!holidays) return tell(seams, holidays.error());
     const QString path =
         chooseTarget(seams, QStringLiteral("Export Holidays"), QStringLiteral("holidays"),
                      QStringLiteral("ics"), QStringLiteral("iCalendar files (*.ics)"));
     if (path.isEmpty()) return;
-    writeAndTell(seams, path, ics::writeCalendar(holidays, QDateTime::currentDateTimeUtc()),
+    writeAndTell(seams, path, ics::writeCalendar(*holidays, QDateTime::currentDateTimeUtc()),
                  QStringLiteral("The holiday calendar"));
 }
 
@@ -146,7 +146,7 @@ bool importUseCaseList(const DialogSeams& seams, QSqlDatabase db, const UseCaseT
     if (path.isEmpty()) return false;
     UseCaseFile file = readUseCaseFile(path);
     QString error;
-    if (file.error.isEmpty()) importUseCases(db, target, false, &file, nullptr, &error);
+    if (file.error.isEmpty()) error = importUseCases(db, target, false, &file).error();
     if (!file.error.isEmpty() || !error.isEmpty()) {
         tell(seams, file.error.isEmpty() ? error : file.error);
         return false;
@@ -175,16 +175,17 @@ bool importUseCaseList(const DialogSeams& seams, QSqlDatabase db, const UseCaseT
     if (preview.exec() != QDialog::Accepted) return false;
 
     // The checks run again as the rows are stored: the list may have changed meanwhile.
-    estimation::Recount stored;
-    if (!importUseCases(db, target, true, &file, &stored, &error)) {
-        tell(seams, error);
+    const Result<std::optional<estimation::Recount>> stored =
+        importUseCases(db, target, true, &file);
+    if (!stored) {
+        tell(seams, stored.error());
         return false;
     }
     if (file.refused() > 0) {
         tell(seams, QStringLiteral("Nothing was imported:\n") + file.refusals());
         return false;
     }
-    *recount = stored;
+    if (*stored) *recount = **stored;
     tell(seams, QStringLiteral("%1 use cases imported.").arg(file.rows.size()));
     return true;
 }
@@ -192,13 +193,12 @@ bool importUseCaseList(const DialogSeams& seams, QSqlDatabase db, const UseCaseT
 void exportUseCaseList(const DialogSeams& seams, QSqlDatabase db, const QString& projectId,
                        const QString& projectName)
 {
-    QList<estimation::StoredUseCase> rows;
-    QString error;
-    if (!estimation::useCases(db, projectId, &rows, &error)) return tell(seams, error);
+    const Result<QList<estimation::StoredUseCase>> rows = estimation::useCases(db, projectId);
+    if (!rows) return tell(seams, rows.error());
     const QString path = chooseTarget(seams, QStringLiteral("Export Use Cases"), projectName,
                                       QStringLiteral("csv"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
-    writeAndTell(seams, path, writeUseCases(rows), QStringLiteral("The use case list"));
+    writeAndTell(seams, path, writeUseCases(*rows), QStringLiteral("The use case list"));
 }
 
 void exportPlanFile(const DialogSeams& seams, const ExportPlan& plan)

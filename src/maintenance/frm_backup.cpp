@@ -79,7 +79,7 @@ Section makeSection(const QString& caption, const QString& explanation, const QS
 } // namespace
 
 frm_backup::frm_backup(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Database Backup"));
     auto* outer = new QFrame(this);
@@ -158,7 +158,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
 
 void frm_backup::open_backup_window()
 {
-    con_.conopen(context_.prompter);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
     prog_save->hide();
     prog_save->setMaximum(100);
     Timer->setInterval(10);
@@ -232,7 +232,7 @@ void frm_backup::backup_now()
                                        QStringLiteral("Select destination file"));
         return;
     }
-    const QString error = backupDatabase(context_.databasePath, txt_destname->text());
+    const QString error = backupDatabase(*context_.database, txt_destname->text()).error();
     if (!error.isEmpty()) {
         context_.prompter->information(kInformationTitle,
                                        QStringLiteral("The backup was not made. ") + error);
@@ -253,13 +253,14 @@ void frm_backup::restore_now()
         context_.prompter->information(kInformationTitle, QStringLiteral("Select restore file"));
         return;
     }
-    const QString error = restoreDatabase(context_.databasePath, txt_restore->text());
+    // Every window hears of the replaced database from the restore itself.
+    const QString error =
+        restoreDatabase(*context_.database, txt_restore->text(), context_.dataDir).error();
     if (!error.isEmpty()) {
         context_.prompter->information(kInformationTitle,
                                        QStringLiteral("The database was not restored. ") + error);
         return;
     }
-    if (context_.databaseEvents) Q_EMIT context_.databaseEvents->databaseReplaced();
     show_progress();
     txt_restore->clear();
     list_snapshots();

@@ -69,7 +69,7 @@ void showInList(QComboBox* list, const QString& text)
 } // namespace
 
 Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Add New Project"));
     SSTab_New = new QTabWidget(this);
@@ -193,7 +193,8 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
 
 void Frm_AddNew_Project::load_project_window()
 {
-    con_.conopen(context_.prompter);
+    // A failure is shown to the user by conopen itself.
+    (void)con_.conopen(context_.prompter);
     const QDate today = context_.clock ? context_.clock->today() : QDate::currentDate();
     for (QDateEdit* picker : {DTPicker1, DTPicker2, DTPicker5, DTPicker6})
         picker->setDate(today);
@@ -270,9 +271,9 @@ void Frm_AddNew_Project::list_source_projects()
 
 void Frm_AddNew_Project::fillSources(bool focusNewName)
 {
-    QString error;
-    const QStringList names = tervox::list_source_projects(con_.cn(), &error);
-    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    const Result<QStringList> listed = tervox::list_source_projects(con_.cn());
+    if (!listed) context_.prompter->plain(kAppTitle, listed.error());
+    const QStringList names = listed.valueOr({});
     cmb_ext_prjname->clear();
     cmb_ext_prjname->addItems(names);
     if (focusNewName) txt_new_prjname->setFocus();
@@ -289,13 +290,13 @@ void Frm_AddNew_Project::fillSources(bool focusNewName)
 
 void Frm_AddNew_Project::show_source_project()
 {
-    QString error;
-    const SourceProject source =
-        tervox::show_source_project(con_.cn(), cmb_ext_prjname->currentText(), &error);
-    if (!error.isEmpty()) {
-        context_.prompter->plain(kAppTitle, error);
+    const Result<SourceProject> found =
+        tervox::show_source_project(con_.cn(), cmb_ext_prjname->currentText());
+    if (!found) {
+        context_.prompter->plain(kAppTitle, found.error());
         return;
     }
+    const SourceProject& source = *found;
     if (!source.found) {
         Txt_ext_prjid->clear();
         return;

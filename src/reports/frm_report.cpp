@@ -5,6 +5,7 @@
 #include "report_preview.h"
 #include "store/database_events.h"
 #include "store/organisation.h"
+#include "store/project_directory.h"
 #include "ui/default_button.h"
 #include "ui/widgets.h"
 
@@ -59,7 +60,7 @@ QPushButton* button(const QString& name, const QString& text, double points, QWi
 } // namespace
 
 Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Report Generation"));
     auto* frame = new QGroupBox(this);
@@ -105,22 +106,20 @@ Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
             technique_chosen();
-            QString error;
-            org_name = loadOrganisation(con_.cn(), &error).name;
-            failed(error);
+            const Result<Organisation> org = loadOrganisation(con_.cn());
+            if (!failed(org.error())) org_name = org->name;
         });
     connect(Command1, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
 
     // Open: the connection, the techniques, the organisation's name.
-    con_.conopen(context_.prompter);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
     cmb_projTech->addItems({kAllProjects, kUseCasePoints});
     cmb_projTech->setCurrentIndex(0);
     connect(cmb_projTech, &QComboBox::currentIndexChanged, this, &Frm_Report::technique_chosen);
     technique_chosen();
     if (con_.isOpen()) {
-        QString error;
-        org_name = loadOrganisation(con_.cn(), &error).name;
-        failed(error);
+        const Result<Organisation> org = loadOrganisation(con_.cn());
+        if (!failed(org.error())) org_name = org->name;
     }
 }
 
@@ -146,12 +145,11 @@ void Frm_Report::technique_chosen()
 void Frm_Report::projectlist_fill()
 {
     cmb_projName->clear();
-    QString error;
-    const QStringList names =
-        report::projectNamesOfTechnique(con_.cn(), cmb_projTech->currentText(), &error);
-    if (failed(error)) return;
-    cmb_projName->addItems(names);
-    if (!names.isEmpty()) cmb_projName->setCurrentIndex(0);
+    const Result<QStringList> names =
+        projects::namesOfTechnique(con_.cn(), cmb_projTech->currentText());
+    if (failed(names.error())) return;
+    cmb_projName->addItems(*names);
+    if (!names->isEmpty()) cmb_projName->setCurrentIndex(0);
 }
 
 void Frm_Report::report_generate()
@@ -168,33 +166,30 @@ void Frm_Report::report_generate()
             cmb_projName->setFocus();
             return;
         }
-        if (!con_.isOpen() && !con_.conopen(context_.prompter).isEmpty()) return;
+        if (!con_.isOpen() && !con_.conopen(context_.prompter)) return;
     }
 
-    QString error;
-    QString id;
-    QString name;
-    if (report::findProjectByName(con_.cn(), cmb_projName->currentText(), &id, &name, &error)) {
-        chosenId_ = id;
-        chosenName_ = name;
+    const Result<std::optional<projects::Project>> chosen =
+        projects::byName(con_.cn(), cmb_projName->currentText());
+    if (failed(chosen.error())) return;
+    if (*chosen) {
+        chosenId_ = (*chosen)->id;
+        chosenName_ = (*chosen)->name;
     }
-    if (failed(error)) return;
 
-    report::ReportJob job;
+    Result<report::ReportJob> job = Failure{};
     if (technique == 0) {
-        if (failed(estimationdata(con_.cn()))) return;
+        if (failed(estimationdata(con_.cn()).error())) return;
         // The report reads through a fresh connection.
-        if (!con_.conopen(context_.prompter).isEmpty()) return;
-        job = report::allProjectsReport(con_.cn(), org_name, &error);
+        if (!con_.conopen(context_.prompter)) return;
+        job = report::allProjectsReport(con_.cn(), org_name);
     } else if (cmb_ProjIndividualName->currentText() == kDetailedReport) {
-        job =
-            report::projectDetailReport(con_.cn(), cmb_projTech->currentText(), chosenId_, &error);
+        job = report::projectDetailReport(con_.cn(), cmb_projTech->currentText(), chosenId_);
     } else {
-        job =
-            report::projectSummaryReport(con_.cn(), cmb_projTech->currentText(), chosenId_, &error);
+        job = report::projectSummaryReport(con_.cn(), cmb_projTech->currentText(), chosenId_);
     }
-    if (failed(error)) return;
-    showReportPreview(context_, std::move(job), this);
+    if (failed(job.error())) return;
+    showReportPreview(context_, std::move(*job), this);
 }
 
 void Frm_Report::information(const QString& text)

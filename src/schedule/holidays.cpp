@@ -17,7 +17,7 @@
 namespace tervox {
 
 holidays::holidays(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Maintain Holidays"));
     QGroupBox* frame =
@@ -71,7 +71,7 @@ holidays::holidays(const AppContext& context, QWidget* parent)
                 &holidays::list_holidays);
     flat_buttons(this);
 
-    con_.conopen(context_.prompter);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
     list_holidays();
 }
 
@@ -83,11 +83,10 @@ void holidays::showError(const QString& error)
 void holidays::list_holidays()
 {
     matlist1->clear();
-    QString error;
-    const QList<StoredHoliday> rows = listHolidays(con_.cn(), &error);
-    if (!error.isEmpty()) return showError(error);
+    const Result<QList<StoredHoliday>> rows = listHolidays(con_.cn());
+    if (!rows) return showError(rows.error());
     int number = 0;
-    for (const StoredHoliday& h : rows) {
+    for (const StoredHoliday& h : *rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
         auto* item =
             new QTreeWidgetItem(matlist1, {QString::number(++number), shown, h.description});
@@ -97,16 +96,13 @@ void holidays::list_holidays()
 
 void holidays::add_holiday()
 {
-    QString error;
-    switch (addHoliday(con_.cn(), dt_hols->date(), &error)) {
-    case AddHolidayResult::AlreadyStored:
+    const Result<bool> added = addHoliday(con_.cn(), dt_hols->date());
+    if (!added) return showError(added.error());
+    if (!*added) {
         context_.prompter->information(kAppTitle, QStringLiteral("Already a holiday"));
         return;
-    case AddHolidayResult::Failed:
-        return showError(error);
-    case AddHolidayResult::Added:
-        list_holidays();
     }
+    list_holidays();
 }
 
 void holidays::delete_holiday()
@@ -121,11 +117,10 @@ void holidays::delete_holiday()
     }
     if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + shown))
         return;
-    QString error;
-    const int deleted =
-        deleteHolidaysOn(con_.cn(), selected.first()->data(1, Qt::UserRole).toDate(), &error);
-    if (deleted < 0) return showError(error);
-    if (deleted == 0)
+    const Result<int> deleted =
+        deleteHolidaysOn(con_.cn(), selected.first()->data(1, Qt::UserRole).toDate());
+    if (!deleted) return showError(deleted.error());
+    if (*deleted == 0)
         context_.prompter->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
     list_holidays();
 }

@@ -1,5 +1,7 @@
 #include "schedule.h"
 
+#include "store/project_directory.h"
+
 #include "common/numbers.h"
 #include "evidence/project_evidence.h"
 #include "gantt_chart.h"
@@ -70,7 +72,7 @@ void fitColumnsToContents(QTreeWidget* list)
 } // namespace
 
 Schedule::Schedule(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+    : QWidget(parent), context_(context), con_(context.database)
 {
     setWindowTitle(QStringLiteral("Schedule a Project"));
     QGroupBox* frame =
@@ -289,11 +291,11 @@ void Schedule::showError(const QString& error)
 
 void Schedule::open_schedule_window()
 {
-    con_.conopen(context_.prompter);
+    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
     cmb_proj_name->clear();
-    QString error;
-    cmb_proj_name->addItems(projectNames(con_.cn(), &error));
-    if (!error.isEmpty()) return showError(error);
+    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::Distinct);
+    if (!names) return showError(names.error());
+    cmb_proj_name->addItems(*names);
     tabs_->setCurrentIndex(0);
     if (cmb_proj_name->count() == 0) return; // no project: an empty window
     cmb_proj_name->setCurrentIndex(0);
@@ -305,16 +307,18 @@ void Schedule::select_project()
     // Each project starts on its estimate; P80 is chosen anew.
     const QSignalBlocker block(chk_p80);
     chk_p80->setChecked(false);
-    QString error;
-    const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
-    if (!error.isEmpty()) return showError(error);
-    if (!project) return;
-    projectId_ = project->id;
+    const Result<std::optional<projects::Project>> found =
+        projects::byName(con_.cn(), cmb_proj_name->currentText());
+    if (!found) return showError(found.error());
+    if (!*found) return;
+    const projects::Project& project = **found;
+    projectId_ = project.id;
     hasProject_ = true;
-    txt_pd->setText(estimatedEffortText(project->estimatedEffort));
+    txt_pd->setText(estimatedEffortText(project.estime));
 
-    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
-    if (!error.isEmpty()) return showError(error);
+    const Result<std::optional<StoredSchedule>> read = loadSchedule(con_.cn(), projectId_);
+    if (!read) return showError(read.error());
+    const std::optional<StoredSchedule>& stored = *read;
     if (!stored) {
         // The resources and start date stay as the last project left them.
         reset_schedule();
@@ -338,20 +342,21 @@ void Schedule::reset_schedule()
 void Schedule::store_efforts()
 {
     if (!hasProject_) return;
-    const QString error = storeEfforts(con_.cn(), projectId_, efforts_);
-    if (!error.isEmpty()) showError(error);
+    if (const Result<> stored = storeEfforts(con_.cn(), projectId_, efforts_); !stored)
+        showError(stored.error());
 }
 
 void Schedule::recompute()
 {
     if (!hasProject_) return;
-    QString error;
-    const HolidaySet holidays = loadHolidays(con_.cn(), &error);
-    if (!error.isEmpty()) return showError(error);
+    const Result<HolidaySet> loaded = loadHolidays(con_.cn());
+    if (!loaded) return showError(loaded.error());
+    const HolidaySet& holidays = *loaded;
     // The plan is laid out from the efforts as stored, so what the list, the
     // chart and the next step show is what the project keeps.
-    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
-    if (!error.isEmpty()) return showError(error);
+    const Result<std::optional<StoredSchedule>> read = loadSchedule(con_.cn(), projectId_);
+    if (!read) return showError(read.error());
+    const std::optional<StoredSchedule>& stored = *read;
     // A plan at P80 is stored nowhere until saved: it keeps its own efforts.
     if (stored && !chk_p80->isChecked()) efforts_ = stored->efforts;
     plan_ = schedule_phases(efforts_, valueOf(txt_analysts->text()), valueOf(txt_pgmrs->text()),
@@ -377,11 +382,11 @@ void Schedule::showPlan(const HolidaySet& holidays)
 void Schedule::refreshEstimate()
 {
     if (!hasProject_) return;
-    QString error;
-    const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
-    if (!error.isEmpty() || !project || project->id != projectId_) return;
+    const Result<std::optional<projects::Project>> project =
+        projects::byName(con_.cn(), cmb_proj_name->currentText());
+    if (!project || !*project || (*project)->id != projectId_) return;
     if (chk_p80->isChecked()) return; // the P80 plan stays as chosen
-    txt_pd->setText(estimatedEffortText(project->estimatedEffort));
+    txt_pd->setText(estimatedEffortText((*project)->estime));
     showSplitNote();
 }
 
@@ -402,15 +407,15 @@ void Schedule::showSplitNote()
 void Schedule::export_plan()
 {
     if (!hasProject_) return;
-    QString error;
-    QList<interchange::PlanHoliday> holidays;
-    if (!interchange::planHolidays(con_.cn(), &holidays, &error)) return showError(error);
-    const QList<TemplateRow> activities = loadActivityTemplate(con_.cn(), &error);
-    if (!error.isEmpty()) return showError(error);
+    const Result<QList<interchange::PlanHoliday>> holidays = interchange::planHolidays(con_.cn());
+    if (!holidays) return showError(holidays.error());
+    const Result<QList<TemplateRow>> activities = loadActivityTemplate(con_.cn());
+    if (!activities) return showError(activities.error());
     // The window's own inputs give the plan it shows.
+    QString error;
     const interchange::ExportPlan plan = interchange::makeExportPlan(
         cmb_proj_name->currentText(), efforts_, txt_analysts->text(), txt_pgmrs->text(),
-        dt_prj_stdt->date(), holidays, activities, &error);
+        dt_prj_stdt->date(), *holidays, *activities, &error);
     if (!error.isEmpty()) return showError(error);
     interchange::exportPlanFile({this, context_, kAppTitle}, plan);
 }
@@ -449,8 +454,8 @@ void Schedule::save_schedule()
     s.analysts = valueOf(txt_analysts->text());
     s.programmers = valueOf(txt_pgmrs->text());
     s.totalText = txt_tot_sch_pd->text();
-    QString error;
-    if (!saveSchedule(con_.cn(), projectId_, s, &error) && !error.isEmpty()) showError(error);
+    if (const Result<bool> saved = saveSchedule(con_.cn(), projectId_, s); !saved)
+        showError(saved.error());
 }
 
 void Schedule::reschedule()
@@ -465,12 +470,10 @@ void Schedule::plan_at_p80()
 {
     if (!hasProject_) return;
     if (!chk_p80->isChecked()) return select_project();
-    evidence::ProjectEvidence e;
-    bool found = false;
-    QString error;
-    if (!evidence::readProjectEvidence(con_.cn(), cmb_proj_name->currentText(), &found, &e, &error))
-        return showError(error);
-    if (!found || !e.range) {
+    const Result<std::optional<evidence::ProjectEvidence>> read =
+        evidence::readProjectEvidence(con_.cn(), cmb_proj_name->currentText());
+    if (!read) return showError(read.error());
+    if (!*read || !(*read)->range) {
         const QSignalBlocker block(chk_p80);
         chk_p80->setChecked(false);
         context_.prompter->information(
@@ -478,7 +481,7 @@ void Schedule::plan_at_p80()
                                       "case points and a productivity."));
         return;
     }
-    txt_pd->setText(textOf(roundHalfEven(e.range->p80, 2)));
+    txt_pd->setText(textOf(roundHalfEven((*read)->range->p80, 2)));
     efforts_ = default_efforts(valueOf(txt_pd->text()));
     recompute();
 }
@@ -501,13 +504,13 @@ void Schedule::build_detail_rows()
 {
     detailRows_.clear();
     if (!computed_) return;
+    const Result<QList<TemplateRow>> activities = loadActivityTemplate(con_.cn());
+    if (!activities) return showError(activities.error());
+    const Result<HolidaySet> holidays = loadHolidays(con_.cn());
+    if (!holidays) return showError(holidays.error());
+    DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(), *holidays};
     QString error;
-    const QList<TemplateRow> activities = loadActivityTemplate(con_.cn(), &error);
-    if (!error.isEmpty()) return showError(error);
-    DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(),
-                        loadHolidays(con_.cn(), &error)};
-    if (!error.isEmpty()) return showError(error);
-    detailRows_ = tervox::build_detail_rows(activities, inputs, &error);
+    detailRows_ = tervox::build_detail_rows(*activities, inputs, &error);
     if (!error.isEmpty()) context_.prompter->information(kAppTitle, error);
 }
 

@@ -194,9 +194,7 @@ private Q_SLOTS:
     void aRestoreBringsTheBackupBackEverywhere()
     {
         TestEnv env;
-        DatabaseEvents events;
-        AppContext ctx = env.context();
-        ctx.databaseEvents = &events;
+        AppContext ctx = env.context(); // the database service tells every window
         env.addProject("A", "Alpha");
         QTemporaryDir out;
         const QString backupFile = out.filePath("tervox.mdb");

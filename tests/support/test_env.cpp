@@ -11,16 +11,18 @@ TestEnv::TestEnv(QDate today) : clock(today)
 {
     // Shown dates follow the locale; tests expect the US short form (1/2/26).
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString error = createOrUpgradeDatabase(databasePath());
-    if (!error.isEmpty()) qFatal("test database: %s", qPrintable(error));
-    con_ = std::make_unique<ConClass>(databasePath());
-    const QString openError = con_->conopen(nullptr);
-    if (!openError.isEmpty()) qFatal("test connection: %s", qPrintable(openError));
+    database_ = std::make_unique<Database>(fileLocation(databasePath()));
+    if (const Result<> prepared = database_->prepare(); !prepared)
+        qFatal("test database: %s", qPrintable(prepared.error()));
+    con_ = std::make_unique<ConClass>(database_.get());
+    if (const Result<> opened = con_->conopen(nullptr); !opened)
+        qFatal("test connection: %s", qPrintable(opened.error()));
 }
 
 TestEnv::~TestEnv()
 {
     con_.reset();
+    database_.reset();
 }
 
 QString TestEnv::databasePath() const
@@ -35,6 +37,8 @@ AppContext TestEnv::context()
     ctx.clock = &clock;
     ctx.dataDir = dir_.path();
     ctx.databasePath = databasePath();
+    ctx.database = database_.get();
+    ctx.databaseEvents = &database_->events();
     return ctx;
 }
 

@@ -5,6 +5,7 @@
 #include "common/app_context.h"
 #include "recording_prompter.h"
 #include "store/con_class.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,6 +26,8 @@ public:
 
     QString dataDir() const { return dir_.path(); }
     QString databasePath() const;
+    // The database service the windows' connections are handles onto.
+    Database& database() { return *database_; }
 
     // The test's own connection.
     QSqlDatabase db();
@@ -39,6 +42,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<Database> database_;
     std::unique_ptr<ConClass> con_;
 };
 
