@@ -63,6 +63,25 @@ void check(bool ok, const QString& error)
     if (!ok || !error.isEmpty()) fail(error.isEmpty() ? QStringLiteral("failed") : error);
 }
 
+void check(bool ok, const Result<>& r)
+{
+    check(ok && r.ok(), r.error());
+}
+
+// The value of a store call that must succeed.
+template <typename T> T checked(Result<T> r)
+{
+    if (!r) fail(r.error());
+    return std::move(r).value();
+}
+
+// A connection of its own to the database file at `path`.
+struct FileConnection {
+    explicit FileConnection(const QString& path) : database(fileLocation(path)), con(&database) {}
+    Database database;
+    ConClass con;
+};
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -95,9 +114,9 @@ struct EngineWork {
     int inner = 1;
 };
 
-class Engine {
+class EngineTool {
 public:
-    Engine(QString program, QString databasePath)
+    EngineTool(QString program, QString databasePath)
         : program_(std::move(program)), path_(std::move(databasePath))
     {
     }
@@ -323,7 +342,7 @@ const QString kEngineRecountSetup = parameter(QStringLiteral("@project"), kBigPr
 // use case of the project and the recount, in one transaction.
 QString engineStore(int k)
 {
-    return parameter(QStringLiteral("@name"), QStringLiteral("Engine case %1").arg(k)) +
+    return parameter(QStringLiteral("@name"), QStringLiteral("EngineTool case %1").arg(k)) +
            QStringLiteral(
                "BEGIN;\n"
                "SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = @project "
@@ -348,22 +367,18 @@ constexpr int kEngineScheduleInner = 100;
 const QString kEngineReport =
     QStringLiteral("SELECT * FROM Report_EstimationData ORDER BY rowkey;");
 
-QSqlDatabase open(ConClass& con)
+QSqlDatabase open(FileConnection& file)
 {
-    const QString error = con.conopen(nullptr);
-    if (!error.isEmpty()) fail(con.databasePath() + QStringLiteral(": ") + error);
-    return con.cn();
+    const Result<> opened = file.con.conopen(nullptr);
+    if (!opened) fail(file.database.shown() + QStringLiteral(": ") + opened.error());
+    return file.con.cn();
 }
 
 qint64 count(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
 {
-    QSqlQuery q(db);
-    QString error;
-    if (!q.prepare(sql)) fail(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!run(q, &error) || !q.next()) fail(sql + QStringLiteral(": ") + error);
-    return q.value(0).toLongLong();
+    const QVariant value = checked(scalar(db, sql, values));
+    if (!value.isValid()) fail(sql + QStringLiteral(": no row"));
+    return value.toLongLong();
 }
 
 void startCli(const QString& cli)
@@ -398,8 +413,8 @@ QHash<QString, double> startupCheck(const QString& gui, const QString& dataDir)
 void benchLargeDatabase(const Options& options)
 {
     const QString path = QDir(options.data).filePath(kDatabaseFileName);
-    const Engine engine(options.sqlite3, path);
-    ConClass con(path);
+    const EngineTool engine(options.sqlite3, path);
+    FileConnection con(path);
     QSqlDatabase db = open(con);
     QString error;
     const qint64 projects = count(db, QStringLiteral("SELECT COUNT(*) FROM project"));
@@ -425,11 +440,8 @@ void benchLargeDatabase(const Options& options)
 
     // The full recount of the big project, as the sheet recounts it.
     const estimation::Factors factors{1.02, 0.995f};
-    estimation::Recount recount;
     const auto recountBig = [&] {
-        check(estimation::recountSummary(db, kBigProject, factors, QStringLiteral("3"), &recount,
-                                         &error),
-              error);
+        checked(estimation::recountSummary(db, kBigProject, factors, QStringLiteral("3")));
     };
     recountBig();
     const QString recountName = QStringLiteral("recount_%1_use_cases").arg(useCases);
@@ -446,14 +458,12 @@ void benchLargeDatabase(const Options& options)
         // Unique across runs over the same file.
         const QString name =
             QStringLiteral("Bench %1 %2").arg(QCoreApplication::applicationPid()).arg(++stored);
-        bool taken = false;
-        check(estimation::useCaseNameTaken(db, kBigProject, name, &taken, &error), error);
-        if (taken) fail(name + QStringLiteral(" is taken"));
         const estimation::UseCaseFields fields{
             QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
-        check(estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors,
-                                       &recount, &error),
-              error);
+        // The name check runs inside, as the sheet's store runs it.
+        const estimation::ListWrite written = checked(
+            estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors));
+        if (!written.stored()) fail(name + QStringLiteral(": ") + written.refusal);
     };
     if (options.wanted(QStringLiteral("store_use_case")))
         print(
@@ -469,10 +479,9 @@ void benchLargeDatabase(const Options& options)
     // Phase plan and detailed schedule over the stored holidays, each read
     // once per computation as the schedule window reads them.
     const auto schedule = [&] {
-        const HolidaySet holidays = loadHolidays(db, &error);
-        check(true, error);
-        const QList<TemplateRow> activities = loadActivityTemplate(db, &error);
-        check(true, error);
+        const HolidaySet holidays = checked(loadHolidays(db));
+        const QList<TemplateRow> activities = checked(loadActivityTemplate(db));
+        QString error;
         const PhasePlan plan =
             schedule_phases(default_efforts(500), 2, 4, QDate(2026, 1, 5), holidays);
         const QList<DetailRow> rows = build_detail_rows(
@@ -493,25 +502,23 @@ void benchLargeDatabase(const Options& options)
 void benchReport(const Options& options)
 {
     const QString path = QDir(options.reportData).filePath(kDatabaseFileName);
-    ConClass con(path);
+    FileConnection con(path);
     QSqlDatabase db = open(con);
     const qint64 projects = count(db, QStringLiteral("SELECT COUNT(*) FROM project"));
     const QString name = QStringLiteral("summary_pdf_%1_projects").arg(projects);
     if (!options.wanted(name)) return;
     check(true, estimationdata(db));
+    const QString organisation = checked(loadOrganisation(db)).name;
     QString error;
-    const QString organisation = loadOrganisation(db, &error).name;
-    check(true, error);
     QTemporaryDir out;
     if (!out.isValid()) fail(QStringLiteral("no temporary folder"));
     const QString pdf = out.filePath(QStringLiteral("summary.pdf"));
     const auto render = [&] {
-        const report::ReportJob job = report::allProjectsReport(db, organisation, &error);
-        check(true, error);
+        const report::ReportJob job = checked(report::allProjectsReport(db, organisation));
         check(report::writePdf(job, pdf, path, {}, &error) > 0, error);
     };
     print({name, medianMs(options.runsOr(3), render), QStringLiteral("ms"),
-           Engine(options.sqlite3, path)
+           EngineTool(options.sqlite3, path)
                .medianMs(options.runsOr(5), {QString(), [](int) { return kEngineReport; }}),
            3000});
 }
@@ -531,10 +538,9 @@ void benchTransactions(const Options& options)
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
     const QString path = dir.filePath(kDatabaseFileName);
     check(true, createOrUpgradeDatabase(path));
-    ConClass con(path);
+    FileConnection con(path);
     QSqlDatabase db = open(con);
-    QString error;
-    check(run(db, QStringLiteral("PRAGMA synchronous = OFF"), &error), error);
+    check(true, runSql(db, QStringLiteral("PRAGMA synchronous = OFF")).error());
     const QString insert = QStringLiteral("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)");
     int day = 0;
     const auto transaction = [&](bool immediate) {
@@ -544,10 +550,13 @@ void benchTransactions(const Options& options)
         timer.start();
         if (immediate) {
             ScopedTransaction tx(db);
-            check(tx.begin(&error) && runBound(q, insert, values, &error) && tx.commit(&error),
-                  error);
+            check(true, tx.begin());
+            check(true, runSql(db, insert, values).error());
+            check(true, tx.commit());
         } else {
-            check(db.transaction() && runBound(q, insert, values, &error) && db.commit(), error);
+            check(db.transaction(), QString());
+            check(true, runSql(db, insert, values).error());
+            check(db.commit(), QString());
         }
         return timer.nsecsElapsed() / 1e6;
     };
@@ -612,7 +621,7 @@ void benchSummaryCommand(const Options& options)
     const QString path = QDir(options.data).filePath(kDatabaseFileName);
     qint64 projects = 0;
     {
-        ConClass con(path);
+        FileConnection con(path);
         projects = count(open(con), QStringLiteral("SELECT COUNT(*) FROM project"));
     }
     QTemporaryDir engineDir;
@@ -693,7 +702,7 @@ void benchEvidence(const Options& options)
     out.close();
     const QString path = dir.filePath(kDatabaseFileName);
     check(true, createOrUpgradeDatabase(path));
-    ConClass con(path);
+    FileConnection con(path);
     QSqlDatabase db = open(con);
     const auto import = [&] {
         const evidence::ImportOutcome outcome = evidence::importHistoryFile(db, file);
@@ -701,7 +710,7 @@ void benchEvidence(const Options& options)
     };
     // Every run after the first replaces the 10,000 rows stored before.
     const double importMs = medianMs(options.runsOr(3), import);
-    const Engine engine(options.sqlite3, path);
+    const EngineTool engine(options.sqlite3, path);
     if (importWanted) {
         // The engine stores the same rows from the file read by its own tool
         // (untimed): replaced by name, AUCP from its parts, hours to days.
@@ -719,9 +728,8 @@ void benchEvidence(const Options& options)
     }
     if (!calibrateWanted) return;
     const auto calibrate = [&] {
-        QList<evidence::Observation> observations;
-        QString error;
-        check(evidence::readObservations(db, QString(), &observations, &error), error);
+        const QList<evidence::Observation> observations =
+            checked(evidence::readObservations(db, QString()));
         check(evidence::calibrate(observations)->n == 10000, QString());
     };
     // The engine's share: the two sums-based fits over the same rows.
@@ -758,7 +766,7 @@ void benchUseCaseImport(const Options& options)
     out.close();
     const QString path = dir.filePath(kDatabaseFileName);
     check(true, createOrUpgradeDatabase(path));
-    ConClass con(path);
+    FileConnection con(path);
     QSqlDatabase db = open(con);
     QSqlQuery project(db);
     check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
@@ -770,16 +778,14 @@ void benchUseCaseImport(const Options& options)
     target.productivity = QStringLiteral("0.5");
     const auto import = [&] {
         interchange::UseCaseFile rows = interchange::readUseCaseFile(file);
-        QString error;
-        estimation::Recount recount;
-        check(interchange::importUseCases(db, target, true, &rows, &recount, &error), error);
+        checked(interchange::importUseCases(db, target, true, &rows));
         check(rows.error.isEmpty() && rows.refused() == 0 && rows.rows.size() == 10000,
               rows.error + rows.refusals());
     };
     const double importMs = medianMs(options.runsOr(3), import);
     // The engine stores the same rows from the file read by its own tool
     // (untimed), replacing the project's list, without any check.
-    const Engine engine(options.sqlite3, path);
+    const EngineTool engine(options.sqlite3, path);
     const QString setup = QStringLiteral(".import --csv --schema temp '%1' staging\n").arg(file);
     const QString store = QStringLiteral(
         "BEGIN;\n"

@@ -47,8 +47,7 @@ void exec(QSqlQuery& q, QVariantList values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
-    QString error;
-    if (!run(q, &error)) fail(error);
+    if (!q.exec()) fail(failureOf(q.lastError()).text);
 }
 
 } // namespace
@@ -61,15 +60,15 @@ int main(int argc, char** argv)
     const int n = args.size() > 2 ? args.at(2).toInt() : 100000;
     const QString path = QDir(args.at(1)).filePath(kDatabaseFileName);
     QFile::remove(path);
-    if (const QString e = createOrUpgradeDatabase(path); !e.isEmpty()) fail(e);
-    ConClass con(path);
-    if (const QString e = con.conopen(nullptr); !e.isEmpty()) fail(e);
+    if (const Result<> e = createOrUpgradeDatabase(path); !e) fail(e.error());
+    Database database(fileLocation(path));
+    ConClass con(&database);
+    if (const Result<> e = con.conopen(nullptr); !e) fail(e.error());
     QSqlDatabase db = con.cn();
     QRandomGenerator rng(20261213);
 
     ScopedTransaction tx(db);
-    QString error;
-    if (!tx.begin(&error)) fail(error);
+    if (const Result<> begun = tx.begin(); !begun) fail(begun.error());
 
     QSqlQuery project = prepared(
         db, "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, "
@@ -204,7 +203,7 @@ int main(int argc, char** argv)
     for (int h = 0; h < 1000; ++h, day = day.addDays(3))
         exec(holiday, {day.toString(Qt::ISODate)});
 
-    if (!tx.commit(&error)) fail(error);
+    if (const Result<> done = tx.commit(); !done) fail(done.error());
     QTextStream(stdout) << path << "\n";
     return 0;
 }

@@ -4,12 +4,16 @@
 #include "store/database.h"
 
 #include <QDir>
+#include <optional>
 
 namespace tervox {
 
 bool openDatabaseAtStart(const AppContext& context)
 {
-    Database& database = *context.database;
+    // A context without the program's service names the file alone.
+    std::optional<Database> own;
+    if (!context.database) own.emplace(fileLocation(context.databasePath));
+    Database& database = context.database ? *context.database : *own;
     const QString path =
         database.onServer() ? database.shown() : QDir::toNativeSeparators(context.databasePath);
     const Result<> prepared = database.prepare();
@@ -39,7 +43,7 @@ bool openDatabaseAtStart(const AppContext& context)
 void takeSnapshotAtStart(const AppContext& context)
 {
     // A server keeps its own backups (see the README); snapshots are files.
-    if (context.database->onServer()) return;
+    if (context.database && context.database->onServer()) return;
     const Result<bool> taken = takeDailySnapshot(context.databasePath, context.clock->today());
     if (!taken)
         context.prompter->plain(

@@ -47,12 +47,18 @@ Result<ListWrite> writeAndRecount(const QSqlDatabase& db, const QString& project
                                   const Factors& factors, const QString& productivityShown,
                                   const std::function<Result<QString>()>& write)
 {
-    return transact<ListWrite>(db, [&]() -> Result<ListWrite> {
-        ListWrite w;
+    // A refusal fails the transaction's body, so that whatever `write` did
+    // before refusing is rolled back; it is given back as the refusal.
+    std::optional<QString> refused;
+    const Result<ListWrite> written = transact<ListWrite>(db, [&]() -> Result<ListWrite> {
+        refused.reset();
         const Result<QString> refusal = write();
         if (!refusal) return refusal.failure();
-        w.refusal = *refusal;
-        if (!w.stored()) return w;
+        if (!refusal->isEmpty()) {
+            refused = *refusal;
+            return Failure{*refusal};
+        }
+        ListWrite w;
         const Result<Recount> r = recountWithin(db, projectId, factors, productivityShown);
         if (!r) return r.failure();
         w.recount = *r;
@@ -60,6 +66,8 @@ Result<ListWrite> writeAndRecount(const QSqlDatabase& db, const QString& project
         if (!told) return told.failure();
         return w;
     });
+    if (refused) return ListWrite{*refused, {}};
+    return written;
 }
 
 Result<Recount> recountSummary(const QSqlDatabase& db, const QString& projectId,
@@ -126,8 +134,8 @@ void takeFactor(FactorKind kind, const FactorFigures& figures, Factors* factors)
 
 Result<SavedRatings> saveFactorRatings(const QSqlDatabase& db, const QString& projectId,
                                        FactorKind kind, const QStringList& weights,
-                                       const QStringList& ratings,
-                                       const QString& productivityShown, const Factors& factors)
+                                       const QStringList& ratings, const QString& productivityShown,
+                                       const Factors& factors)
 {
     SavedRatings saved;
     saved.figures = factorFigures(kind, weights, ratings);

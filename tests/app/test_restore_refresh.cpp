@@ -21,7 +21,8 @@ namespace {
 QStringList itemsOf(QComboBox* box)
 {
     QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
     return items;
 }
 
@@ -34,9 +35,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("list");
-        QTest::newRow("the estimation sheet") << "Frm_Use_Case" << "Cbo_prj_Name";
-        QTest::newRow("the schedule window") << "Schedule" << "cmb_proj_name";
-        QTest::newRow("the costing window") << "frm_cost_estimation" << "cmb_proj_name";
+        QTest::newRow("the estimation sheet") << "Frm_Use_Case"
+                                              << "Cbo_prj_Name";
+        QTest::newRow("the schedule window") << "Schedule"
+                                             << "cmb_proj_name";
+        QTest::newRow("the costing window") << "frm_cost_estimation"
+                                            << "cmb_proj_name";
         QTest::newRow("the copy tab of a new project") << "Frm_AddNew_Project"
                                                        << "cmb_ext_prjname";
     }
@@ -50,7 +54,7 @@ private Q_SLOTS:
         // A backup holding other projects.
         QTemporaryDir other;
         const QString backup = other.filePath("tervox.mdb");
-        QVERIFY(createOrUpgradeDatabase(backup).isEmpty());
+        QVERIFY(createOrUpgradeDatabase(backup).ok());
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backup-maker");
             db.setDatabaseName(backup);
@@ -75,11 +79,8 @@ private Q_SLOTS:
         QVERIFY(box);
         QCOMPARE(itemsOf(box), QStringList{"Old Project"});
 
-        QVERIFY(restoreDatabase(env.databasePath(), backup).isEmpty());
-        // The backup window announces the replacement; do as it does.
-        auto* events = e.findChild<DatabaseEvents*>();
-        QVERIFY(events);
-        Q_EMIT events->databaseReplaced();
+        // The restore announces the replacement to every window itself.
+        QVERIFY(restoreDatabase(env.database(), backup, env.dataDir()).error().isEmpty());
         QCOMPARE(itemsOf(box), (QStringList{"New One", "New Two"}));
     }
 };

@@ -29,6 +29,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir dir_;
     QString path_;
+    std::unique_ptr<Database> database_;
     std::unique_ptr<ConClass> con_;
 };
 
@@ -41,13 +42,15 @@ void TestBenchGenerator::initTestCase()
     QCOMPARE(gen.exitCode(), 0);
     path_ = QDir(dir_.path()).filePath(kDatabaseFileName);
     QCOMPARE(QString::fromUtf8(gen.readAllStandardOutput()).trimmed(), path_);
-    con_ = std::make_unique<ConClass>(path_);
-    QCOMPARE(con_->conopen(nullptr), QString());
+    database_ = std::make_unique<Database>(fileLocation(path_));
+    con_ = std::make_unique<ConClass>(database_.get());
+    QCOMPARE(con_->conopen(nullptr).error(), QString());
 }
 
 void TestBenchGenerator::cleanupTestCase()
 {
     con_.reset();
+    database_.reset();
 }
 
 void TestBenchGenerator::generatedRows_data()
@@ -101,10 +104,10 @@ void TestBenchGenerator::generatedRows()
 
 void TestBenchGenerator::summaryRebuildsWithARowPerProject()
 {
-    QCOMPARE(estimationdata(con_->cn()), QString());
-    QString error;
-    QCOMPARE(estimationRows(con_->cn(), &error).size(), 101);
-    QCOMPARE(error, QString());
+    QCOMPARE(estimationdata(con_->cn()).error(), QString());
+    const Result<QList<EstimateRow>> rows = estimationRows(con_->cn());
+    QCOMPARE(rows.error(), QString());
+    QCOMPARE(rows->size(), 101);
 }
 
 void TestBenchGenerator::measuringProgramPrintsEveryFigure()
@@ -132,17 +135,16 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
                      line.contains(QStringLiteral(" ms  begin_deferred ")),
                  qPrintable(line));
     }
-    QCOMPARE(names,
-             (QStringList{QStringLiteral("cli_summary_101_projects"),
-                          QStringLiteral("cli_summary_peak_memory"),
-                          QStringLiteral("summary_rebuild_101_projects"),
-                          QStringLiteral("recount_10000_use_cases"),
-                          QStringLiteral("store_use_case"), QStringLiteral("schedule_with_detail"),
-                          QStringLiteral("summary_pdf_101_projects"),
-                          QStringLiteral("write_transactions_1000_begin_immediate"),
-                          QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
-                          QStringLiteral("use_case_import_10000"),
-                          QStringLiteral("cli_version_start")}));
+    QCOMPARE(
+        names,
+        (QStringList{
+            QStringLiteral("cli_summary_101_projects"), QStringLiteral("cli_summary_peak_memory"),
+            QStringLiteral("summary_rebuild_101_projects"),
+            QStringLiteral("recount_10000_use_cases"), QStringLiteral("store_use_case"),
+            QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
+            QStringLiteral("write_transactions_1000_begin_immediate"),
+            QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
+            QStringLiteral("use_case_import_10000"), QStringLiteral("cli_version_start")}));
 }
 
 QTEST_GUILESS_MAIN(TestBenchGenerator)

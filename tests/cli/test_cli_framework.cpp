@@ -24,11 +24,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstLine");
         QTest::addColumn<QString>("mentions");
         // clang-format off
-        QTest::newRow("--help lists every command") << QStringList{"--help"} << "usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]" << "export-schedule --project NAME --folder DIR";
-        QTest::newRow("-h is --help") << QStringList{"-h"} << "usage: tervox-cli [--data-dir DIR] [--json] COMMAND [options]" << "exit status: 0 success; 2 bad input; 3";
-        QTest::newRow("a command's own help") << QStringList{"schedule", "--help"} << "usage: tervox-cli [--data-dir DIR] [--json] schedule --effort E --analysts A --programmers P --start YYYY-MM-DD [--holiday YYYY-MM-DD]... [--no-stored-holidays] [--efforts E1,...,E8] [--detail]" << "--holiday YYYY-MM-DD  a holiday to skip besides the stored ones (may be repeated)";
-        QTest::newRow("help before the command") << QStringList{"--help", "estimate"} << "usage: tervox-cli [--data-dir DIR] [--json] estimate --project NAME [--suggest]" << "--project NAME";
-        QTest::newRow("help COMMAND") << QStringList{"help", "report"} << "usage: tervox-cli [--data-dir DIR] [--json] report summary|project-summary|project-detail|cost|evidence [--project NAME] --pdf FILE" << "which report";
+        QTest::newRow("--help lists every command") << QStringList{"--help"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] COMMAND [options]" << "export-schedule --project NAME --folder DIR";
+        QTest::newRow("-h is --help") << QStringList{"-h"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] COMMAND [options]" << "exit status: 0 success; 2 bad input; 3";
+        QTest::newRow("a command's own help") << QStringList{"schedule", "--help"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] schedule --effort E --analysts A --programmers P --start YYYY-MM-DD [--holiday YYYY-MM-DD]... [--no-stored-holidays] [--efforts E1,...,E8] [--detail]" << "--holiday YYYY-MM-DD  a holiday to skip besides the stored ones (may be repeated)";
+        QTest::newRow("help before the command") << QStringList{"--help", "estimate"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] estimate --project NAME [--suggest]" << "--project NAME";
+        QTest::newRow("help COMMAND") << QStringList{"help", "report"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] report summary|project-summary|project-detail|cost|evidence [--project NAME] --pdf FILE" << "which report";
         // clang-format on
     }
     void helpComesFromTheDeclarations()

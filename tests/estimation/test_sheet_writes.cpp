@@ -48,7 +48,15 @@ QStringList storedRow(TestEnv& env, const QString& project)
 }
 
 // One write of the sheet on the example project, with the sheet's factors.
-using Write = std::function<bool(QSqlDatabase, Factors*, Recount*, QString*)>;
+using Write = std::function<Result<Recount>(QSqlDatabase, const Factors&)>;
+
+// The recount of a list write that was stored.
+Result<Recount> recountOf(const Result<ListWrite>& w)
+{
+    if (!w) return w.failure();
+    if (!w->stored()) return Failure{w->refusal};
+    return w->recount;
+}
 
 const QStringList kThrees13(13, QStringLiteral("3"));
 const QStringList kTechnicalWeights = {"2", "1", "1", "1", "1", "0.5", "0.5",
@@ -101,10 +109,9 @@ private Q_SLOTS:
         env.addProject("P1", "Alpha");
         env.exec("INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_Usecase_Desc) "
                  "VALUES ('P1', 'Sign in')");
-        std::optional<EntryProblem> found;
-        QString error;
-        QVERIFY2(checkEntry(env.db(), "P1", entry, adding, &found, &error), qPrintable(error));
-        QCOMPARE(described(found), problem);
+        const Result<std::optional<EntryProblem>> found = checkEntry(env.db(), "P1", entry, adding);
+        QVERIFY2(found, qPrintable(found.error()));
+        QCOMPARE(described(*found), problem);
     }
 
     void ratingSaveChecks_data()
@@ -168,41 +175,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<Write>("write");
         QTest::addColumn<QString>("aucpAndEffort");
-        QTest::newRow("storing a use case") << Write([](QSqlDatabase db, Factors* f, Recount* r,
-                                                        QString* e) {
-            return storeUseCase(db, "P1", {"LOGIN", "Sign out", "Simple", 1, 0, 0}, "3", *f, r, e);
+        QTest::newRow("storing a use case") << Write([](QSqlDatabase db, const Factors& f) {
+            return recountOf(
+                storeUseCase(db, "P1", {"LOGIN", "Sign out", "Simple", 1, 0, 0}, "3", f));
         }) << "AUCP 47.7, effort 15.9";
-        QTest::newRow("changing one")
-            << Write([](QSqlDatabase db, Factors* f, Recount* r, QString* e) {
-                   return changeUseCase(db, "P1", 3, {"LOGIN", "Sign in", "Average", 2, 0, 1}, "3",
-                                        *f, r, e);
-               })
-            << "AUCP 36.54, effort 12.18";
-        QTest::newRow("deleting one")
-            << Write([](QSqlDatabase db, Factors* f, Recount* r, QString* e) {
-                   return removeUseCase(db, "P1", 3, *f, "3", r, e);
-               })
-            << "AUCP 21.31, effort 7.1";
+        QTest::newRow("changing one") << Write([](QSqlDatabase db, const Factors& f) {
+            const auto loaded = must(useCaseAt(db, "P1", 3));
+            return recountOf(
+                changeUseCase(db, "P1", *loaded, {"LOGIN", "Sign in", "Average", 2, 0, 1}, "3", f));
+        }) << "AUCP 36.54, effort 12.18";
+        QTest::newRow("deleting one") << Write([](QSqlDatabase db, const Factors& f) {
+            const auto loaded = must(useCaseAt(db, "P1", 3));
+            return recountOf(removeUseCase(db, "P1", *loaded, f, "3"));
+        }) << "AUCP 21.31, effort 7.1";
         QTest::newRow("saving the technical ratings")
-            << Write([](QSqlDatabase db, Factors* f, Recount* r, QString* e) {
+            << Write([](QSqlDatabase db, const Factors& f) -> Result<Recount> {
                    QStringList ratings = kThrees13;
                    ratings[0] = "5";
-                   FactorFigures figures;
-                   return saveFactorRatings(db, "P1", FactorKind::Technical, kTechnicalWeights,
-                                            ratings, "3", f, &figures, r, e);
+                   const Result<SavedRatings> saved = saveFactorRatings(
+                       db, "P1", FactorKind::Technical, kTechnicalWeights, ratings, "3", f);
+                   if (!saved) return saved.failure();
+                   return saved->recount;
                })
             << "AUCP 43.24, effort 14.41";
-        QTest::newRow("saving the environmental ratings") << Write([](QSqlDatabase db, Factors* f,
-                                                                      Recount* r, QString* e) {
-            FactorFigures figures;
-            return saveFactorRatings(db, "P1", FactorKind::Environmental, kEnvironmentalWeights,
-                                     QStringList(8, "5"), "3", f, &figures, r, e);
-        }) << "AUCP 30.32, effort 10.11";
-        QTest::newRow("saving the productivity")
-            << Write([](QSqlDatabase db, Factors* f, Recount* r, QString* e) {
-                   return saveProductivity(db, "P1", "2.5", *f, r, e);
+        QTest::newRow("saving the environmental ratings")
+            << Write([](QSqlDatabase db, const Factors& f) -> Result<Recount> {
+                   const Result<SavedRatings> saved =
+                       saveFactorRatings(db, "P1", FactorKind::Environmental, kEnvironmentalWeights,
+                                         QStringList(8, "5"), "3", f);
+                   if (!saved) return saved.failure();
+                   return saved->recount;
                })
-            << "AUCP 41.61, effort 16.64";
+            << "AUCP 30.32, effort 10.11";
+        QTest::newRow("saving the productivity") << Write([](QSqlDatabase db, const Factors& f) {
+            return saveProductivity(db, "P1", "2.5", f);
+        }) << "AUCP 41.61, effort 16.64";
     }
     void everyWriteEndsInTheFullRecount()
     {
@@ -216,21 +223,17 @@ private Q_SLOTS:
                  "('P1','BILLING','Create invoice','Simple',1,0,0), "
                  "('P1','BILLING','Cancel invoice','Average',0,1,1), "
                  "('P1','LOGIN','Sign in','Complex',2,0,1)");
-        QString error;
-        QVERIFY2(writeRatings(env.db(), FactorKind::Technical, "P1", kThrees13, &error) &&
-                     writeRatings(env.db(), FactorKind::Environmental, "P1", QStringList(8, "3"),
-                                  &error),
-                 qPrintable(error));
+        must(writeRatings(env.db(), FactorKind::Technical, "P1", kThrees13));
+        must(writeRatings(env.db(), FactorKind::Environmental, "P1", QStringList(8, "3")));
         env.exec("INSERT INTO Report_UseCase (Project_Id, Product) VALUES ('P1', 3)");
-        Factors factors;
-        QVERIFY2(storedFactors(env.db(), "P1", &factors, &error), qPrintable(error));
-        Recount written;
-        QVERIFY2(write(env.db(), &factors, &written, &error), qPrintable(error));
+        const Factors factors = must(storedFactors(env.db(), "P1"));
+        const Result<Recount> wrote = write(env.db(), factors);
+        QVERIFY2(wrote, qPrintable(wrote.error()));
+        const Recount& written = *wrote;
         const QStringList rowAfterWrite = storedRow(env, "P1");
-        Recount estimated;
-        bool found = false;
-        QVERIFY2(estimateStoredProject(env.db(), "Alpha", &found, &estimated, &error),
-                 qPrintable(error));
+        const std::optional<Recount> stored = must(estimateStoredProject(env.db(), "Alpha"));
+        QVERIFY(stored);
+        const Recount& estimated = *stored;
         QCOMPARE(
             QStringList({QStringLiteral("AUCP %1, effort %2")
                              .arg(written.figures.aucp, written.figures.effort.value_or("-"))}) +

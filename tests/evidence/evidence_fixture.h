@@ -24,12 +24,10 @@ inline void addWorkedExample(TestEnv& env, const QString& id, const QString& nam
     env.exec(insert, {id, "Log in", "Simple", 1, 0, 0});
     env.exec(insert, {id, "Order", "Average", 0, 1, 1});
     env.exec(insert, {id, "Pay", "Complex", 2, 0, 1});
-    QString error;
-    if (!estimation::writeRatings(env.db(), estimation::FactorKind::Technical, id,
-                                  QStringList(13, rating), &error) ||
-        !estimation::writeRatings(env.db(), estimation::FactorKind::Environmental, id,
-                                  QStringList(8, rating), &error))
-        qFatal("ratings: %s", qPrintable(error));
+    must(estimation::writeRatings(env.db(), estimation::FactorKind::Technical, id,
+                                  QStringList(13, rating)));
+    must(estimation::writeRatings(env.db(), estimation::FactorKind::Environmental, id,
+                                  QStringList(8, rating)));
     env.exec("INSERT INTO Report_UseCase (Project_Id, AUCP, Product) VALUES (?, 41.61, ?)",
              {id, productivity});
 }
@@ -40,9 +38,7 @@ inline void addCompleted(TestEnv& env, const QString& id, const QString& type, d
 {
     env.addProject(id, QStringLiteral("Done ") + id, QStringLiteral("Use Case Points"), type);
     env.exec("INSERT INTO Report_UseCase (Project_Id, AUCP, Product) VALUES (?, ?, 1)", {id, aucp});
-    QString error;
-    if (!evidence::storeActual(env.db(), id, {days, QDate(2025, 6, 30), QString()}, &error))
-        qFatal("actual: %s", qPrintable(error));
+    must(evidence::storeActual(env.db(), id, {days, QDate(2025, 6, 30), QString()}));
 }
 
 // The five projects of fiveProjects() as completed projects of this database.

@@ -45,9 +45,8 @@ QStringList printedLines(const Drawing& d)
 
 Drawing drawEvidence(TestEnv& env, const QString& project)
 {
-    QString error;
-    const auto job = report::evidenceReportJob(env.db(), project, &error);
-    if (!job) qFatal("no report: %s", qPrintable(error));
+    const auto job = must(report::evidenceReportJob(env.db(), project));
+    if (!job) qFatal("no report for %s", qPrintable(project));
     return draw(*job);
 }
 
@@ -119,8 +118,8 @@ private Q_SLOTS:
     void unknownProjectHasNoReport()
     {
         TestEnv env;
-        QString error;
-        QVERIFY(!report::evidenceReportJob(env.db(), "Nobody", &error) && error.isEmpty());
+        const auto job = report::evidenceReportJob(env.db(), "Nobody");
+        QVERIFY(job && !*job);
     }
 
     void commandLineWritesItAsPdf()

@@ -26,11 +26,10 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 // The history as "name type aucp days completed" lines.
 QString historyOf(QSqlDatabase db)
 {
-    QList<HistoryRow> rows;
-    QString error;
-    if (!readHistory(db, &rows, &error)) return error;
+    const Result<QList<HistoryRow>> rows = readHistory(db);
+    if (!rows) return rows.error();
     QStringList lines;
-    for (const HistoryRow& r : rows)
+    for (const HistoryRow& r : *rows)
         lines << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(r.name, r.type.isEmpty() ? QStringLiteral("-") : r.type)
                      .arg(r.aucp)
@@ -45,9 +44,7 @@ void addCompleted(TestEnv& env, const QString& id, const QString& type, double a
     env.addProject(id, QStringLiteral("Project ") + id, QStringLiteral("Use Case Points"), type);
     env.exec("INSERT INTO Report_UseCase (Project_Id, AUCP, Product) VALUES (?, ?, ?)",
              {id, aucp, 1.0});
-    QString error;
-    if (!storeActual(env.db(), id, {days, QDate(2025, 6, 30), QString()}, &error))
-        qFatal("%s", qPrintable(error));
+    test::must(storeActual(env.db(), id, {days, QDate(2025, 6, 30), QString()}));
 }
 
 } // namespace
@@ -58,14 +55,16 @@ private Q_SLOTS:
     void actualIsReplacedAndCleared()
     {
         TestEnv env;
-        QString error;
-        QVERIFY(storeActual(env.db(), "P1", {12.5, QDate(2025, 3, 1), "first"}, &error));
-        QVERIFY(storeActual(env.db(), "P1", {14.25, QDate(), "second"}, &error));
-        std::optional<Actual> stored;
-        QVERIFY(readActual(env.db(), "P1", &stored, &error));
-        bool removed = false, removedAgain = true;
-        QVERIFY(clearActual(env.db(), "P1", &removed, &error));
-        QVERIFY(clearActual(env.db(), "P1", &removedAgain, &error));
+        QVERIFY(storeActual(env.db(), "P1", {12.5, QDate(2025, 3, 1), "first"}));
+        QVERIFY(storeActual(env.db(), "P1", {14.25, QDate(), "second"}));
+        const Result<std::optional<Actual>> read = readActual(env.db(), "P1");
+        QVERIFY(read);
+        const std::optional<Actual>& stored = *read;
+        const Result<bool> cleared = clearActual(env.db(), "P1");
+        const Result<bool> clearedAgain = clearActual(env.db(), "P1");
+        QVERIFY(cleared);
+        QVERIFY(clearedAgain);
+        const bool removed = *cleared, removedAgain = *clearedAgain;
         QCOMPARE(QVariantList({env.scalar("SELECT COUNT(*) FROM tmcqv_actuals"), stored->days,
                                stored->completed.isNull(), stored->note, removed, removedAgain}),
                  QVariantList({0, 14.25, true, "second", true, false}));
@@ -229,12 +228,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         importHistoryFile(env.db(),
                           writeFile(dir, "name,type,aucp,actual_days\nOld,DEVELOPMENT,5,10\n"));
-        QList<Observation> obs;
-        QString error;
-        QVERIFY(
-            readObservations(env.db(), type, &obs, &error, except.isEmpty() ? QString() : except));
+        const Result<QList<Observation>> obs =
+            readObservations(env.db(), type, except.isEmpty() ? QString() : except);
+        QVERIFY(obs);
         QStringList shown;
-        for (const Observation& o : obs)
+        for (const Observation& o : *obs)
             shown << QStringLiteral("%1 %2/%3").arg(o.name).arg(o.aucp).arg(o.days);
         QCOMPARE(shown.join(QStringLiteral(", ")), expected);
     }

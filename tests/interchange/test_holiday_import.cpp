@@ -33,8 +33,7 @@ QString allDay(const QString& start, const QString& end, const QString& summary)
 QStringList stored(TestEnv& env)
 {
     QStringList out;
-    QString error;
-    for (const StoredHoliday& h : listHolidays(env.db(), &error))
+    for (const StoredHoliday& h : test::must(listHolidays(env.db())))
         out << h.date.toString(Qt::ISODate) + u' ' + h.description;
     return out;
 }
@@ -49,29 +48,29 @@ private Q_SLOTS:
     void newDatesAreAddedAndHeldDatesKeptOnce()
     {
         TestEnv env;
-        QString error;
-        QCOMPARE(addHoliday(env.db(), QDate(2026, 12, 25), &error), AddHolidayResult::Added);
+        QCOMPARE(test::must(addHoliday(env.db(), QDate(2026, 12, 25))), true);
 
         HolidayImport import = holidaysOf(ics::readCalendar(
             calendar({allDay("20261224", "20261227", "Christmas\\, <b>\"break\"</b>"),
                       allDay("20260101", "20260102", "New\\nYear\\;  day")}),
             k2026));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
-        QVERIFY(markHeldHolidays(env.db(), &import, &error));
+        QVERIFY(markHeldHolidays(env.db(), &import));
         QCOMPARE(import.rows.size(), 4);
         QCOMPARE(import.newDates(), 3);
         QVERIFY(import.rows[2].held); // 25 December
 
-        int added = 0;
-        QVERIFY2(storeHolidays(env.db(), import, &added, &error), qPrintable(error));
-        QCOMPARE(added, 3);
+        const Result<int> added = storeHolidays(env.db(), import);
+        QVERIFY2(added, qPrintable(added.error()));
+        QCOMPARE(*added, 3);
         QCOMPARE(stored(env),
                  (QStringList{"2026-01-01 New Year; day", "2026-12-24 Christmas, <b>\"break\"</b>",
                               "2026-12-25 ", "2026-12-26 Christmas, <b>\"break\"</b>"}));
 
         // The same file again adds nothing.
-        QVERIFY(storeHolidays(env.db(), import, &added, &error));
-        QCOMPARE(added, 0);
+        const Result<int> again = storeHolidays(env.db(), import);
+        QVERIFY(again);
+        QCOMPARE(*again, 0);
         QCOMPARE(stored(env).size(), 4);
     }
 
@@ -86,9 +85,7 @@ private Q_SLOTS:
         QCOMPARE(import.refused(), 1);
         QCOMPARE(import.refusals(),
                  QStringLiteral("Line 8: The event's summary is longer than 100 characters."));
-        int added = 0;
-        QString error;
-        QVERIFY(!storeHolidays(env.db(), import, &added, &error));
+        QVERIFY(!storeHolidays(env.db(), import));
         QCOMPARE(stored(env), QStringList{});
     }
 
@@ -98,21 +95,15 @@ private Q_SLOTS:
         const HolidayImport import = holidaysOf(ics::readCalendar(
             calendar({allDay("20260501", "20260502", QStringLiteral("Bell\x07 day\ttoo"))}),
             k2026));
-        int added = 0;
-        QString error;
-        QVERIFY(storeHolidays(env.db(), import, &added, &error));
+        QVERIFY(storeHolidays(env.db(), import));
         QCOMPARE(stored(env), QStringList{"2026-05-01 Bell day too"});
     }
 
     void exportGivesEveryStoredHoliday()
     {
         TestEnv env;
-        QString error;
-        int added = 0;
-        QVERIFY(addHolidays(env.db(), {{QDate(2026, 1, 1), "New Year"}, {QDate(2026, 5, 1), ""}},
-                            &added, &error));
-        QList<ics::HolidayEntry> entries;
-        QVERIFY(planHolidays(env.db(), &entries, &error));
+        QVERIFY(addHolidays(env.db(), {{QDate(2026, 1, 1), "New Year"}, {QDate(2026, 5, 1), ""}}));
+        const QList<ics::HolidayEntry> entries = test::must(planHolidays(env.db()));
         const ics::CalendarRead back = ics::readCalendar(
             ics::writeCalendar(entries, QDateTime(QDate(2026, 1, 2), QTime(8, 0), Qt::UTC)), k2026);
         QVERIFY2(back.ok(), qPrintable(back.error));

@@ -30,10 +30,7 @@ namespace {
 QList<TemplateRow> activityTemplate()
 {
     test::TestEnv env;
-    QString error;
-    const QList<TemplateRow> rows = loadActivityTemplate(env.db(), &error);
-    if (!error.isEmpty()) qFatal("%s", qPrintable(error));
-    return rows;
+    return test::must(loadActivityTemplate(env.db()));
 }
 
 QList<PlanHoliday> holidaysOn(const Dates& dates, const QString& description = {})

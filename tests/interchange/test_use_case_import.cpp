@@ -14,6 +14,17 @@ using tervox::test::TestEnv;
 
 namespace {
 
+// Imports as the dialogs do; the recount of a stored import goes into
+// `recount`. False when the database failed.
+bool importFile(const QSqlDatabase& db, const UseCaseTarget& target, bool store, UseCaseFile* file,
+                estimation::Recount* recount = nullptr)
+{
+    const Result<std::optional<estimation::Recount>> r = importUseCases(db, target, store, file);
+    if (!r) return false;
+    if (recount && *r) *recount = **r;
+    return true;
+}
+
 const QByteArray kHeader =
     "module,use case,complexity,simple actors,average actors,complex actors\n";
 
@@ -81,7 +92,7 @@ private Q_SLOTS:
         QString error;
         estimation::Recount recount;
         UseCaseFile stored = readUseCases(csv::parse(kHeader + "billing,Login,Simple,1,0,0\n"));
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &stored, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &stored, &recount));
         const QStringList before = listOf(env, "P1");
         const QString summaryBefore = summaryOf(env, "P1");
 
@@ -106,7 +117,7 @@ private Q_SLOTS:
                                     ",,,,,\n"                                                // 18
                                     "Billing,\"Quote \"\" <b>&amp;</b>\",Complex,0,0,3\n")); // 19
         QVERIFY2(f.error.isEmpty(), qPrintable(f.error));
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &f, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &f, &recount));
         QCOMPARE(verdicts(f),
                  (QStringList{"2: ok", "3: Module Name Should not be blank",
                               "4: Use Case Name Should not be blank", "5: max 50 characters only!",
@@ -142,18 +153,19 @@ private Q_SLOTS:
         UseCaseFile f = readUseCases(csv::parse(text));
         QString error;
         estimation::Recount imported;
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &f, &imported, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &f, &imported));
         QCOMPARE(f.refused(), 0);
 
         // The same rows stored one by one as the sheet stores them.
         estimation::Recount typed;
         for (const UseCaseRow& r : f.rows)
-            QVERIFY(estimation::storeUseCase(env.db(), "P2",
-                                             {r.entry.module.toUpper(), r.entry.name, r.complexity,
-                                              valueOf(r.entry.actorsSimple),
-                                              valueOf(r.entry.actorsAverage),
-                                              valueOf(r.entry.actorsComplex)},
-                                             "0.5", target("P2").factors, &typed, &error));
+            typed = test::must(estimation::storeUseCase(
+                                   env.db(), "P2",
+                                   {r.entry.module.toUpper(), r.entry.name, r.complexity,
+                                    valueOf(r.entry.actorsSimple), valueOf(r.entry.actorsAverage),
+                                    valueOf(r.entry.actorsComplex)},
+                                   "0.5", target("P2").factors))
+                        .recount;
         QCOMPARE(listOf(env, "P1"), listOf(env, "P2"));
         QCOMPARE(summaryOf(env, "P1"), summaryOf(env, "P2"));
         QCOMPARE(listOf(env, "P1").first(), QStringLiteral("BILLING| Login|Simple|1|0|0|0.5"));
@@ -168,18 +180,18 @@ private Q_SLOTS:
         estimation::Recount recount;
         UseCaseFile old =
             readUseCases(csv::parse(kHeader + "A,Login,Simple,1,0,0\nA,Old,Simple,1,0,0\n"));
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &old, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &old, &recount));
 
         UseCaseFile again = readUseCases(csv::parse(kHeader + "B,LOGIN,Average,2,0,0\n"));
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &again, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &again, &recount));
         QCOMPARE(verdicts(again), QStringList{"2: Use Case Name Already exists"});
-        QVERIFY(importUseCases(env.db(), target("P1", true), true, &again, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1", true), true, &again, &recount));
         QCOMPARE(verdicts(again), QStringList{"2: ok"});
         QCOMPARE(listOf(env, "P1"), QStringList{"B|LOGIN|Average|2|0|0|0.5"});
 
         // A replace whose file is refused leaves the old list.
         UseCaseFile bad = readUseCases(csv::parse(kHeader + "C,New,Simple,0,0,0\n"));
-        QVERIFY(importUseCases(env.db(), target("P1", true), true, &bad, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1", true), true, &bad, &recount));
         QCOMPARE(listOf(env, "P1"), QStringList{"B|LOGIN|Average|2|0|0|0.5"});
     }
 
@@ -190,7 +202,7 @@ private Q_SLOTS:
         UseCaseFile f =
             readUseCases(csv::parse(kHeader + "A,Login,Simple,1,0,0\nA,login,Simple,1,0,0\n"));
         QString error;
-        QVERIFY(importUseCases(env.db(), target("P1"), false, &f, nullptr, &error));
+        QVERIFY(importFile(env.db(), target("P1"), false, &f));
         QCOMPARE(verdicts(f), (QStringList{"2: ok", "3: Use Case Name Already exists"}));
         QCOMPARE(listOf(env, "P1"), QStringList{});
     }
@@ -209,13 +221,13 @@ private Q_SLOTS:
         UseCaseFile f = readUseCases(csv::parse(text));
         QString error;
         estimation::Recount recount;
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &f, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &f, &recount));
         QCOMPARE(f.refused(), 0);
 
-        QList<estimation::StoredUseCase> stored;
-        QVERIFY(estimation::useCases(env.db(), "P1", &stored, &error));
+        const QList<estimation::StoredUseCase> stored =
+            test::must(estimation::useCases(env.db(), "P1"));
         UseCaseFile back = readUseCases(csv::parse(writeUseCases(stored)));
-        QVERIFY(importUseCases(env.db(), target("P2"), true, &back, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P2"), true, &back, &recount));
         QCOMPARE(back.refused(), 0);
         QCOMPARE(listOf(env, "P2"), listOf(env, "P1"));
         QCOMPARE(summaryOf(env, "P2"), summaryOf(env, "P1"));
@@ -231,7 +243,7 @@ private Q_SLOTS:
         UseCaseFile f = readUseCases(csv::parse(text));
         QString error;
         estimation::Recount recount;
-        QVERIFY(importUseCases(env.db(), target("P1"), true, &f, &recount, &error));
+        QVERIFY(importFile(env.db(), target("P1"), true, &f, &recount));
         QCOMPARE(f.refused(), 0);
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_usecase_list").toInt(), 10000);
         QCOMPARE(recount.totals.useCasesAverage, QStringLiteral("10000"));

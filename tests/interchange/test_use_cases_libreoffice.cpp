@@ -22,6 +22,17 @@ using tervox::test::TestEnv;
 
 namespace {
 
+// Imports as the dialogs do; the recount of a stored import goes into
+// `recount`. False when the database failed.
+bool importFile(const QSqlDatabase& db, const UseCaseTarget& target, bool store, UseCaseFile* file,
+                estimation::Recount* recount = nullptr)
+{
+    const Result<std::optional<estimation::Recount>> r = importUseCases(db, target, store, file);
+    if (!r) return false;
+    if (recount && *r) *recount = **r;
+    return true;
+}
+
 // The workbook as an estimator keeps it: headings in their own words and
 // case, counts as numbers, an empty count, a row left blank.
 const char* kMakeWorkbook = R"(
@@ -89,11 +100,11 @@ private Q_SLOTS:
         target.productivity = "0.5";
         QString error;
         estimation::Recount recount;
-        QVERIFY(importUseCases(env.db(), target, true, &file, &recount, &error));
+        QVERIFY(importFile(env.db(), target, true, &file, &recount));
         QCOMPARE(file.refusals(), QString());
 
-        QList<estimation::StoredUseCase> stored;
-        QVERIFY(estimation::useCases(env.db(), "P1", &stored, &error));
+        const QList<estimation::StoredUseCase> stored =
+            test::must(estimation::useCases(env.db(), "P1"));
         QStringList list;
         for (const auto& u : stored)
             list << QStringList{u.module,

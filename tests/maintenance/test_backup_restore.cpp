@@ -76,11 +76,12 @@ template <typename T> T* child(QWidget* w, const char* name)
 QString unusableFile(const QString& kind, const QString& dir, const QString& livePath)
 {
     const QString path = QDir(dir).filePath("candidate.mdb");
+    Database live(fileLocation(livePath));
     if (kind == "text") write(path, "Project list\nAlpha\nBeta\n");
     if (kind == "empty") write(path, QByteArray());
     if (kind == "truncated") {
         const QString whole = QDir(dir).filePath("whole.mdb");
-        if (!backupDatabase(livePath, whole).isEmpty()) qFatal("backup for truncation failed");
+        if (!backupDatabase(live, whole)) qFatal("backup for truncation failed");
         const QByteArray bytes = contentOf(whole);
         write(path, bytes.left(bytes.size() / 2));
     }
@@ -96,7 +97,7 @@ QString unusableFile(const QString& kind, const QString& dir, const QString& liv
         }
         QSqlDatabase::removeDatabase("maker");
     }
-    if (kind == "held" && !backupDatabase(livePath, path).isEmpty()) qFatal("backup failed");
+    if (kind == "held" && !backupDatabase(live, path)) qFatal("backup failed");
     if (kind == "missing") return QDir(dir).filePath("nowhere.mdb");
     if (kind == "itself") return livePath;
     return path;
@@ -113,15 +114,15 @@ private Q_SLOTS:
     {
         TestEnv env;
         env.addProject("A", "Alpha");
-        ConClass writer(env.databasePath());
-        QVERIFY(writer.conopen(nullptr).isEmpty());
+        ConClass writer(&env.database());
+        QVERIFY(writer.conopen(nullptr).ok());
         QSqlQuery q(writer.cn());
         QVERIFY(q.exec("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name) "
                        "VALUES ('B', 'Beta')"));
         QTemporaryDir out;
         const QString target = out.filePath("copy.mdb");
-        QCOMPARE(backupDatabase(env.databasePath(), target), QString());
-        QCOMPARE(checkDatabaseFile(target), QString());
+        QCOMPARE(backupDatabase(env.database(), target).error(), QString());
+        QCOMPARE(checkDatabaseFile(target).error(), QString());
         QCOMPARE(projectsIn(target), (QStringList{"Alpha", "Beta"}));
     }
 
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QTemporaryDir out;
         const QString target = out.filePath("tervox.mdb");
         write(target, "an older backup");
-        QCOMPARE(backupDatabase(env.databasePath(), target), QString());
+        QCOMPARE(backupDatabase(env.database(), target).error(), QString());
         QCOMPARE(projectsIn(target), QStringList{"Alpha"});
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tervox.mdb"});
     }

@@ -22,7 +22,7 @@ QString databaseWithHolidays(TestEnv& env, const QString& dir)
     env.addProject("A", "Alpha");
     env.addProject("B", "Beta");
     const QString file = QDir(dir).filePath("damaged.mdb");
-    if (!backupDatabase(env.databasePath(), file).isEmpty()) qFatal("backup failed");
+    if (!backupDatabase(env.database(), file).error().isEmpty()) qFatal("backup failed");
     sqlite(file, "WITH RECURSIVE d(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM d WHERE i < 3000) "
                  "INSERT INTO tmcqv_holidays (fmc_qv_holiday) "
                  "SELECT date('2000-01-01', '+' || i || ' days') FROM d; "
@@ -70,7 +70,7 @@ private Q_SLOTS:
         const QString file = databaseWithHolidays(env, dir.path());
         if (damaged) {
             damageHolidays(file);
-            QVERIFY(checkDatabaseFile(file).contains("damaged"));
+            QVERIFY(checkDatabaseFile(file).error().contains("damaged"));
         }
         const QByteArray before = [&] {
             QFile f(file);
@@ -78,8 +78,10 @@ private Q_SLOTS:
         }();
         const QString target = dir.filePath("recovered.mdb");
 
-        const Recovery r = recoverDatabase(file, target, env.databasePath(), sqliteTool());
-        QCOMPARE(r.error, QString());
+        const Result<Recovery> recovered =
+            recoverDatabase(file, target, env.databasePath(), sqliteTool());
+        QCOMPARE(recovered.error(), QString());
+        const Recovery& r = *recovered;
         QVERIFY(r.method == ".recover" || r.method == ".dump");
         const RecoveredTable projects = tableOf(r, "project");
         QCOMPARE(projects.before, 2);
@@ -94,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(tableOf(r, "tmcqv_sched_master").recovered, 54);
 
         // A sound Tervox database with nothing of the file but rows.
-        QCOMPARE(checkDatabaseFile(target, Check::Full), QString());
+        QCOMPARE(checkDatabaseFile(target, Check::Full).error(), QString());
         QCOMPARE(sqlite(target, "SELECT count(*) FROM tmcqv_holidays").toLongLong(),
                  holidays.recovered);
         QCOMPARE(sqlite(target, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"),
@@ -135,8 +137,8 @@ private Q_SLOTS:
             file = env.databasePath();
             target = env.databasePath();
         }
-        const Recovery r = recoverDatabase(file, target, env.databasePath(), sqliteTool());
-        QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+        const Result<Recovery> r = recoverDatabase(file, target, env.databasePath(), sqliteTool());
+        QVERIFY2(r.error().contains(cause), qPrintable(r.error()));
         QVERIFY(!QFileInfo::exists(dir.filePath("recovered.mdb")));
         QCOMPARE(QDir(env.dataDir()).entryList({"*partial*"}, QDir::Files | QDir::Hidden),
                  QStringList());

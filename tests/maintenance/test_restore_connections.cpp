@@ -35,11 +35,11 @@ private Q_SLOTS:
         env.addProject("A", "Alpha");
         QTemporaryDir out;
         const QString backup = out.filePath("tervox.mdb");
-        QCOMPARE(backupDatabase(env.databasePath(), backup), QString());
+        QCOMPARE(backupDatabase(env.database(), backup).error(), QString());
         env.addProject("B", "Beta");
         // An open window's connection, and the backup window restoring.
-        ConClass window(env.databasePath());
-        QCOMPARE(window.conopen(nullptr), QString());
+        ConClass window(&env.database());
+        QCOMPARE(window.conopen(nullptr).error(), QString());
         frm_backup backupWindow(env.context());
         backupWindow.findChild<QLineEdit*>("txt_restore")->setText(backup);
         backupWindow.findChild<QPushButton*>("cmd_restore")->click();

@@ -55,7 +55,7 @@ QString schemaOf(const QString& file)
 QString sourceFile(TestEnv& env, const QString& dir, const QString& sql)
 {
     const QString file = QDir(dir).filePath("source.mdb");
-    if (!backupDatabase(env.databasePath(), file).isEmpty()) qFatal("backup failed");
+    if (!backupDatabase(env.database(), file).error().isEmpty()) qFatal("backup failed");
     if (!sql.isEmpty()) sqlite(file, sql);
     return file;
 }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         }
         const QByteArray before = contentOf(source);
 
-        const QString error = restoreDatabase(env.databasePath(), source);
+        const QString error = restoreDatabase(env.database(), source, env.dataDir()).error();
         QVERIFY2(error.contains(cause), qPrintable(error));
         QVERIFY2(error.contains("cannot be restored"), qPrintable(error));
         QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
                  QStringList());
         QCOMPARE(contentOf(source), before);
         // Whatever was refused, the live database still opens.
-        QCOMPARE(createOrUpgradeDatabase(env.databasePath()), QString());
+        QCOMPARE(createOrUpgradeDatabase(env.databasePath()).error(), QString());
     }
 
     void acceptedSourcesBringTheirRowsAndNothingElse_data()
@@ -163,10 +163,10 @@ private Q_SLOTS:
         const QString source = sourceFile(env, dir.path(), sql);
         env.addProject("C", "Gamma");
 
-        QCOMPARE(restoreDatabase(env.databasePath(), source), QString());
+        QCOMPARE(restoreDatabase(env.database(), source, env.dataDir()).error(), QString());
         // The schema is exactly that of a database Tervox makes itself.
         const QString fresh = dir.filePath("fresh.mdb");
-        QCOMPARE(createOrUpgradeDatabase(fresh), QString());
+        QCOMPARE(createOrUpgradeDatabase(fresh).error(), QString());
         QCOMPARE(schemaOf(env.databasePath()), schemaOf(fresh));
         QCOMPARE(env.scalar("PRAGMA user_version").toInt(), currentSchemaVersion());
         QCOMPARE(env.scalar("SELECT fmc_qv_value FROM tmcqv_settings WHERE fmc_qv_key = "
@@ -203,13 +203,13 @@ private Q_SLOTS:
         QByteArray bytes = contentOf(env.databasePath());
         bytes.replace(qsizetype(root - 1) * pageSize, 8, QByteArray(8, '\x7f'));
         put(env.databasePath(), bytes);
-        QVERIFY(checkDatabaseFile(env.databasePath()).contains("damaged"));
-        QVERIFY(createOrUpgradeDatabase(env.databasePath()).contains("damaged"));
+        QVERIFY(checkDatabaseFile(env.databasePath()).error().contains("damaged"));
+        QVERIFY(createOrUpgradeDatabase(env.databasePath()).error().contains("damaged"));
 
-        QCOMPARE(restoreDatabase(env.databasePath(), source), QString());
+        QCOMPARE(restoreDatabase(env.database(), source, env.dataDir()).error(), QString());
         QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
         QCOMPARE(contentOf(safetyCopyPath(env.databasePath())), bytes);
-        QCOMPARE(checkDatabaseFile(env.databasePath(), Check::Full), QString());
+        QCOMPARE(checkDatabaseFile(env.databasePath(), Check::Full).error(), QString());
     }
 };
 

@@ -31,12 +31,12 @@ QStringList snapshotDays(const QString& databasePath)
 QStringList projectsIn(const QString& path)
 {
     QStringList names;
-    withDatabase(path, Access::ReadOnly, [&names](QSqlDatabase db) {
+    (void)withDatabase(path, Access::ReadOnly, [&names](QSqlDatabase db) -> Result<> {
         QSqlQuery q(db);
         q.exec("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
         while (q.next())
             names << q.value(0).toString();
-        return QString();
+        return {};
     });
     return names;
 }
@@ -73,7 +73,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, starts);
         QFETCH(QStringList, days);
         TestEnv env;
-        if (!kept.isEmpty()) QCOMPARE(setSetting(env.db(), kSettingSnapshotsKept, kept), QString());
+        if (!kept.isEmpty())
+            QCOMPARE(setSetting(env.db(), kSettingSnapshotsKept, kept).error(), QString());
         for (int day : starts) {
             env.clock.set(QDate(2026, 1, 1).addDays(day).startOfDay());
             QVERIFY(openDatabaseAtStart(env.context()));
@@ -87,25 +88,25 @@ private Q_SLOTS:
     {
         TestEnv env;
         env.addProject("A", "Alpha");
-        bool taken = false;
-        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 2), &taken), QString());
-        QVERIFY(taken);
+        const Result<bool> taken = takeDailySnapshot(env.databasePath(), QDate(2026, 1, 2));
+        QCOMPARE(taken.error(), QString());
+        QVERIFY(*taken);
         const QString path = snapshotPath(env.databasePath(), QDate(2026, 1, 2));
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Tervox-2026-01-02.mdb"));
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(env.dataDir()).filePath("backups"));
-        QCOMPARE(checkDatabaseFile(path, Check::Full), QString());
+        QCOMPARE(checkDatabaseFile(path, Check::Full).error(), QString());
         QCOMPARE(projectsIn(path), QStringList{"Alpha"});
         // A snapshot is never the target of a backup.
-        QVERIFY(backupDatabase(env.databasePath(), path).contains("database itself"));
+        QVERIFY(backupDatabase(env.database(), path).error().contains("database itself"));
     }
 
     void theBackupWindowListsTheSnapshotsForRestore()
     {
         TestEnv env;
         env.addProject("A", "Alpha");
-        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 1)), QString());
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 1)).error(), QString());
         env.addProject("B", "Beta");
-        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 2)), QString());
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 2)).error(), QString());
         env.addProject("C", "Gamma");
 
         frm_backup w(env.context());

@@ -37,9 +37,8 @@ QString size(const QVariant& v)
 // "id|name|technique|size|pd" per summary row, in the order written.
 QStringList summary(TestEnv& env)
 {
-    QString error;
     QStringList lines;
-    for (const EstimateRow& r : estimationRows(env.db(), &error))
+    for (const EstimateRow& r : must(estimationRows(env.db())))
         lines << QStringList{r.prjid.toString(), r.prjname.toString(), r.tech.toString(),
                              size(r.size), figure(r.pd)}
                      .join(u'|');
@@ -257,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QStringList, projectEfforts);
         TestEnv env;
         fixture(env);
-        QCOMPARE(estimationdata(env.db()), QString());
+        QCOMPARE(estimationdata(env.db()).error(), QString());
         QCOMPARE(summary(env), rows);
         QCOMPARE(efforts(env), projectEfforts);
     }
@@ -270,12 +269,12 @@ private Q_SLOTS:
         env.addProject("T1", "Move", "Task Based Estimation");
         env.addProject("U2", "Intranet");
         useCaseRow(env, "U2", 40, 6);
-        QCOMPARE(estimationdata(env.db()), QString());
+        QCOMPARE(estimationdata(env.db()).error(), QString());
         env.exec("UPDATE project SET fmc_qv_project_name = ? WHERE fmc_qv_project_id = ?",
                  {"Portal 2", "U1"});
         env.exec("DELETE FROM project WHERE fmc_qv_project_id = ?", {"T1"});
         useCaseRow(env, "U2", 44, 7.5);
-        QCOMPARE(estimationdata(env.db()), QString());
+        QCOMPARE(estimationdata(env.db()).error(), QString());
         QCOMPARE(summary(env), (QStringList{"U1|Portal 2|Use Case Points|80.5|12",
                                             "U2|Intranet|Use Case Points|44|7.5"}));
         QCOMPARE(env.scalar("SELECT MIN(rowkey) || ' ' || MAX(rowkey) FROM "
@@ -290,7 +289,7 @@ private Q_SLOTS:
         env.addProject("M1", "Billing", "FPAII");
         markTwoTransaction(env, "M1", 1, "4", "6");
         workedExample(env, "M2", "Payroll");
-        QCOMPARE(estimationdata(env.databasePath()), QString());
+        QCOMPARE(estimationdata(env.database()).error(), QString());
         QCOMPARE(summary(env),
                  (QStringList{"M1|Billing|FPAII|3.601|5.54", "M2|Payroll|FPAII|15.181|23.36"}));
         QCOMPARE(env.scalar("SELECT count(*) FROM Report_fpa2").toInt(), 1);
@@ -335,13 +334,13 @@ private Q_SLOTS:
         env.addProject("F1", "Ledger", "Function Points");
         env.exec("INSERT INTO Report_FP (ProjectId, T_AdjFP, PerDays) VALUES (?,?,?)",
                  {"F1", 100, 20});
-        QCOMPARE(estimationdata(env.db()), QString());
+        QCOMPARE(estimationdata(env.db()).error(), QString());
         const QStringList rowsBefore = summary(env);
         useCaseRow(env, "U1", 90, 15); // a newer figure the failed rebuild must not write
         breakage(env);
         const QStringList effortsBefore = efforts(env);
 
-        const QString error = estimationdata(env.db());
+        const QString error = estimationdata(env.db()).error();
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(summary(env), rowsBefore);
         QCOMPARE(efforts(env), effortsBefore);

@@ -59,11 +59,9 @@ void saveCosting(TestEnv& env, const QString& name, double perDay,
 
 report::ReportJob costJob(TestEnv& env, const QString& name)
 {
-    const CostReportSource source = prepareCostReport(env.db(), name);
-    if (!source.error.isEmpty()) qFatal("%s", qPrintable(source.error));
-    QString error;
-    return report::costEstimationReport(env.db(), source.projectId, source.organisation, name,
-                                        &error);
+    const CostReportSource source = must(prepareCostReport(env.db(), name));
+    return must(
+        report::costEstimationReport(env.db(), source.projectId, source.organisation, name));
 }
 
 } // namespace
@@ -81,7 +79,7 @@ private Q_SLOTS:
             "fmcqv_size, fmcqv_pd) VALUES ('P1', 'Alpha', 'Use Case Points', 202.6128, 10.125),"
             "('P2', 'Beta', 'LOC', NULL, NULL), ('P3', 'Gamma', 'Task Based Estimation', 0, 7)");
         QString error;
-        const Drawing d = draw(report::allProjectsReport(env.db(), "Acme Estimators", &error));
+        const Drawing d = draw(must(report::allProjectsReport(env.db(), "Acme Estimators")));
         QVERIFY(error.isEmpty());
         QCOMPARE(d.pages, 1);
 
@@ -124,7 +122,7 @@ private Q_SLOTS:
         QString error;
         // Room for the headers and three lines on the first page.
         const Drawing d =
-            draw(report::allProjectsReport(env.db(), "Org", &error), QSizeF(11906, 6400));
+            draw(must(report::allProjectsReport(env.db(), "Org")), QSizeF(11906, 6400));
         QCOMPARE(d.pages, 2);
         QCOMPARE(d.textsOn(1).count("Project Name"), 1);
         QCOMPARE(d.textsOn(2).count("Project Name"), 1);
@@ -161,7 +159,7 @@ private Q_SLOTS:
         if (withFigures) addFigures(env, "P1", 10.125);
         addFigures(env, "P2", 99);
         QString error;
-        const report::ReportJob job = report::projectSummaryReport(env.db(), kUcp, "P1", &error);
+        const report::ReportJob job = must(report::projectSummaryReport(env.db(), kUcp, "P1"));
         QVERIFY(error.isEmpty());
         QCOMPARE(job.layout.caption, QString("REPORT ON USE CASE POINTS"));
         const Drawing d = draw(job);
@@ -196,7 +194,7 @@ private Q_SLOTS:
         env.addProject("P2", "Beta");
         addUseCase(env, "P2", "Billing", "Not of this project");
         QString error;
-        const report::ReportJob job = report::projectDetailReport(env.db(), kUcp, "P1", &error);
+        const report::ReportJob job = must(report::projectDetailReport(env.db(), kUcp, "P1"));
         QVERIFY(error.isEmpty());
         const Drawing d = draw(job);
         QCOMPARE(d.count("Module Name :"), 2);
@@ -280,8 +278,8 @@ private Q_SLOTS:
         QString error;
         const report::ReportJob job =
             report == "cost"     ? costJob(env, name)
-            : report == "detail" ? report::projectDetailReport(env.db(), kUcp, "P1", &error)
-                                 : report::projectSummaryReport(env.db(), kUcp, "P1", &error);
+            : report == "detail" ? must(report::projectDetailReport(env.db(), kUcp, "P1"))
+                                 : must(report::projectSummaryReport(env.db(), kUcp, "P1"));
         QVERIFY(error.isEmpty());
         QCOMPARE(draw(job).collisions(), QStringList());
     }

@@ -215,8 +215,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         TestEnv env;
         env.addProject("P1", "Alpha");
-        ConClass con(env.databasePath());
-        con.conopen(nullptr);
+        ConClass con(&env.database());
+        QVERIFY(con.conopen(nullptr));
         QWidget host;
         QVERIFY(!costreport_print(env.context(), con, name, &host));
         QCOMPARE(env.prompter.prompts.size(), 1);
@@ -236,8 +236,8 @@ private Q_SLOTS:
         addFigures(env, "P1", 10);
         addFigures(env, "P2", 4);
         env.exec("UPDATE project SET fmc_qv_pd_cost = 50");
-        ConClass con(env.databasePath());
-        con.conopen(nullptr);
+        ConClass con(&env.database());
+        QVERIFY(con.conopen(nullptr));
         QWidget host;
         QVERIFY(costreport_print(env.context(), con, "Alpha", &host));
         QVERIFY(costreport_print(env.context(), con, "Beta", &host));

@@ -50,10 +50,10 @@ private Q_SLOTS:
     void conopenTwiceLeavesOneOpenConnection()
     {
         TestEnv env;
-        ConClass con(env.databasePath());
-        QVERIFY(con.conopen(&env.prompter).isEmpty());
+        ConClass con(&env.database());
+        QVERIFY(con.conopen(&env.prompter).ok());
         const int before = QSqlDatabase::connectionNames().size();
-        QVERIFY(con.conopen(&env.prompter).isEmpty());
+        QVERIFY(con.conopen(&env.prompter).ok());
         QCOMPARE(QSqlDatabase::connectionNames().size(), before);
         QVERIFY(con.isOpen());
         QVERIFY(env.prompter.prompts.isEmpty());
@@ -61,7 +61,8 @@ private Q_SLOTS:
 
     void conclosingAnUnopenedConnectionDoesNothing()
     {
-        ConClass con(QStringLiteral("/nonexistent/Tervox.mdb"));
+        Database database(fileLocation(QStringLiteral("/nonexistent/Tervox.mdb")));
+        ConClass con(&database);
         con.conclose();
         QVERIFY(!con.isOpen());
     }
@@ -71,8 +72,9 @@ private Q_SLOTS:
         RecordingPrompter prompter;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Tervox.mdb"));
-        ConClass con(path);
-        QVERIFY(!con.conopen(&prompter).isEmpty());
+        Database database(fileLocation(path));
+        ConClass con(&database);
+        QVERIFY(!con.conopen(&prompter).ok());
         QCOMPARE(prompter.prompts.size(), 1);
         QCOMPARE(prompter.prompts.first().kind, Prompt::Plain);
         QCOMPARE(prompter.prompts.first().title, QStringLiteral("Tervox"));
@@ -114,13 +116,14 @@ private Q_SLOTS:
         const QByteArray bytes = before.readAll();
         before.close();
 
-        QVERIFY(!createOrUpgradeDatabase(path).isEmpty());
+        QVERIFY(!createOrUpgradeDatabase(path).ok());
         RecordingPrompter prompter;
-        ConClass con(path);
-        QVERIFY(!con.conopen(&prompter).isEmpty());
+        Database database(fileLocation(path));
+        ConClass con(&database);
+        QVERIFY(!con.conopen(&prompter).ok());
         QCOMPARE(prompter.prompts.size(), 1);
         QVERIFY(!con.isOpen());
-        QVERIFY(!checkDatabaseFile(path).isEmpty());
+        QVERIFY(!checkDatabaseFile(path).ok());
 
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
@@ -140,10 +143,10 @@ private Q_SLOTS:
         TestEnv env;
         env.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         const QString expected = QStringLiteral("unknown schema version %1").arg(version);
-        QVERIFY(createOrUpgradeDatabase(env.databasePath()).contains(expected));
-        QVERIFY(checkDatabaseFile(env.databasePath()).contains(expected));
-        ConClass con(env.databasePath());
-        QVERIFY(con.conopen(nullptr).contains(expected));
+        QVERIFY(createOrUpgradeDatabase(env.databasePath()).error().contains(expected));
+        QVERIFY(checkDatabaseFile(env.databasePath()).error().contains(expected));
+        ConClass con(&env.database());
+        QVERIFY(con.conopen(nullptr).error().contains(expected));
         QVERIFY(!con.isOpen());
     }
 
@@ -154,16 +157,16 @@ private Q_SLOTS:
         std::thread other = otherWriter(env.databasePath(), 300, locked);
         locked.get_future().wait();
         // Read, then write, in one transaction, while the other holds the lock.
-        QString error;
         ScopedTransaction tx(env.db());
-        const bool begun = tx.begin(&error);
+        const Result<> begun = tx.begin();
         const int seen = env.scalar("SELECT count(*) FROM tmcqv_holidays").toInt();
-        QSqlQuery add(env.db());
-        const bool added = runBound(add, "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)",
-                                    {QStringLiteral("2026-12-%1").arg(26 + seen)}, &error);
-        const bool committed = added && tx.commit(&error);
+        const Result<QSqlQuery> added =
+            runSql(env.db(), "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES (?)",
+                   {QStringLiteral("2026-12-%1").arg(26 + seen)});
+        const Result<> committed = added ? tx.commit() : Result<>(added.failure());
         other.join();
-        QVERIFY2(begun && added && committed, qPrintable(error));
+        QVERIFY2(begun && added && committed,
+                 qPrintable(begun.error() + added.error() + committed.error()));
         QCOMPARE(seen, 1);
         QCOMPARE(env.scalar("SELECT group_concat(fmc_qv_holiday) FROM tmcqv_holidays").toString(),
                  QStringLiteral("2026-12-25,2026-12-27"));
@@ -172,30 +175,30 @@ private Q_SLOTS:
     void aWriterThatCannotStartIsToldTheDatabaseIsBusy()
     {
         TestEnv env;
-        ConClass other(env.databasePath());
-        QVERIFY(other.conopen(nullptr).isEmpty());
+        ConClass other(&env.database());
+        QVERIFY(other.conopen(nullptr).ok());
         QSqlQuery hold(other.cn());
         QVERIFY(hold.exec("BEGIN IMMEDIATE"));
         QVERIFY(hold.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-12-25')"));
         QVERIFY(QSqlQuery(env.db()).exec("PRAGMA busy_timeout = 50"));
 
         // The organisation is saved as a delete and an add in one transaction.
-        const QString error = saveOrganisation(env.db(), "Never", "stored");
+        const QString error = saveOrganisation(env.db(), "Never", "stored").error();
         QVERIFY2(error.contains("The database is busy") && error.contains("try again"),
                  qPrintable(error));
         QVERIFY(hold.exec("COMMIT"));
         QCOMPARE(env.scalar("SELECT count(*) FROM Tmcqv_CompanyDetails").toInt(), 0);
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_holidays").toInt(), 1);
-        QCOMPARE(saveOrganisation(env.db(), "Now", "stored"), QString());
+        QCOMPARE(saveOrganisation(env.db(), "Now", "stored").error(), QString());
     }
 
     void aRowAddedThroughOneConnectionIsSeenByAnother()
     {
         TestEnv env;
-        ConClass a(env.databasePath());
-        ConClass b(env.databasePath());
-        QVERIFY(a.conopen(nullptr).isEmpty());
-        QVERIFY(b.conopen(nullptr).isEmpty());
+        ConClass a(&env.database());
+        ConClass b(&env.database());
+        QVERIFY(a.conopen(nullptr).ok());
+        QVERIFY(b.conopen(nullptr).ok());
         QSqlQuery readFirst(b.cn());
         QVERIFY(readFirst.exec("SELECT count(*) FROM project"));
         QVERIFY(readFirst.next());
@@ -289,20 +292,19 @@ private Q_SLOTS:
     void upgradingTwiceChangesNothing()
     {
         TestEnv env;
-        QVERIFY(createOrUpgradeDatabase(env.databasePath()).isEmpty());
+        QVERIFY(createOrUpgradeDatabase(env.databasePath()).ok());
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_ucwts").toInt(), 1);
         QCOMPARE(env.scalar("PRAGMA user_version").toInt(), currentSchemaVersion());
-        QVERIFY(checkDatabaseFile(env.databasePath()).isEmpty());
+        QVERIFY(checkDatabaseFile(env.databasePath()).ok());
     }
 
     void organisationSaveReplacesTheRow()
     {
         TestEnv env;
-        QVERIFY(saveOrganisation(env.db(), "First", "a").isEmpty());
-        QVERIFY(saveOrganisation(env.db(), "Second", "Line 1\nLine 2\nLine 3").isEmpty());
+        QVERIFY(saveOrganisation(env.db(), "First", "a").ok());
+        QVERIFY(saveOrganisation(env.db(), "Second", "Line 1\nLine 2\nLine 3").ok());
         QCOMPARE(env.scalar("SELECT count(*) FROM Tmcqv_CompanyDetails").toInt(), 1);
-        QString error;
-        const Organisation org = loadOrganisation(env.db(), &error);
+        const Organisation org = must(loadOrganisation(env.db()));
         QCOMPARE(org.name, QStringLiteral("Second"));
         QCOMPARE(org.address, QStringLiteral("Line 1\nLine 2\nLine 3"));
     }
@@ -310,28 +312,26 @@ private Q_SLOTS:
     void settingsHaveTheirDefaultsAndAreReplacedWhenStored()
     {
         TestEnv env;
-        QString error;
-        QCOMPARE(settingValue(env.db(), kSettingHoursPerDay, "0", &error), QStringLiteral("8"));
-        QCOMPARE(settingValue(env.db(), kSettingSnapshotsKept, "0", &error), QStringLiteral("7"));
-        QCOMPARE(settingValue(env.db(), "no such key", "fallback", &error),
+        QCOMPARE(must(settingValue(env.db(), kSettingHoursPerDay, "0")), QStringLiteral("8"));
+        QCOMPARE(must(settingValue(env.db(), kSettingSnapshotsKept, "0")), QStringLiteral("7"));
+        QCOMPARE(must(settingValue(env.db(), "no such key", "fallback")),
                  QStringLiteral("fallback"));
-        QVERIFY(setSetting(env.db(), kSettingHoursPerDay, "7.5").isEmpty());
-        QCOMPARE(settingValue(env.db(), kSettingHoursPerDay, "0", &error), QStringLiteral("7.5"));
+        QVERIFY(setSetting(env.db(), kSettingHoursPerDay, "7.5").ok());
+        QCOMPARE(must(settingValue(env.db(), kSettingHoursPerDay, "0")), QStringLiteral("7.5"));
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_settings WHERE fmc_qv_key = ?",
                             {kSettingHoursPerDay})
                      .toInt(),
                  1);
-        QVERIFY(error.isEmpty());
     }
 
     void aFailedOrganisationSaveKeepsTheOldRow()
     {
         TestEnv env;
-        QVERIFY(saveOrganisation(env.db(), "Kept", "").isEmpty());
+        QVERIFY(saveOrganisation(env.db(), "Kept", "").ok());
         // A trigger makes the add fail after the delete has run.
         env.exec("CREATE TRIGGER refuse BEFORE INSERT ON Tmcqv_CompanyDetails "
                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        QVERIFY(!saveOrganisation(env.db(), "Lost", "").isEmpty());
+        QVERIFY(!saveOrganisation(env.db(), "Lost", "").ok());
         QCOMPARE(env.scalar("SELECT fmc_qv_companyname FROM Tmcqv_CompanyDetails").toString(),
                  QStringLiteral("Kept"));
     }

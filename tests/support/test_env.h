@@ -14,6 +14,18 @@
 
 namespace tervox::test {
 
+// The value of a store call that the test expects to succeed; a failure ends
+// the test program with its reason.
+template <typename T> T must(Result<T> r)
+{
+    if (!r) qFatal("store call failed: %s", qPrintable(r.error()));
+    return std::move(r).value();
+}
+inline void must(const Result<>& r)
+{
+    if (!r) qFatal("store call failed: %s", qPrintable(r.error()));
+}
+
 class TestEnv {
 public:
     // Creates the database by the real migrations; "today" is fixed.
