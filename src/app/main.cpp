@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
 
 using namespace tervox;
 
@@ -49,6 +52,11 @@ struct Options {
         QStringLiteral("Folder holding the database file Tervox.mdb (default: $TERVOX_DATA_DIR, "
                        "else the application data folder)."),
         QStringLiteral("DIR")};
+    QCommandLineOption database{
+        QStringLiteral("database"),
+        QStringLiteral("The database: a team's postgresql:// URL or the path of a database file "
+                       "(default: $TERVOX_DATABASE, else Tervox.mdb in the data folder)."),
+        QStringLiteral("URL")};
 
     explicit Options(QCommandLineParser& parser)
         : help(parser.addHelpOption()), version(parser.addVersionOption())
@@ -58,6 +66,7 @@ struct Options {
                            "prices them on that estimate."));
         parser.addOption(startupCheck);
         parser.addOption(dataDir);
+        parser.addOption(database);
     }
 };
 
@@ -101,8 +110,15 @@ int main(int argc, char** argv)
     context.prompter = &prompter;
     context.clock = &clock;
     context.dataDir = resolveDataDir(QApplication::arguments());
-    context.databasePath = QDir(context.dataDir).filePath(kDatabaseFileName);
-    Database database(fileLocation(context.databasePath));
+    // A location that cannot be used is refused as a bad option is.
+    const Result<DatabaseLocation> location =
+        resolveLocation(QApplication::arguments(), context.dataDir);
+    if (!location) {
+        std::fprintf(stderr, "tervox: %s\n", qPrintable(location.error()));
+        return 1;
+    }
+    context.databasePath = location->onServer() ? QString() : location->filePath;
+    Database database(*location);
     context.database = &database;
     context.databaseEvents = &database.events();
 
@@ -110,7 +126,18 @@ int main(int argc, char** argv)
     // cannot be used is reported and left as it is.
     const bool writable = openDatabaseAtStart(context);
 
+    // Other users' changes reach the open windows (a server; a file's news
+    // needs nothing).
+    if (writable && database.onServer()) {
+        if (const Result<> heard = database.listen(); !heard)
+            prompter.plain(kAppTitle, heard.error());
+    }
+
     Estimator estimator(context, taskWindows());
+    // Which database is open, for as long as the window is.
+    auto* shownDatabase = new QLabel(database.shown());
+    shownDatabase->setObjectName(QStringLiteral("lbl_database"));
+    estimator.statusBar()->addPermanentWidget(shownDatabase);
     auto* splash = new frmSplash(context);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 splashTimerStarted = sinceStart.elapsed();

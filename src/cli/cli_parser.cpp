@@ -79,15 +79,17 @@ QString commandList(const QList<CommandSpec>& list)
 
 QString overallHelp()
 {
-    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] COMMAND [options]\n"
-                          "       tervox-cli COMMAND --help\n"
-                          "       tervox-cli --version | --help\n\ncommands:\n") +
+    return QStringLiteral(
+               "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] COMMAND [options]\n"
+               "       tervox-cli COMMAND --help\n"
+               "       tervox-cli --version | --help\n\ncommands:\n") +
            commandList(sortedCommands()) + u'\n' + exitStatusText();
 }
 
 QString groupHelp(const QString& group)
 {
-    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] %1 COMMAND [options]\n\n"
+    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] %1 COMMAND "
+                          "[options]\n\n"
                           "commands:\n")
                .arg(group) +
            commandList(sortedCommands(group)) + u'\n' + exitStatusText();
@@ -109,8 +111,8 @@ QString optionRows(const QList<OptionSpec>& options)
 
 QString commandHelp(const CommandSpec& c)
 {
-    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] ") + synopsis(c) +
-                   QStringLiteral("\n\n") + c.summary + u'\n';
+    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] ") +
+                   synopsis(c) + QStringLiteral("\n\n") + c.summary + u'\n';
     if (!c.details.isEmpty()) text += u'\n' + c.details.trimmed() + u'\n';
     if (!c.positionals.isEmpty()) {
         text += QStringLiteral("\narguments:\n");
@@ -141,14 +143,14 @@ const CommandSpec* findCommand(const QString& name)
 }
 
 // Takes the command's words out of `args`: the first bare word, and for a
-// group the next one. Options of every command (and the value of
-// --data-dir) may stand before them.
+// group the next one. Options of every command (and the values of
+// --data-dir and --database) may stand before them.
 QString takeCommandName(QStringList& args)
 {
     QString name;
     for (int i = 0; i < args.size();) {
         const QString& a = args.at(i);
-        if (a == QStringLiteral("--") + kDataDir) {
+        if (a == QStringLiteral("--") + kDataDir || a == QStringLiteral("--") + kDatabase) {
             i += 2;
             continue;
         }
@@ -237,11 +239,11 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
         resolveDataDir(parser.isSet(kDataDir)
                            ? QStringList{QStringLiteral("--") + kDataDir, parser.value(kDataDir)}
                            : QStringList());
-    const Result<DatabaseLocation> location = resolveLocation(
-        parser.isSet(kDatabase) ? QStringList{QStringLiteral("--") + kDatabase,
-                                              parser.value(kDatabase)}
-                                : QStringList(),
-        dataDir);
+    const Result<DatabaseLocation> location =
+        resolveLocation(parser.isSet(kDatabase)
+                            ? QStringList{QStringLiteral("--") + kDatabase, parser.value(kDatabase)}
+                            : QStringList(),
+                        dataDir);
     Context ctx{*command,
                 dataDir,
                 location && !location->onServer() ? location->filePath : QString(),

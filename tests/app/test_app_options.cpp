@@ -19,6 +19,11 @@ private Q_SLOTS:
         QTest::newRow("-h is --help") << QStringList{"-h"} << false << 0 << QStringList{"Usage:"};
         QTest::newRow("--version prints the name and version without a display")
             << QStringList{"--version"} << false << 0 << QStringList{"Tervox 1.0.0"};
+        QTest::newRow("--help names the database option")
+            << QStringList{"--help"} << false << 0 << QStringList{"--database <URL>"};
+        QTest::newRow("a database URL of another kind is refused")
+            << QStringList{"--database", "mysql://db.example/tervox"} << true << 1
+            << QStringList{"The database URL mysql://db.example/tervox cannot be used"};
         QTest::newRow("an unknown option is refused")
             << QStringList{"--no-such-option"} << true << 1
             << QStringList{"Unknown option 'no-such-option'"};

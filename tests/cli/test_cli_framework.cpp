@@ -70,6 +70,55 @@ private Q_SLOTS:
         QVERIFY(r.out.isEmpty());
     }
 
+    // Where the database is: --database, else $TERVOX_DATABASE, else the data
+    // folder's file. A location that cannot be used is bad input (2); a server
+    // that does not answer may do so later (3). Nothing is created then.
+    void theDatabaseIsFoundWhereItIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("printed"); // in stdout, or in stderr on a failure
+        QTest::newRow("no name: the data folder's file")
+            << QStringList{"init"} << "" << 0 << "DATA/Tervox.mdb";
+        QTest::newRow("a file named by --database")
+            << QStringList{"--database", "DATA/team.mdb", "init"} << "" << 0 << "DATA/team.mdb";
+        QTest::newRow("a file named by the variable")
+            << QStringList{"init"} << "DATA/env.mdb" << 0 << "DATA/env.mdb";
+        QTest::newRow("--database goes before the variable")
+            << QStringList{"--database", "DATA/option.mdb", "init"} << "DATA/env.mdb" << 0
+            << "DATA/option.mdb";
+        QTest::newRow("a URL of another kind")
+            << QStringList{"--database", "mysql://db.example/tervox", "init"} << "" << 2
+            << "tervox-cli: The database URL mysql://db.example/tervox cannot be used: Tervox "
+               "works with PostgreSQL servers";
+        QTest::newRow("a bad port") << QStringList{"init"} << "postgresql://db.example:70000/tervox"
+                                    << 2 << "the port must be a number from 1 to 65535";
+        QTest::newRow("a server that does not answer")
+            << QStringList{"--database", "postgresql:///tervox?host=DATA/no-server", "init"} << ""
+            << 3 << "no PostgreSQL server answers there";
+    }
+    void theDatabaseIsFoundWhereItIsNamed()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, variable);
+        QFETCH(int, status);
+        QFETCH(QString, printed);
+        QTemporaryDir data;
+        const auto here = [&](QString text) { return text.replace("DATA", data.path()); };
+        for (QString& a : args)
+            a = here(a);
+        const ProcessRun r =
+            runProcess(QStringLiteral(TERVOX_CLI), QStringList{"--data-dir", data.path()} + args,
+                       variable.isEmpty() ? QStringList{"TERVOX_DATABASE="}
+                                          : QStringList{"TERVOX_DATABASE=" + here(variable)});
+        QCOMPARE(r.status, status);
+        QVERIFY2((status == 0 ? r.out : r.err).contains(here(printed)), qPrintable(r.out + r.err));
+        if (status != 0)
+            QCOMPARE(QDir(data.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList());
+    }
+
     void aFailingDatabaseGivesStatusThree()
     {
         TestEnv env;
