@@ -26,9 +26,9 @@ ConClass::~ConClass()
 Result<> ConClass::conopen(Prompter* prompter)
 {
     conclose();
-    Result<QSqlDatabase> db = database_
-                                  ? database_->open(name_)
-                                  : Result<QSqlDatabase>(Failure{QStringLiteral("No database is open.")});
+    Result<QSqlDatabase> db =
+        database_ ? database_->open(name_)
+                  : Result<QSqlDatabase>(Failure{QStringLiteral("No database is open.")});
     if (db) return {};
     conclose();
     if (prompter) prompter->plain(kAppTitle, db.error());

@@ -96,7 +96,8 @@ QString serverRefusal(const DatabaseLocation& l, const QString& engineText)
         cause = QStringLiteral("the server has no database %1; create it first (see the README, "
                                "\"A team database\")")
                     .arg(after(QStringLiteral("database ")).section(u' ', 0, 0));
-    else if (text.contains(QStringLiteral("role")) && text.contains(QStringLiteral("does not exist")))
+    else if (text.contains(QStringLiteral("role")) &&
+             text.contains(QStringLiteral("does not exist")))
         cause = QStringLiteral("the server knows no user %1")
                     .arg(after(QStringLiteral("role ")).section(u' ', 0, 0));
     else if (text.contains(QStringLiteral("Connection refused")) ||
@@ -105,10 +106,13 @@ QString serverRefusal(const DatabaseLocation& l, const QString& engineText)
              text.contains(QStringLiteral("timeout expired")) ||
              text.contains(QStringLiteral("Network is unreachable")) ||
              text.contains(QStringLiteral("No route to host")))
-        cause = QStringLiteral("no PostgreSQL server answers there (%1)")
-                    .arg(text.section(QStringLiteral("failed: "), -1).section(u'?', 0, 0).trimmed());
+        cause =
+            QStringLiteral("no PostgreSQL server answers there (%1)")
+                .arg(text.section(QStringLiteral("failed: "), -1).section(u'?', 0, 0).trimmed());
     else
-        cause = text.section(QStringLiteral("failed: "), -1).remove(QStringLiteral("FATAL: ")).trimmed();
+        cause = text.section(QStringLiteral("failed: "), -1)
+                    .remove(QStringLiteral("FATAL: "))
+                    .trimmed();
     return QStringLiteral("The database %1 cannot be opened: %2.").arg(where, cause);
 }
 
@@ -140,8 +144,8 @@ Result<QSqlDatabase> openServer(const QString& name, const DatabaseLocation& l)
     // only clutter a terminal.
     for (const QString& setting : {QStringLiteral("SET lock_timeout = 10000"),
                                    QStringLiteral("SET client_min_messages = warning")}) {
-        const Result<QSqlQuery> q = runSql(db, setting);
-        if (!q) return q.failure();
+        const Result<> set = runCommand(db, setting);
+        if (!set) return set.failure();
     }
     return db;
 }

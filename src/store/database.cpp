@@ -63,8 +63,7 @@ Result<QSqlDatabase> Database::open(const QString& name)
 
 Result<> Database::withConnection(const std::function<Result<>(QSqlDatabase)>& work)
 {
-    return tervox::withConnection(location_,
-                                  isReadOnly() ? Access::ReadOnly : Access::ReadWrite,
+    return tervox::withConnection(location_, isReadOnly() ? Access::ReadOnly : Access::ReadWrite,
                                   [&](QSqlDatabase db) {
                                       setNewsReceiver(db, this);
                                       return work(db);
@@ -89,11 +88,11 @@ Result<> Database::listen()
                        failureOf(driver->lastError()).text};
     }
     listener_ = name;
-    QObject::connect(driver, &QSqlDriver::notification, events_.get(),
-                     [this](const QString&, QSqlDriver::NotificationSource,
-                            const QVariant& payload) {
-                         if (const auto news = newsOfPayload(payload.toString())) receive(*news);
-                     });
+    QObject::connect(
+        driver, &QSqlDriver::notification, events_.get(),
+        [this](const QString&, QSqlDriver::NotificationSource, const QVariant& payload) {
+            if (const auto news = newsOfPayload(payload.toString())) receive(*news);
+        });
     return {};
 }
 

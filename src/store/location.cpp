@@ -83,8 +83,8 @@ Result<DatabaseLocation> parseUrl(const QString& text, const QString& scheme)
     for (const QString& pair : query.split(u'&', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');
         if (eq <= 0)
-            return badUrl(text, QStringLiteral("\"%1\" is not a setting of the form key=value")
-                                    .arg(pair));
+            return badUrl(
+                text, QStringLiteral("\"%1\" is not a setting of the form key=value").arg(pair));
         const QString key = decoded(pair.left(eq));
         const QString value = decoded(pair.mid(eq + 1));
         if (key == QStringLiteral("host"))

@@ -16,10 +16,10 @@ const char* const kPendingProperty = "tervoxPendingNews";
 const QChar kSeparator = QChar(0x1f);
 
 const QString kTopicNames[] = {
-    QStringLiteral("projects"), QStringLiteral("usecases"),     QStringLiteral("ratings"),
-    QStringLiteral("weights"),  QStringLiteral("holidays"),     QStringLiteral("costitems"),
-    QStringLiteral("costing"),  QStringLiteral("schedule"),     QStringLiteral("organisation"),
-    QStringLiteral("summary"),  QStringLiteral("evidence"),     QStringLiteral("settings"),
+    QStringLiteral("projects"), QStringLiteral("usecases"), QStringLiteral("ratings"),
+    QStringLiteral("weights"),  QStringLiteral("holidays"), QStringLiteral("costitems"),
+    QStringLiteral("costing"),  QStringLiteral("schedule"), QStringLiteral("organisation"),
+    QStringLiteral("summary"),  QStringLiteral("evidence"), QStringLiteral("settings"),
     QStringLiteral("replaced"),
 };
 
@@ -91,7 +91,8 @@ Result<> announce(const QSqlDatabase& db, DataTopic topic, const QString& key)
 void setNewsReceiver(const QSqlDatabase& db, NewsReceiver* receiver)
 {
     if (QSqlDriver* d = db.driver())
-        d->setProperty(kReceiverProperty, QVariant::fromValue(reinterpret_cast<quintptr>(receiver)));
+        d->setProperty(kReceiverProperty,
+                       QVariant::fromValue(reinterpret_cast<quintptr>(receiver)));
 }
 
 void deliverNews(const QSqlDatabase& db)

@@ -20,8 +20,7 @@ const QString kByName =
 const QString kById =
     QStringLiteral("SELECT %1 FROM project WHERE fmc_qv_project_id = ? ORDER BY rowkey LIMIT 1")
         .arg(kColumns);
-const QString kNames =
-    QStringLiteral("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
+const QString kNames = QStringLiteral("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
 const QString kNamesOfTechnique = QStringLiteral(
     "SELECT fmc_qv_project_name FROM project WHERE fmc_et_est_tech = ? ORDER BY rowkey");
 const QString kIds = QStringLiteral("SELECT fmc_qv_project_id FROM project ORDER BY rowkey");
@@ -184,9 +183,8 @@ Result<bool> nameTaken(const QSqlDatabase& db, const QString& name)
 
 Result<> add(const QSqlDatabase& db, const Project& p)
 {
-    const Result<QSqlQuery> q =
-        runSql(db, kInsert,
-               {p.id, p.name, p.type, dateValue(p.start), dateValue(p.end), p.technique});
+    const Result<QSqlQuery> q = runSql(
+        db, kInsert, {p.id, p.name, p.type, dateValue(p.start), dateValue(p.end), p.technique});
     if (!q) return q.failure();
     return announce(db, DataTopic::Projects, p.id);
 }

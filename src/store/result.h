@@ -26,8 +26,7 @@ inline QString failureText(QString text)
 }
 } // namespace detail
 
-template <typename T = void>
-class [[nodiscard]] Result {
+template <typename T = void> class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure)
@@ -58,8 +57,7 @@ private:
     bool lostRace_ = false;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Failure failure)

@@ -64,7 +64,8 @@ QString forServer(const QString& statement)
         {QRegularExpression(QStringLiteral("\\bINTEGER\\b"),
                             QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("BIGINT")},
-        {QRegularExpression(QStringLiteral("\\bREAL\\b"), QRegularExpression::CaseInsensitiveOption),
+        {QRegularExpression(QStringLiteral("\\bREAL\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("DOUBLE PRECISION")},
         {QRegularExpression(QStringLiteral("\\bVARCHAR\\s*\\(\\s*\\d+\\s*\\)"),
                             QRegularExpression::CaseInsensitiveOption),
@@ -81,7 +82,8 @@ Result<> seedFactorWeights(const QSqlDatabase& db)
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < kTechnicalFactors; ++i) {
-        columns << QStringLiteral("ucwts_tf%1").arg(i + 1) << QStringLiteral("ucwts_tw%1").arg(i + 1);
+        columns << QStringLiteral("ucwts_tf%1").arg(i + 1)
+                << QStringLiteral("ucwts_tw%1").arg(i + 1);
         values << QString::fromUtf8(kTechnicalDefaults[i].description)
                << kTechnicalDefaults[i].weight;
     }
@@ -91,11 +93,11 @@ Result<> seedFactorWeights(const QSqlDatabase& db)
         values << QString::fromUtf8(kEnvironmentalDefaults[i].description)
                << kEnvironmentalDefaults[i].weight;
     }
-    const Result<QSqlQuery> q =
-        runSql(db,
-               QStringLiteral("INSERT INTO tmcqv_ucwts (%1) VALUES (%2)")
-                   .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
-               values);
+    const Result<QSqlQuery> q = runSql(
+        db,
+        QStringLiteral("INSERT INTO tmcqv_ucwts (%1) VALUES (%2)")
+            .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+        values);
     if (!q) return q.failure();
     return {};
 }
@@ -210,8 +212,8 @@ Result<int> inspectSchema(const QSqlDatabase& db)
                                       "(schema version %1); this version reads up to %2.")
                            .arg(v)
                            .arg(currentSchemaVersion())};
-    const bool empty = tables->isEmpty() ||
-                       (tables->size() == 1 && hasTable(*tables, kSchemaVersionTable));
+    const bool empty =
+        tables->isEmpty() || (tables->size() == 1 && hasTable(*tables, kSchemaVersionTable));
     if ((v == 0 && !empty) || (v > 0 && !hasTable(*tables, QStringLiteral("project"))))
         return Failure{onServer(db) ? kServerNotTervox : kNotTervox};
     return v;
@@ -251,12 +253,12 @@ Result<> syncRowKeys(const QSqlDatabase& db, const QStringList& tables)
     if (!onServer(db)) return {};
     for (const QString& table : tables) {
         if (!db.record(table).contains(QStringLiteral("rowkey"))) continue;
-        const Result<QSqlQuery> q = runSql(
-            db,
-            QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rowkey'), "
-                           "COALESCE((SELECT MAX(rowkey) FROM %1), 0) + 1, false)")
-                .arg(quotedName(db, table)),
-            {quotedName(db, table)});
+        const Result<QSqlQuery> q =
+            runSql(db,
+                   QStringLiteral("SELECT setval(pg_get_serial_sequence(?, 'rowkey'), "
+                                  "COALESCE((SELECT MAX(rowkey) FROM %1), 0) + 1, false)")
+                       .arg(quotedName(db, table)),
+                   {quotedName(db, table)});
         if (!q) return q.failure();
     }
     return {};

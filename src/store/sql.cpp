@@ -59,11 +59,24 @@ Result<QSqlQuery> runSql(const QSqlDatabase& db, const QString& sql, const QVari
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // A server prepares only queries and data changes, not table
+    // definitions; a statement without values is run as it is there.
+    if (values.isEmpty() && onServer(db)) {
+        if (!q.exec(sql)) return failureOf(q.lastError());
+        return q;
+    }
     if (!q.prepare(sql)) return failureOf(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec()) return failureOf(q.lastError());
     return q;
+}
+
+Result<> runCommand(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) return failureOf(q.lastError());
+    return {};
 }
 
 Result<QVariant> scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values)

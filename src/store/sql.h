@@ -27,6 +27,10 @@ Failure failureOf(const QSqlError& error);
 Result<QSqlQuery> runSql(const QSqlDatabase& db, const QString& sql,
                          const QVariantList& values = {});
 
+// Runs a command of the engine's own that takes no values and that a server
+// refuses to prepare (SET, BEGIN): its text is fixed by the program.
+Result<> runCommand(const QSqlDatabase& db, const QString& sql);
+
 // The first column of the first row of `sql`; an invalid QVariant when it
 // gives no row.
 Result<QVariant> scalar(const QSqlDatabase& db, const QString& sql,

@@ -131,13 +131,13 @@ Result<> transact(const QSqlDatabase& db, const std::function<Result<>()>& body)
 
 Result<> readConsistently(const QSqlDatabase& db, const std::function<Result<>()>& body)
 {
-    const Result<QSqlQuery> begun =
-        runSql(db, onServer(db) ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
-                                : QStringLiteral("BEGIN"));
+    const Result<> begun = runCommand(
+        db, onServer(db) ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                         : QStringLiteral("BEGIN"));
     if (!begun) return begun.failure();
     const Result<> r = body();
-    const Result<QSqlQuery> ended =
-        runSql(db, r ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    const Result<> ended =
+        runCommand(db, r ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     if (!r) return r;
     if (!ended) return ended.failure();
     return {};

@@ -1,0 +1,227 @@
+// The command line on a team's PostgreSQL database: the same figures as on a
+// database file, a server's backup that opens as a file, and bad servers
+// named without anything written. The server is the test run's throwaway
+// cluster (see CMakeLists.txt), each test on a database of its own.
+
+#include "support/process_run.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tervox::test;
+
+namespace {
+
+QAtomicInteger<int> databaseCounter;
+
+// The socket folder of the throwaway server.
+QString serverFolder()
+{
+    return qEnvironmentVariable("TERVOX_TEST_SERVER");
+}
+
+// A connection as the cluster's superuser to `database`.
+QSqlDatabase connectTo(const QString& connection, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(serverFolder());
+    db.setUserName(QStringLiteral("tervox"));
+    db.setDatabaseName(database);
+    db.open();
+    return db;
+}
+
+// Runs fixed statements on `database`; the first failure's text.
+QString runOn(const QString& database, const QStringList& statements)
+{
+    QString error;
+    {
+        QSqlDatabase db = connectTo(QStringLiteral("setup"), database);
+        if (!db.isOpen()) error = db.lastError().text();
+        for (const QString& sql : statements) {
+            QSqlQuery q(db);
+            if (error.isEmpty() && !q.exec(sql))
+                error = sql + QStringLiteral(": ") + q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+    return error;
+}
+
+// The first value of `sql` on `database`, as text.
+QString valueOn(const QString& database, const QString& sql)
+{
+    QString value;
+    {
+        QSqlDatabase db = connectTo(QStringLiteral("probe"), database);
+        QSqlQuery q(db);
+        value = q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return value;
+}
+
+// A new empty database on the server, dropped at the end.
+class ServerDatabase {
+public:
+    ServerDatabase()
+        : name_(QStringLiteral("tervox_test_%1_%2")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(databaseCounter.fetchAndAddRelaxed(1)))
+    {
+        error_ = runOn(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name_});
+    }
+    ~ServerDatabase()
+    {
+        (void)runOn(QStringLiteral("postgres"),
+                    {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_)});
+    }
+    const QString& name() const { return name_; }
+    // Why it could not be made; empty when it was.
+    const QString& error() const { return error_; }
+    QString url(const QString& user = QStringLiteral("tervox")) const
+    {
+        return QStringLiteral("postgresql://%1@/%2?host=%3").arg(user, name_, serverFolder());
+    }
+
+private:
+    QString name_;
+    QString error_;
+};
+
+ProcessRun cli(const QString& dataDir, const QString& database, const QStringList& args,
+               const QStringList& environment = {})
+{
+    QStringList all{QStringLiteral("--data-dir"), dataDir};
+    if (!database.isEmpty()) all << QStringLiteral("--database") << database;
+    return runProcess(QStringLiteral(TERVOX_CLI), all + args,
+                      QStringList{QStringLiteral("TERVOX_DATABASE=")} + environment);
+}
+
+} // namespace
+
+class TestPostgresqlCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!serverFolder().isEmpty(),
+                 "TERVOX_TEST_SERVER is not set: run this test through ctest, which starts the "
+                 "throwaway PostgreSQL server (scripts/test-postgresql) first");
+        QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
+                 "Qt's PostgreSQL driver is missing: install libqt6sql6-psql "
+                 "(scripts/install-deps does)");
+        const QString reached = valueOn(QStringLiteral("postgres"), QStringLiteral("SELECT 1"));
+        QVERIFY2(reached == QStringLiteral("1"),
+                 qPrintable(QStringLiteral("the throwaway PostgreSQL server in %1 does not "
+                                           "answer: %2")
+                                .arg(serverFolder(), reached)));
+    }
+
+    // The sample data stored on each engine reads back the same, to the
+    // last digit.
+    void theSameFiguresOnBothEngines_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("the summary of all projects") << QStringList{"summary"};
+        QTest::newRow("a project's estimate")
+            << QStringList{"estimate", "--project", "Billing System"};
+        QTest::newRow("its costing")
+            << QStringList{"costing", "show", "--project", "Billing System"};
+        QTest::newRow("the holiday calendar") << QStringList{"holidays", "list"};
+        QTest::newRow("the project register") << QStringList{"project", "list"};
+        QTest::newRow("the cost item catalogue") << QStringList{"cost-item", "list"};
+    }
+    void theSameFiguresOnBothEngines()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir fileDir, serverDir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        for (const auto& [dir, database] :
+             {std::pair{fileDir.path(), QString()}, std::pair{serverDir.path(), server.url()}}) {
+            const ProcessRun demo = cli(dir, database, {"demo"});
+            QVERIFY2(demo.status == 0, qPrintable(demo.err));
+        }
+        const ProcessRun onFile = cli(fileDir.path(), QString(), args);
+        const ProcessRun onServer = cli(serverDir.path(), server.url(), args);
+        QCOMPARE(onServer.err, onFile.err);
+        QCOMPARE(onServer.status, 0);
+        QCOMPARE(onServer.out, onFile.out);
+    }
+
+    // A team's backup is a database file that a single user opens.
+    void aServerBackupOpensAsAFile()
+    {
+        QTemporaryDir dir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        QCOMPARE(cli(dir.path(), server.url(), {"demo"}).status, 0);
+        const QString file = dir.filePath("team.mdb");
+        const ProcessRun backup = cli(dir.path(), server.url(), {"backup", file});
+        QVERIFY2(backup.status == 0, qPrintable(backup.err));
+        const ProcessRun fromServer = cli(dir.path(), server.url(), {"summary"});
+        const ProcessRun fromFile = cli(dir.path(), file, {"summary"});
+        QCOMPARE(fromFile.err, QString());
+        QCOMPARE(fromFile.out, fromServer.out);
+        QVERIFY(fromFile.out.contains("Billing System"));
+    }
+
+    // Each is refused with its cause named, and the database is left as it
+    // was (the probe's value before and after).
+    void badServersAreNamedAndNothingIsWritten_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("probe");
+        const QString tables =
+            QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM "
+                           "information_schema.tables WHERE table_schema = 'public'");
+        QTest::newRow("a wrong password")
+            << "tervox_password" << QStringList{"PGPASSWORD=wrong"} << QStringList() << 2
+            << "the server refused the password of the user \"tervox_password\"" << tables;
+        QTest::newRow("a database of another program")
+            << "tervox" << QStringList()
+            << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, amount NUMERIC)"} << 2
+            << "The database holds tables of another program" << tables;
+        QTest::newRow("a schema newer than the program")
+            << "tervox" << QStringList()
+            << QStringList{"CREATE TABLE tmcqv_schema_version (fmc_qv_version INTEGER NOT NULL)",
+                           "INSERT INTO tmcqv_schema_version VALUES (99)",
+                           "CREATE TABLE project (rowkey BIGINT PRIMARY KEY)"}
+            << 2 << "written by a newer version of Tervox (schema version 99)" << tables;
+    }
+    void badServersAreNamedAndNothingIsWritten()
+    {
+        QFETCH(QString, user);
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, setup);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QString, probe);
+        QTemporaryDir dir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        const QString setupError = runOn(server.name(), setup);
+        QVERIFY2(setupError.isEmpty(), qPrintable(setupError));
+        const QString before = valueOn(server.name(), probe);
+        const ProcessRun r = cli(dir.path(), server.url(user), {"demo"}, environment);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(valueOn(server.name(), probe), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPostgresqlCli)
+#include "test_postgresql_cli.moc"
