@@ -7,6 +7,7 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -172,6 +173,54 @@ private Q_SLOTS:
         QCOMPARE(fromFile.err, QString());
         QCOMPARE(fromFile.out, fromServer.out);
         QVERIFY(fromFile.out.contains("Billing System"));
+    }
+
+    // Four estimators' programs store use cases into one project and rebuild
+    // the summary at the same time: every row arrives, none reports an error,
+    // and the stored figures are those a recount gives.
+    void fourWritersAtOnceLoseNothing()
+    {
+        QTemporaryDir dir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        QCOMPARE(cli(dir.path(), server.url(), {"demo"}).status, 0);
+        const int before =
+            valueOn(server.name(), "SELECT count(*) FROM tmcqv_usecase_list").toInt();
+        constexpr int kWriters = 4;
+        constexpr int kRounds = 12;
+        QList<QProcess*> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TERVOX_DATABASE", server.url());
+            env.insert("TERVOX_DATA_DIR", dir.path());
+            for (const QString& assignment : utf8Environment())
+                env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+            p->setProcessEnvironment(env);
+            const QString cliPath = QStringLiteral(TERVOX_CLI);
+            p->start("bash",
+                     {"-c", QStringLiteral("set -e; for i in $(seq 1 %1); do \"%2\" use-case add "
+                                           "--project 'Billing System' --module Load --name "
+                                           "\"Writer %3 case $i\" --complexity Average --actors "
+                                           "1,1,0 >/dev/null; \"%2\" summary >/dev/null; done")
+                                .arg(kRounds)
+                                .arg(cliPath)
+                                .arg(w)});
+            writers << p;
+        }
+        for (QProcess* p : writers) {
+            QVERIFY(p->waitForFinished(300000));
+            QCOMPARE(QString::fromUtf8(p->readAllStandardError()), QString());
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(valueOn(server.name(), "SELECT count(*) FROM tmcqv_usecase_list").toInt(),
+                 before + kWriters * kRounds);
+        const ProcessRun stored = cli(dir.path(), server.url(), {"summary"});
+        QCOMPARE(cli(dir.path(), server.url(), {"estimate", "--project", "Billing System"}).status,
+                 0);
+        const ProcessRun recounted = cli(dir.path(), server.url(), {"summary"});
+        QCOMPARE(recounted.err, QString());
+        QCOMPARE(stored.out, recounted.out);
     }
 
     // Each is refused with its cause named, and the database is left as it
