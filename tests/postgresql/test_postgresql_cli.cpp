@@ -7,6 +7,9 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -173,6 +176,45 @@ private Q_SLOTS:
         QCOMPARE(fromFile.err, QString());
         QCOMPARE(fromFile.out, fromServer.out);
         QVERIFY(fromFile.out.contains("Billing System"));
+    }
+
+    // A single user's file moves onto the team's server and back into a new
+    // file, every table counted on the way, and reads the same.
+    void aWholeDatabaseMovesBetweenEnginesAndBack()
+    {
+        QTemporaryDir dir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        QCOMPARE(cli(dir.path(), QString(), {"demo"}).status, 0);
+        const QString file = dir.filePath("Tervox.mdb");
+        const QString back = dir.filePath("back.mdb");
+        const ProcessRun there =
+            cli(dir.path(), QString(), {"--json", "migrate", "--from", file, "--to", server.url()});
+        QVERIFY2(there.status == 0, qPrintable(there.err));
+        const ProcessRun again =
+            cli(dir.path(), QString(), {"--json", "migrate", "--from", server.url(), "--to", back});
+        QVERIFY2(again.status == 0, qPrintable(again.err));
+        const auto counts = [](const QString& json) {
+            QStringList rows;
+            for (const QJsonValue t : QJsonDocument::fromJson(json.toUtf8())["tables"].toArray())
+                rows << t["table"].toString().toLower() + u' ' +
+                            QString::number(t["rows"].toInteger());
+            rows.sort();
+            return rows;
+        };
+        QVERIFY(counts(there.out).contains("tmcqv_usecase_list 8"));
+        QCOMPARE(counts(again.out), counts(there.out));
+        for (const QStringList& args :
+             {QStringList{"summary"}, QStringList{"estimate", "--project", "Billing System"}}) {
+            const ProcessRun original = cli(dir.path(), file, args);
+            QCOMPARE(cli(dir.path(), server.url(), args).out, original.out);
+            QCOMPARE(cli(dir.path(), back, args).out, original.out);
+        }
+        // Nothing is copied over a database that holds one already.
+        const ProcessRun refused =
+            cli(dir.path(), QString(), {"migrate", "--from", file, "--to", back});
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains("exists already"), qPrintable(refused.err));
     }
 
     // Four estimators' programs store use cases into one project and rebuild
