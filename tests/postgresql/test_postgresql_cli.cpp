@@ -161,6 +161,23 @@ private Q_SLOTS:
         QCOMPARE(onServer.out, onFile.out);
     }
 
+    // The application starts on the server's data and shows the sheet.
+    void theApplicationStartsOnTheServer()
+    {
+        QTemporaryDir dir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        QCOMPARE(cli(dir.path(), server.url(), {"demo"}).status, 0);
+        const ProcessRun app =
+            runProcess(QStringLiteral(TERVOX_APP),
+                       {"--data-dir", dir.path(), "--database", server.url(), "--startup-check"},
+                       {"QT_QPA_PLATFORM=offscreen"});
+        QCOMPARE(app.status, 0);
+        QVERIFY2(app.out.contains("sheet visible"), qPrintable(app.out + app.err));
+        // A server keeps its own backups: no snapshot file is made.
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("backups")));
+    }
+
     // A team's backup is a database file that a single user opens.
     void aServerBackupOpensAsAFile()
     {
