@@ -195,6 +195,39 @@ private Q_SLOTS:
         QVERIFY(fromFile.out.contains("Billing System"));
     }
 
+    // A file restored onto the server replaces its rows in one transaction,
+    // after the server's rows were kept in a file; new rows follow the
+    // restored ones.
+    void aFileRestoresOntoTheServer()
+    {
+        QTemporaryDir fileDir, serverDir;
+        ServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        QCOMPARE(cli(fileDir.path(), QString(), {"demo"}).status, 0);
+        QCOMPARE(cli(serverDir.path(), server.url(),
+                     {"project", "add", "--id", "OLD", "--name", "Replaced", "--start",
+                      "2026-01-01", "--end", "2026-02-01"})
+                     .status,
+                 0);
+        const QString file = QDir(fileDir.path()).filePath("Tervox.mdb");
+        const ProcessRun restore = cli(serverDir.path(), server.url(), {"restore", file});
+        QVERIFY2(restore.status == 0, qPrintable(restore.err));
+        const QString safety =
+            QDir(serverDir.path())
+                .filePath(QStringLiteral("server-%1.mdb.before-restore").arg(server.name()));
+        QVERIFY2(restore.out.contains(safety), qPrintable(restore.out));
+        QCOMPARE(cli(serverDir.path(), safety, {"project", "list"}).out.count("Replaced"), 1);
+        QCOMPARE(cli(serverDir.path(), server.url(), {"summary"}).out,
+                 cli(fileDir.path(), QString(), {"summary"}).out);
+        const ProcessRun added = cli(serverDir.path(), server.url(),
+                                     {"project", "add", "--id", "NEW", "--name", "After", "--start",
+                                      "2026-01-01", "--end", "2026-02-01"});
+        QVERIFY2(added.status == 0, qPrintable(added.err));
+        QCOMPARE(valueOn(server.name(), "SELECT string_agg(fmc_qv_project_id, ',' ORDER BY rowkey) "
+                                        "FROM project"),
+                 QStringLiteral("BILL-01,NEW"));
+    }
+
     // A single user's file moves onto the team's server and back into a new
     // file, every table counted on the way, and reads the same.
     void aWholeDatabaseMovesBetweenEnginesAndBack()
