@@ -7,6 +7,7 @@
 #include "estimation/sheet_checks.h"
 #include "support/test_env.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 #include <functional>
 
@@ -49,6 +50,19 @@ QStringList storedRow(TestEnv& env, const QString& project)
 
 // One write of the sheet on the example project, with the sheet's factors.
 using Write = std::function<Result<Recount>(QSqlDatabase, const Factors&)>;
+
+// The project's use cases as stored, one line each.
+QString listText(TestEnv& env)
+{
+    QStringList lines;
+    QSqlQuery q = env.exec("SELECT fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_complexity, "
+                           "fmc_qv_actors_simple FROM tmcqv_usecase_list ORDER BY rowkey");
+    while (q.next())
+        lines << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toString()}
+                     .join(u'|');
+    return lines.join(u'\n');
+}
 
 // The recount of a list write that was stored.
 Result<Recount> recountOf(const Result<ListWrite>& w)
@@ -169,6 +183,58 @@ private Q_SLOTS:
         QFETCH(QString, saving);
         QCOMPARE(QStringList({productivityProblem(text), saveProjectProblem(text)}),
                  QStringList({leaving, saving}));
+    }
+
+    // Two estimators change the same list: a change or a deletion of a use
+    // case that another user changed or deleted since it was read is refused
+    // and stores nothing; a name another user took meanwhile is refused.
+    void aListChangedMeanwhileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("changing a use case another user changed")
+            << "UPDATE tmcqv_usecase_list SET fmc_qv_actors_simple = 3 WHERE rowkey = 1"
+            << "change" << kChangedMeanwhile;
+        QTest::newRow("changing a use case another user deleted")
+            << "DELETE FROM tmcqv_usecase_list WHERE rowkey = 1"
+            << "change" << kChangedMeanwhile;
+        QTest::newRow("deleting a use case another user changed")
+            << "UPDATE tmcqv_usecase_list SET fmc_qv_Usecase_Desc = 'Log on' WHERE rowkey = 1"
+            << "delete" << kChangedMeanwhile;
+        QTest::newRow("adding a name another user took")
+            << "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+               "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple) VALUES "
+               "('P1', 'LOGIN', 'SIGN OUT', 'Simple', 1)"
+            << "add" << kNameTaken;
+    }
+    void aListChangedMeanwhileIsNeverOverwritten()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, write);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        env.addProject("P1", "Alpha");
+        env.exec("INSERT INTO tmcqv_usecase_list (rowkey, fmc_qv_project_id, fmc_qv_use_module, "
+                 "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
+                 "fmc_qv_actors_average, fmc_qv_actors_complex) VALUES "
+                 "(1, 'P1', 'LOGIN', 'Sign in', 'Simple', 1, 0, 0)");
+        const std::optional<StoredUseCase> loaded = must(useCaseAt(env.db(), "P1", 1));
+        QVERIFY(loaded);
+        // The other user's program.
+        ConClass other(&env.database());
+        QVERIFY(other.conopen(nullptr));
+        QVERIFY(QSqlQuery(other.cn()).exec(meanwhile));
+        const QString listBefore = listText(env);
+        const Factors factors = must(storedFactors(env.db(), "P1"));
+        const UseCaseFields fields{"LOGIN", "Sign out", "Average", 2, 0, 0};
+        const Result<ListWrite> written =
+            write == "change"   ? changeUseCase(env.db(), "P1", *loaded, fields, "3", factors)
+            : write == "delete" ? removeUseCase(env.db(), "P1", *loaded, factors, "3")
+                                : storeUseCase(env.db(), "P1", fields, "3", factors);
+        QVERIFY2(written, qPrintable(written.error()));
+        QCOMPARE(written->refusal, refusal);
+        QCOMPARE(listText(env), listBefore);
     }
 
     void everyWriteEndsInTheFullRecount_data()
