@@ -48,6 +48,8 @@ QString snapshotPath(const QString& databasePath, const QDate& day)
 
 QList<Snapshot> listSnapshots(const QString& databasePath)
 {
+    // A server has no file here, and so no snapshots beside it.
+    if (databasePath.isEmpty()) return {};
     const QRegularExpression name(
         QStringLiteral("^%1(\\d{4}-\\d{2}-\\d{2})\\.mdb$")
             .arg(QRegularExpression::escape(snapshotPrefix(databasePath))));
