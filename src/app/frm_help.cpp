@@ -6,7 +6,7 @@
 
 namespace tervox {
 
-Frm_Help::Frm_Help(QWidget* parent) : QWidget(parent)
+Frm_Help::Frm_Help(QWidget* parent) : TaskWindow(AppContext{}, parent)
 {
     setWindowTitle(QStringLiteral("Tervox User Guide"));
     browser_ = new QTextBrowser(this);

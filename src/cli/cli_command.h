@@ -38,7 +38,7 @@ struct DatabaseError : std::runtime_error {
     explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-struct OptionSpec {
+struct CommandOption {
     QString name = {};  // long name without dashes: "effort"
     QString value = {}; // the value's name in help texts ("E"); empty for a flag
     QString help = {};  // one line
@@ -46,7 +46,7 @@ struct OptionSpec {
     bool repeatable = false; // may be given several times
 };
 
-struct PositionalSpec {
+struct CommandArgument {
     QString name = {}; // "FILE", or the accepted words "summary|cost"
     QString help = {};
     bool optional = false;
@@ -54,11 +54,11 @@ struct PositionalSpec {
 
 struct Context;
 
-struct CommandSpec {
+struct Command {
     QString name = {};    // "schedule", "holidays add"
     QString summary = {}; // one line for the list of commands
-    QList<OptionSpec> options = {};
-    QList<PositionalSpec> positionals = {};
+    QList<CommandOption> options = {};
+    QList<CommandArgument> positionals = {};
     std::function<int(Context&)> run = {};
     QString details = {}; // more lines for `COMMAND --help`, optional
 };
@@ -66,7 +66,7 @@ struct CommandSpec {
 // What a command runs with: its parsed options and arguments and the
 // database it works on.
 struct Context {
-    const CommandSpec& command;
+    const Command& command;
     QString dataDir; // --data-dir, $TERVOX_DATA_DIR or the platform location
     QString databasePath;
     bool json = false; // --json given anywhere
@@ -88,11 +88,11 @@ struct Context {
     QList<QPair<QString, QStringList>> optionValues;
 };
 
-void registerCommand(CommandSpec command);
-const QList<CommandSpec>& commands();
+void registerCommand(Command command);
+const QList<Command>& commands();
 
 struct Registrar {
-    explicit Registrar(CommandSpec command) { registerCommand(std::move(command)); }
+    explicit Registrar(Command command) { registerCommand(std::move(command)); }
 };
 
 // Creates or upgrades the database of the context; a file that is not a
@@ -124,4 +124,4 @@ QDate dateArgument(const QString& text, const QString& what);
 #define TERVOX_CLI_CONCAT(a, b) TERVOX_CLI_CONCAT2(a, b)
 #define TERVOX_CLI_COMMAND(...)                                                                    \
     static const ::tervox::cli::Registrar TERVOX_CLI_CONCAT(tervoxCliRegistrar_, __LINE__)(        \
-        ::tervox::cli::CommandSpec __VA_ARGS__)
+        ::tervox::cli::Command __VA_ARGS__)

@@ -12,7 +12,7 @@
 namespace tervox::cli {
 namespace {
 
-const OptionSpec kDescription{QStringLiteral("description"), QStringLiteral("TEXT"),
+const CommandOption kDescription{QStringLiteral("description"), QStringLiteral("TEXT"),
                               QStringLiteral("the item's description, at most 50 characters"),
                               true};
 

@@ -16,7 +16,7 @@
 namespace tervox::cli {
 namespace {
 
-const OptionSpec kProject{QStringLiteral("project"), QStringLiteral("NAME"),
+const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
                           QStringLiteral("the project's name"), true};
 
 // The stored costing of the project; bad input when there is no such project.

@@ -11,7 +11,7 @@
 namespace tervox::cli {
 namespace {
 
-const PositionalSpec kDate{QStringLiteral("YYYY-MM-DD"), QStringLiteral("the holiday")};
+const CommandArgument kDate{QStringLiteral("YYYY-MM-DD"), QStringLiteral("the holiday")};
 
 void printDone(const Context& ctx, const QDate& date, const QString& what)
 {

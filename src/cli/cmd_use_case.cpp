@@ -20,9 +20,9 @@ namespace {
 constexpr int kNameLength = 25;
 constexpr int kCountLength = 3;
 
-const OptionSpec kProject{QStringLiteral("project"), QStringLiteral("NAME"),
+const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
                           QStringLiteral("the project's name"), true};
-const OptionSpec kNumber{QStringLiteral("number"), QStringLiteral("N"),
+const CommandOption kNumber{QStringLiteral("number"), QStringLiteral("N"),
                          QStringLiteral("the use case's S.No in use-case list"), true};
 
 // The sheet's entry: module, name, complexity and the three actor counts.
@@ -190,18 +190,18 @@ int runList(Context& ctx)
     return 0;
 }
 
-const OptionSpec kModule{QStringLiteral("module"), QStringLiteral("MODULE"),
+const CommandOption kModule{QStringLiteral("module"), QStringLiteral("MODULE"),
                          QStringLiteral("the module, stored in capitals (at most 50 characters)")};
-const OptionSpec kName{QStringLiteral("name"), QStringLiteral("NAME"),
+const CommandOption kName{QStringLiteral("name"), QStringLiteral("NAME"),
                        QStringLiteral("the use case's name, new within the project (at most 25 "
                                       "characters)")};
-const OptionSpec kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
+const CommandOption kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
                              QStringLiteral("Simple, Average or Complex")};
-const OptionSpec kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
+const CommandOption kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
                          QStringLiteral("the numbers of simple, average and complex actors, "
                                         "whole numbers up to 999, not all 0")};
 
-OptionSpec required(OptionSpec o)
+CommandOption required(CommandOption o)
 {
     o.required = true;
     return o;

@@ -91,7 +91,7 @@ int runExportUseCases(Context& ctx)
     return kExitOk;
 }
 
-const OptionSpec kProject{QStringLiteral("project"), QStringLiteral("NAME"),
+const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
                           QStringLiteral("the project's name"), true};
 
 } // namespace

@@ -38,9 +38,6 @@ public:
     void costing_save();
     void print_cost_report();
 
-    // The ten rows the list shows and the save stores.
-    const CostRows& workingRows() const { return rows_; }
-
 private:
     void report(const QString& error);
 

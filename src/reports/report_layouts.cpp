@@ -24,7 +24,7 @@ struct Make {
     }
     Make& font(const QString& family, double points, bool bold = true)
     {
-        c.font = FontSpec{family, points, bold};
+        c.font = FontStyle{family, points, bold};
         return *this;
     }
     Make& colour(const QColor& colour)

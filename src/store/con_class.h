@@ -51,7 +51,6 @@ public:
     // Reopens the paused connections now: empty text, else the engine's text
     // of each that failed. A ConClass destroyed meanwhile is skipped.
     QString resume();
-    int pausedCount() const { return int(paused_.size()); }
 
 private:
     QList<ConClass*> paused_;

@@ -42,7 +42,7 @@ WindowCatalog testCatalog()
 {
     WindowCatalog c;
     auto plain = [](const QString& caption) {
-        return WindowSpec{[caption](const AppContext&) {
+        return WindowEntry{[caption](const AppContext&) {
                               auto* w = new QWidget;
                               w->setWindowTitle(caption);
                               auto* name = new QLineEdit(w);
