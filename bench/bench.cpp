@@ -3,7 +3,8 @@
 // each database figure the same work done by the SQLite engine alone (one
 // set-based statement run by the sqlite3 tool with .timer on over the same
 // file) and the ratio of ours to the engine's; beside each figure with a goal
-// the goal and whether it is met.
+// the goal and whether it is met. `tervox-cli summary` is timed as a whole
+// process, beside the sqlite3 tool doing the same work as a whole process.
 //
 //   tervox-bench --data DIR --report-data DIR [--cli PATH] [--gui PATH]
 //                [--sqlite3 PATH] [--runs N] [--only NAME]
@@ -37,8 +38,13 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tervox;
 
@@ -155,7 +161,8 @@ struct Figure {
     QString unit;
     std::optional<double> engine;
     std::optional<double> goal;
-    QString versus = QStringLiteral("engine"); // what `engine` was measured doing
+    QString versus = QStringLiteral("engine");      // what `engine` was measured doing
+    std::optional<double> ratioGoal = std::nullopt; // of ours to `engine`
 };
 
 void print(const Figure& f)
@@ -169,6 +176,11 @@ void print(const Figure& f)
         line += QStringLiteral("  goal < %1 %2 %3")
                     .arg(figureText(*f.goal), f.unit,
                          f.value < *f.goal ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    if (f.engine && f.ratioGoal)
+        line += QStringLiteral("  goal ratio < %1 %2")
+                    .arg(QString::number(*f.ratioGoal, 'f', 1), f.value / *f.engine < *f.ratioGoal
+                                                                    ? QStringLiteral("met")
+                                                                    : QStringLiteral("MISSED"));
     QTextStream(stdout) << line << Qt::endl;
 }
 
@@ -232,13 +244,11 @@ QString techniqueParameters()
 
 // The summary rebuild as one statement: every project with its figures from
 // the result table of its technique, in the summary's order.
-QString engineRebuild()
+QString engineSummaryInsert()
 {
     const QString ratings =
         QStringLiteral("a.") + fpa2RatingColumnNames().join(QStringLiteral(" + a."));
     return QStringLiteral(
-               "BEGIN;\n"
-               "DELETE FROM Report_EstimationData;\n"
                "INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
                "fmcqv_size, fmcqv_pd) "
                "SELECT p.fmc_qv_project_id, p.fmc_qv_project_name, p.fmc_et_est_tech, "
@@ -269,9 +279,29 @@ QString engineRebuild()
                "FROM tmcqv_fpamk2 x JOIN tmcqv_tcaf a ON a.fmc_qv_projectid = x.fmc_qv_proj_id "
                "GROUP BY x.fmc_qv_proj_id) m "
                "ON p.fmc_et_est_tech = @fpa2 AND m.id = p.fmc_qv_project_id "
-               "ORDER BY upper(p.fmc_et_est_tech), p.rowkey;\n"
-               "COMMIT;")
+               "ORDER BY upper(p.fmc_et_est_tech), p.rowkey;\n")
         .arg(ratings);
+}
+
+QString engineRebuild()
+{
+    return QStringLiteral("BEGIN;\nDELETE FROM Report_EstimationData;\n") + engineSummaryInsert() +
+           QStringLiteral("COMMIT;");
+}
+
+// What `tervox-cli summary` does, for the sqlite3 tool: the rebuild, each
+// project's effort written by one UPDATE, then the rows read in order.
+QString engineSummaryCommand()
+{
+    return QStringLiteral(".parameter init\n") + techniqueParameters() +
+           QStringLiteral("BEGIN;\nDELETE FROM Report_EstimationData;\n") + engineSummaryInsert() +
+           QStringLiteral(
+               "UPDATE project SET fmc_qv_estime = d.fmcqv_pd FROM Report_EstimationData d "
+               "WHERE d.fmcqv_prjid = project.fmc_qv_project_id AND d.fmcqv_pd IS NOT NULL "
+               "AND project.fmc_qv_estime IS NOT d.fmcqv_pd;\n"
+               "COMMIT;\n"
+               "SELECT fmcqv_prjid, fmcqv_prjname, fmcqv_tech, fmcqv_size, fmcqv_pd "
+               "FROM Report_EstimationData ORDER BY rowkey;\n");
 }
 
 // The recount as one statement: the project's totals summed from its use
@@ -537,6 +567,84 @@ void benchTransactions(const Options& options)
            QStringLiteral("begin_deferred")});
 }
 
+// One run of a program as a whole process, from start to exit, with its
+// output thrown away: the wall time and its peak resident memory.
+struct WholeRun {
+    double ms = 0;
+    double peakMb = 0;
+};
+
+WholeRun runWhole(const QString& program, const QStringList& args, const QString& input = {})
+{
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& a : args)
+        words << a.toLocal8Bit();
+    QList<char*> argv;
+    for (QByteArray& w : words)
+        argv << w.data();
+    argv << nullptr;
+    const QByteArray in = input.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(input);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv.first(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) fail(program + QStringLiteral(" does not start"));
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(program + u' ' + args.join(u' ') + QStringLiteral(" failed"));
+    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss / 1024.0};
+}
+
+// `tervox-cli summary` as a user runs it, a whole process (its output thrown
+// away), beside the engine doing the same work as set-based SQL, also a whole
+// process: the sqlite3 tool running engineSummaryCommand over a copy of the
+// same database. The two alternate run by run; the first run of each, which
+// brings the efforts up to date, is not timed. And the command's peak memory.
+void benchSummaryCommand(const Options& options)
+{
+    if (options.cli.isEmpty() || !options.wanted(QStringLiteral("cli_summary"))) return;
+    const QString path = QDir(options.data).filePath(kDatabaseFileName);
+    qint64 projects = 0;
+    {
+        ConClass con(path);
+        projects = count(open(con), QStringLiteral("SELECT COUNT(*) FROM project"));
+    }
+    QTemporaryDir engineDir;
+    if (!engineDir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString enginePath = engineDir.filePath(kDatabaseFileName);
+    const QString script = engineDir.filePath(QStringLiteral("summary.sql"));
+    QFile scriptFile(script);
+    if (!scriptFile.open(QIODevice::WriteOnly) ||
+        scriptFile.write(engineSummaryCommand().toUtf8()) < 0 || !scriptFile.flush())
+        fail(QStringLiteral("cannot write ") + script);
+    scriptFile.close();
+    // A consistent copy even while another connection holds the file.
+    runWhole(options.sqlite3, {path, QStringLiteral(".backup '%1'").arg(enginePath)});
+    const QStringList ours{QStringLiteral("--data-dir"), options.data, QStringLiteral("summary")};
+    const QStringList engine{QStringLiteral("-bail"), enginePath};
+    runWhole(options.cli, ours);
+    runWhole(options.sqlite3, engine, script);
+    QList<double> oursMs, engineMs, peakMb;
+    for (int r = 0; r < options.runsOr(7); ++r) {
+        const WholeRun run = runWhole(options.cli, ours);
+        oursMs << run.ms;
+        peakMb << run.peakMb;
+        engineMs << runWhole(options.sqlite3, engine, script).ms;
+    }
+    Figure time{QStringLiteral("cli_summary_%1_projects").arg(projects), median(oursMs),
+                QStringLiteral("ms"), median(engineMs), std::nullopt};
+    time.ratioGoal = 1.5;
+    print(time);
+    print({QStringLiteral("cli_summary_peak_memory"), median(peakMb), QStringLiteral("MB"),
+           std::nullopt, 50});
+}
+
 // The two programs from process start: the command line's --version and the
 // application until the estimation sheet is shown.
 void benchStartUp(const Options& options)
@@ -695,6 +803,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QGuiApplication app(argc, argv);
     const Options options = parse(app.arguments());
+    benchSummaryCommand(options);
     benchLargeDatabase(options);
     benchReport(options);
     benchTransactions(options);

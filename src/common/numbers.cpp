@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace tervox {
 
@@ -16,26 +17,60 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+// The general form without exponent, from std::to_chars, which is several
+// times faster than Qt's formatting; that tells when the summary prints
+// 100,000 rows. Each gives the digits Qt gives, or nothing.
+//
+// The shortest digits that read back as the value, when they are no more than
+// `digits`: as the value lies within half a unit in the last place of them,
+// and so within half a step of `digits` significant digits, they are also the
+// value rounded to `digits`.
+std::optional<QString> plainShortest(double value, int digits)
+{
+    char text[400];
+    const auto [written, failed] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (failed != std::errc()) return std::nullopt;
+    const char* end = written;
+    const char* first = text + (text[0] == '-' ? 1 : 0);
+    const char* point = std::find(first, end, '.');
+    // The place of the first significant digit, and how many there are.
+    const char* lead = first;
+    while (lead < end && (*lead == '0' || *lead == '.'))
+        ++lead;
+    const char* last = end;
+    while (last > lead && (last[-1] == '0' || last[-1] == '.'))
+        --last;
+    const long exponent = lead < point ? point - lead - 1 : -(lead - point);
+    const long significant = (last - lead) - (lead < point && point < last ? 1 : 0);
+    if (exponent < -4 || exponent >= digits || significant > digits) return std::nullopt;
+    return QString::fromLatin1(text, end - text);
+}
+
+// Rounded to `digits`, except for an exact tie, which Qt rounds up and
+// std::to_chars to even; the tie shows as a 5 in the digit after the last.
+std::optional<QString> plainRounded(double value, int digits)
+{
+    char next[40];
+    const auto [nextEnd, nextFailed] =
+        std::to_chars(next, next + sizeof next, value, std::chars_format::scientific, digits);
+    const char* mantissaEnd = std::find(next, nextEnd, 'e');
+    if (nextFailed != std::errc() || mantissaEnd == next || *(mantissaEnd - 1) == '5')
+        return std::nullopt;
+    char shown[40];
+    const auto [end, failed] =
+        std::to_chars(shown, shown + sizeof shown, value, std::chars_format::general, digits);
+    if (failed != std::errc() || std::find(shown, end, 'e') != end) return std::nullopt;
+    return QString::fromLatin1(shown, end - shown);
+}
+
 // Drops "-0" so that a negative zero never shows as "-0".
 QString generalForm(double value, int digits)
 {
     if (value == 0.0 || std::isnan(value)) return QStringLiteral("0");
-    // Without an exponent both ways give the same digits, except for an exact
-    // tie, which Qt rounds up and std::to_chars to even; the tie shows as a 5
-    // in the digit after the last one kept. std::to_chars is several times
-    // faster, which tells when the summary prints 100,000 rows.
     if (std::isfinite(value)) {
-        char next[40];
-        const auto [nextEnd, nextFailed] =
-            std::to_chars(next, next + sizeof next, value, std::chars_format::scientific, digits);
-        const char* mantissaEnd = std::find(next, nextEnd, 'e');
-        if (nextFailed == std::errc() && mantissaEnd != next && *(mantissaEnd - 1) != '5') {
-            char shown[40];
-            const auto [end, failed] = std::to_chars(shown, shown + sizeof shown, value,
-                                                     std::chars_format::general, digits);
-            if (failed == std::errc() && std::find(shown, end, 'e') == end)
-                return QString::fromLatin1(shown, end - shown);
-        }
+        if (const auto shown = plainShortest(value, digits)) return *shown;
+        if (const auto shown = plainRounded(value, digits)) return *shown;
     }
     QString text = QString::number(value, 'g', digits);
     text.replace(QStringLiteral("e+"), QStringLiteral("E+"));
@@ -115,23 +150,30 @@ bool isNumeric(const QString& text)
     return digits > 0 && points <= 1;
 }
 
+// nearbyint rounds by the current mode; ties go to even only in the nearest
+// mode, which is the normal one, so it is set only when something changed it.
+static double nearestEven(double value)
+{
+    const int mode = std::fegetround();
+    if (mode == FE_TONEAREST) return std::nearbyint(value);
+    std::fesetround(FE_TONEAREST);
+    const double whole = std::nearbyint(value);
+    std::fesetround(mode);
+    return whole;
+}
+
 double roundHalfEven(double value, int places)
 {
-    const double scale = std::pow(10.0, places);
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double whole = std::nearbyint(value * scale);
-    std::fesetround(mode);
-    const double result = whole / scale;
+    // Powers of ten this small are exact, as std::pow gives them.
+    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const double scale = places >= 0 && places < 7 ? kScales[places] : std::pow(10.0, places);
+    const double result = nearestEven(value * scale) / scale;
     return result == 0.0 ? 0.0 : result;
 }
 
 qint64 roundWhole(double value)
 {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double whole = std::nearbyint(value);
-    std::fesetround(mode);
+    const double whole = nearestEven(value);
     // Beyond 64 bits (or not a number) the nearest whole number that fits.
     constexpr double kLimit = 9.2e18;
     if (!(whole > -kLimit && whole < kLimit))

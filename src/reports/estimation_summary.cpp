@@ -16,7 +16,12 @@ namespace tervox {
 
 namespace {
 
-const QString kDeleteSummary = QStringLiteral("DELETE FROM Report_EstimationData");
+// Rows are kept at the place they have in the summary (its rowkey); those
+// without a place go.
+const QString kDeleteBeforeFirst =
+    QStringLiteral("DELETE FROM Report_EstimationData WHERE rowkey < 1");
+const QString kDeleteAfterLast =
+    QStringLiteral("DELETE FROM Report_EstimationData WHERE rowkey > :last");
 // Every technique text in use and how many projects carry it; the index on
 // the column makes this quick.
 const QString kSelectTechniques =
@@ -30,12 +35,21 @@ const QString kSelectGroupWithoutTechnique =
                    "FROM project WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
 // Summary rows go in by chunks at the places their projects have in the
 // summary: the figures computed here are bound, the texts are copied from the
-// project rows by the engine.
+// project rows by the engine. A row already there is written only when it
+// changes, so a rebuild over unchanged projects writes nearly nothing.
 const QString kInsertSummary = QStringLiteral(
     "INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
     "fmcqv_size, fmcqv_pd) SELECT :place + v.column4, p.fmc_qv_project_id, "
     "p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, v.column3 FROM (VALUES %1) v "
-    "CROSS JOIN project p WHERE p.rowkey = v.column1");
+    "CROSS JOIN project p WHERE p.rowkey = v.column1 "
+    "ON CONFLICT (rowkey) DO UPDATE SET fmcqv_prjid = excluded.fmcqv_prjid, "
+    "fmcqv_prjname = excluded.fmcqv_prjname, fmcqv_tech = excluded.fmcqv_tech, "
+    "fmcqv_size = excluded.fmcqv_size, fmcqv_pd = excluded.fmcqv_pd "
+    "WHERE Report_EstimationData.fmcqv_prjid IS DISTINCT FROM excluded.fmcqv_prjid "
+    "OR Report_EstimationData.fmcqv_prjname IS DISTINCT FROM excluded.fmcqv_prjname "
+    "OR Report_EstimationData.fmcqv_tech IS DISTINCT FROM excluded.fmcqv_tech "
+    "OR Report_EstimationData.fmcqv_size IS DISTINCT FROM excluded.fmcqv_size "
+    "OR Report_EstimationData.fmcqv_pd IS DISTINCT FROM excluded.fmcqv_pd");
 const QString kInsertSummaryRow =
     QStringLiteral("(CAST(:k%1 AS INTEGER), CAST(:s%1 AS DOUBLE PRECISION), "
                    "CAST(:d%1 AS DOUBLE PRECISION), %1)");
@@ -229,6 +243,7 @@ private:
                      const QVariant& value) const;
     QString flush(QSqlQuery& insert, int* preparedRows);
     QString updateEfforts();
+    QString deleteAfterLast();
 
     QSqlDatabase db_;
     QList<Group> groups_;
@@ -353,17 +368,15 @@ QString Rebuild::loadProductivities()
 void Rebuild::noticeProductivity(const ProjectRow& p, const QVariant& productivity)
 {
     if (p.key.isNull()) return;
-    const auto wanted = productivityByKey_.find(p.key);
-    if (wanted == productivityByKey_.end() ||
-        (wanted->second.found && wanted->second.rowkey < p.rowkey))
-        return;
-    wanted->second = {p.rowkey, true, productivity};
+    Productivity* wanted = productivityByKey_.find(p.key);
+    if (!wanted || (wanted->found && wanted->rowkey < p.rowkey)) return;
+    *wanted = {p.rowkey, true, productivity};
 }
 
 QVariant Rebuild::productivityOf(const QString& key) const
 {
-    const auto found = productivityByKey_.find(key);
-    return found == productivityByKey_.end() ? QVariant() : found->second.value;
+    const Productivity* found = productivityByKey_.find(key);
+    return found ? found->value : QVariant();
 }
 
 // Reads the technique's table once, folding each project key's rows.
@@ -380,8 +393,8 @@ QString Rebuild::foldTable(Technique technique)
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull()) continue;
-        const auto [entry, first] = figures_.try_emplace(key);
-        KeyFigures& f = entry->second;
+        const auto [entry, first] = figures_.tryEmplace(key);
+        KeyFigures& f = *entry;
         // A key's first value that is not a number is kept; its later rows
         // are not looked at. COCOMO-I takes a project's first row only.
         if (f.bad || (technique == Technique::Cocomo && !first)) continue;
@@ -417,9 +430,9 @@ QString Rebuild::foldTable(Technique technique)
 // Branches that take every result row of the project: the last row wins.
 QString Rebuild::perRow(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const auto found = figures_.find(p.key);
-    if (found == figures_.end()) return {};
-    const KeyFigures& f = found->second;
+    const KeyFigures* found = figures_.find(p.key);
+    if (!found) return {};
+    const KeyFigures& f = *found;
     if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
     out->size = f.size;
     out->pd = r2(f.effort);
@@ -436,8 +449,8 @@ QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) cons
     const float perDay = productivity ? static_cast<float>(roundHalfEven(*productivity, 2)) : 0.0f;
 
     float lines = 0.0f;
-    if (const auto found = figures_.find(p.key); found != figures_.end()) {
-        const KeyFigures& f = found->second;
+    if (const KeyFigures* found = figures_.find(p.key)) {
+        const KeyFigures& f = *found;
         if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
         lines = f.lines;
     }
@@ -455,12 +468,12 @@ QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) cons
 
 QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) const
 {
-    const auto found = figures_.find(p.key);
-    if (found == figures_.end()) {
+    const KeyFigures* found = figures_.find(p.key);
+    if (!found) {
         out->pd = 0.0;
         return {};
     }
-    const KeyFigures& f = found->second;
+    const KeyFigures& f = *found;
     if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
     out->pd = r2(f.effort);
     out->estime = out->pd;
@@ -470,10 +483,9 @@ QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) c
 
 QString Rebuild::fpa2(const ProjectRow& p, Outcome* out)
 {
-    const auto counts = fpa2Inputs_.counts.find(p.key);
-    lastFpa2_ = fpa2Compute(p.id.toString(),
-                            counts == fpa2Inputs_.counts.end() ? Fpa2Counts() : counts->second,
-                            productivityOf(p.key), fpa2Inputs_.tcafOf(p.key));
+    const Fpa2Counts* counts = fpa2Inputs_.counts.find(p.key);
+    lastFpa2_ = fpa2Compute(p.id.toString(), counts ? *counts : Fpa2Counts(), productivityOf(p.key),
+                            fpa2Inputs_.tcafOf(p.key));
     out->size = static_cast<double>(lastFpa2_->fpi);
     out->pd = lastFpa2_->pd;
     out->estime = out->pd;
@@ -608,13 +620,25 @@ QString Rebuild::writeGroup(const Group& group)
     return error;
 }
 
+// Rows past the last project, left from a longer summary.
+QString Rebuild::deleteAfterLast()
+{
+    const qint64 last = groups_.isEmpty() ? 0 : groups_.last().place + groups_.last().count;
+    QSqlQuery q(db_);
+    QString error;
+    if (!q.prepare(kDeleteAfterLast))
+        return tableError(QStringLiteral("Report_EstimationData"), q.lastError().databaseText());
+    q.bindValue(QStringLiteral(":last"), last);
+    if (!tervox::run(q, &error)) return tableError(QStringLiteral("Report_EstimationData"), error);
+    return {};
+}
+
 QString Rebuild::run()
 {
     QString error;
     ScopedTransaction transaction(db_);
     if (!transaction.begin(&error)) return error;
-    // Emptying the table first takes the write lock before anything is read.
-    if (!tervox::run(db_, kDeleteSummary, &error))
+    if (!tervox::run(db_, kDeleteBeforeFirst, &error))
         return tableError(QStringLiteral("Report_EstimationData"), error);
     error = loadGroups();
     if (error.isEmpty()) error = openSources();
@@ -626,6 +650,7 @@ QString Rebuild::run()
             if (waitsForProductivity(groups_.at(i).technique) == waiting)
                 error = writeGroup(groups_.at(i));
     if (error.isEmpty()) error = failure_;
+    if (error.isEmpty()) error = deleteAfterLast();
     if (!error.isEmpty()) return error;
 
     if (lastFpa2_) {

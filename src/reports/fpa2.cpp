@@ -42,8 +42,27 @@ QString ratingColumns()
 
 const QString kSelectTransactions = QStringLiteral(
     "SELECT fmc_qv_proj_id, %1, fmc_qv_idets, fmc_qv_odets FROM tmcqv_fpamk2 ORDER BY rowkey");
+// Ratings are single digits or empty. Such a row comes summed by the engine,
+// one value to read instead of twenty (the sum of whole ratings is exact, in
+// single precision too); any other row is read again cell by cell.
+QString ratingSum()
+{
+    QStringList simple, terms;
+    for (const QString& c : fpa2RatingColumnNames()) {
+        simple << QStringLiteral("(COALESCE(%1, '') = '' OR (LENGTH(%1) = 1 AND %1 BETWEEN '0' AND "
+                                 "'9'))")
+                      .arg(c);
+        terms << QStringLiteral("CASE WHEN COALESCE(%1, '') = '' THEN 0 ELSE CAST(%1 AS INTEGER) "
+                                "END")
+                     .arg(c);
+    }
+    return QStringLiteral("CASE WHEN %1 THEN %2 END")
+        .arg(simple.join(QStringLiteral(" AND ")), terms.join(QStringLiteral(" + ")));
+}
+
 const QString kSelectRatings =
-    QStringLiteral("SELECT fmc_qv_projectid, %1 FROM tmcqv_tcaf ORDER BY rowkey");
+    QStringLiteral("SELECT fmc_qv_projectid, rowkey, %1 FROM tmcqv_tcaf ORDER BY rowkey");
+const QString kSelectRatingRow = QStringLiteral("SELECT %1 FROM tmcqv_tcaf WHERE rowkey = ?");
 const QString kSelectProductivity =
     QStringLiteral("SELECT fmc_qv_project_id, fmc_qv_productivity FROM project ORDER BY rowkey");
 const QString kDeleteResult = QStringLiteral("DELETE FROM Report_fpa2");
@@ -57,6 +76,13 @@ double cellValue(const QVariant& cell)
     if (cell.isNull()) return 0.0;
     if (cell.typeId() == QMetaType::QString) return valueOf(cell.toString());
     return cell.toDouble();
+}
+
+// The factor of the ratings' sum, held in single precision.
+float tcafOfSum(float sum)
+{
+    const float factor = static_cast<float>(0.65 + 0.005 * static_cast<double>(sum));
+    return static_cast<float>(roundHalfEven(static_cast<double>(factor), 3));
 }
 
 } // namespace
@@ -108,8 +134,7 @@ float fpa2Tcaf(const std::optional<QVariantList>& ratings)
             group += cellValue(ratings->at(next));
         sum = static_cast<float>(group);
     }
-    const float factor = static_cast<float>(0.65 + 0.005 * static_cast<double>(sum));
-    return static_cast<float>(roundHalfEven(static_cast<double>(factor), 3));
+    return tcafOfSum(sum);
 }
 
 float fpa2Productivity(const QVariant& productivity)
@@ -120,8 +145,8 @@ float fpa2Productivity(const QVariant& productivity)
 
 float Fpa2Inputs::tcafOf(const QString& key) const
 {
-    const auto rated = tcaf.find(key);
-    return rated == tcaf.end() ? kDefaultFactor : rated->second;
+    const float* rated = tcaf.find(key);
+    return rated ? *rated : kDefaultFactor;
 }
 
 Fpa2Result fpa2Compute(const QString& projid, const Fpa2Counts& counts,
@@ -160,18 +185,31 @@ QString fpa2Load(QSqlDatabase db, Fpa2Inputs* inputs, const QString& onlyKey)
         fpa2AddTransaction(inputs->counts[key], entities, q.value(kFpa2EntityColumns + 1),
                            q.value(kFpa2EntityColumns + 2));
     }
-    if (!q.prepare(kSelectRatings.arg(ratingColumns())) || !run(q, &error))
+    if (!q.prepare(kSelectRatings.arg(ratingSum())) || !run(q, &error))
         return error.isEmpty() ? q.lastError().text() : error;
+    QSqlQuery row(db);
+    bool rowPrepared = false;
     QVariantList ratings;
     ratings.reserve(kFpa2Ratings);
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull() || (!onlyKey.isNull() && key != onlyKey)) continue;
-        if (inputs->tcaf.count(key)) continue; // the first row counts
+        if (inputs->tcaf.find(key)) continue; // the first row counts
+        if (const QVariant sum = q.value(2); !sum.isNull()) {
+            inputs->tcaf[key] = tcafOfSum(static_cast<float>(sum.toLongLong()));
+            continue;
+        }
+        if (!rowPrepared && !row.prepare(kSelectRatingRow.arg(ratingColumns())))
+            return row.lastError().text();
+        rowPrepared = true;
+        row.addBindValue(q.value(1));
+        if (!run(row, &error) || !row.next())
+            return error.isEmpty() ? row.lastError().text() : error;
         ratings.clear();
-        for (int i = 1; i <= kFpa2Ratings; ++i)
-            ratings << q.value(i);
-        inputs->tcaf.emplace(key, fpa2Tcaf(ratings));
+        for (int i = 0; i < kFpa2Ratings; ++i)
+            ratings << row.value(i);
+        row.finish();
+        inputs->tcaf[key] = fpa2Tcaf(ratings);
     }
     return {};
 }
@@ -215,10 +253,9 @@ QString fpa2data(QSqlDatabase db, const QString& id, Fpa2Result* result)
     }
     q.finish();
 
-    const auto counts = inputs.counts.find(key);
+    const Fpa2Counts* counts = inputs.counts.find(key);
     const Fpa2Result row =
-        fpa2Compute(id, counts == inputs.counts.end() ? Fpa2Counts() : counts->second, productivity,
-                    inputs.tcafOf(key));
+        fpa2Compute(id, counts ? *counts : Fpa2Counts(), productivity, inputs.tcafOf(key));
     ScopedTransaction transaction(db);
     if (!transaction.begin(&error)) return error;
     error = fpa2Write(db, row);

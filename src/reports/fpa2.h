@@ -4,13 +4,13 @@
 // complexity ratings (tmcqv_tcaf). The arithmetic is pure; fpa2data() reads
 // the inputs and rewrites the one-row result table Report_fpa2.
 
+#include "text_key_map.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
 #include <optional>
-#include <string_view>
-#include <unordered_map>
 
 namespace tervox {
 
@@ -64,20 +64,6 @@ QStringList fpa2RatingColumnNames();
 // Key of a project identifier as the database's text keys compare: without
 // regard to letter case. Null gives a null text, which matches nothing.
 QString textKey(const QVariant& id);
-
-// Maps by such keys. The standard library's string hash is several times
-// faster than Qt's here, and a rebuild looks up 100,000 keys several times.
-struct TextKeyHash {
-    size_t operator()(const QString& key) const noexcept
-    {
-        // Through a view: QString::utf16() would turn a null key into an
-        // empty one.
-        const QStringView view(key);
-        return std::hash<std::u16string_view>{}(
-            std::u16string_view(view.utf16(), static_cast<size_t>(view.size())));
-    }
-};
-template <typename T> using TextKeyMap = std::unordered_map<QString, T, TextKeyHash>;
 
 // Inputs of the Mark II projects by textKey of their identifier: the
 // ratings are kept as the factor they give, not as twenty values.

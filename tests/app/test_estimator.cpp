@@ -16,8 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -372,6 +375,47 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QString::fromLatin1(section)), section);
         QVERIFY(!text.contains(QStringLiteral("<!--")));
         QVERIFY(!text.contains(QStringLiteral("Written when")));
+    }
+
+    // Clicking each entry of the Contents brings its section to the top.
+    void theGuidesContentsLeadToTheirSections()
+    {
+        Frm_Help help;
+        help.resize(700, 500);
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QTextBrowser* browser = help.browser();
+        QTextDocument* document = browser->document();
+        // The Contents' links, each with the place of its text.
+        QList<std::pair<QString, int>> links;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor() &&
+                    it.fragment().charFormat().anchorHref().startsWith(u'#'))
+                    links.append(
+                        {it.fragment().charFormat().anchorHref(), it.fragment().position() + 1});
+        // One for each numbered section.
+        int sections = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            if (block.blockFormat().headingLevel() == 2 && block.text().front().isDigit())
+                ++sections;
+        QCOMPARE(links.size(), sections);
+        QVERIFY(sections >= 13);
+        for (const auto& [href, position] : links) {
+            browser->verticalScrollBar()->setValue(0);
+            QTextCursor link(document);
+            link.setPosition(position);
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                              browser->cursorRect(link).center());
+            QTextCursor heading;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                if (block.blockFormat().headingLevel() > 0 &&
+                    block.begin().fragment().charFormat().anchorNames().contains(href.mid(1)))
+                    heading = QTextCursor(block);
+            QVERIFY2(!heading.isNull(), qPrintable(href));
+            QTRY_VERIFY2(browser->verticalScrollBar()->value() > 0, qPrintable(href));
+            QVERIFY2(std::abs(browser->cursorRect(heading).top()) < 40, qPrintable(href));
+        }
     }
 
     void theSplashHandsOverOnceAndClosesItsConnection()

@@ -114,27 +114,35 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
     QProcess bench;
     bench.start(QStringLiteral(TERVOX_BENCH),
                 {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),
-                 dir_.path(), QStringLiteral("--runs"), QStringLiteral("1")});
+                 dir_.path(), QStringLiteral("--cli"), QStringLiteral(TERVOX_CLI),
+                 QStringLiteral("--runs"), QStringLiteral("1")});
     QVERIFY(bench.waitForFinished(300000));
     QVERIFY2(bench.exitCode() == 0, bench.readAllStandardError().constData());
     QStringList names;
     for (const QString& line : QString::fromUtf8(bench.readAllStandardOutput()).split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#')) continue;
-        // Each figure beside the engine's own time for the same work, or
-        // beside the engine's default way of beginning the same writes.
+        names << line.section(u' ', 0, 0);
+        // Each timed figure beside the engine's own time for the same work,
+        // or beside the engine's default way of beginning the same writes;
+        // the command line's start and memory stand alone.
+        if (names.last() == QStringLiteral("cli_version_start") ||
+            names.last().endsWith(QStringLiteral("_memory")))
+            continue;
         QVERIFY2(line.contains(QStringLiteral(" ms  engine ")) ||
                      line.contains(QStringLiteral(" ms  begin_deferred ")),
                  qPrintable(line));
-        names << line.section(u' ', 0, 0);
     }
     QCOMPARE(names,
-             (QStringList{QStringLiteral("summary_rebuild_101_projects"),
+             (QStringList{QStringLiteral("cli_summary_101_projects"),
+                          QStringLiteral("cli_summary_peak_memory"),
+                          QStringLiteral("summary_rebuild_101_projects"),
                           QStringLiteral("recount_10000_use_cases"),
                           QStringLiteral("store_use_case"), QStringLiteral("schedule_with_detail"),
                           QStringLiteral("summary_pdf_101_projects"),
                           QStringLiteral("write_transactions_1000_begin_immediate"),
                           QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
-                          QStringLiteral("use_case_import_10000")}));
+                          QStringLiteral("use_case_import_10000"),
+                          QStringLiteral("cli_version_start")}));
 }
 
 QTEST_GUILESS_MAIN(TestBenchGenerator)

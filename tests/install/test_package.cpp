@@ -109,6 +109,7 @@ private Q_SLOTS:
             QTest::addRow("the icon of %d pixels", size)
                 << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/tervox.png").arg(size)
                 << size;
+        QTest::newRow("the manual page of tervox") << "usr/share/man/man1/tervox.1.gz" << 0;
         QTest::newRow("the manual page of tervox-cli") << "usr/share/man/man1/tervox-cli.1.gz" << 0;
         QTest::newRow("the user guide") << "usr/share/doc/tervox/user-guide.md" << 0;
         QTest::newRow("the copyright") << "usr/share/doc/tervox/copyright" << 0;
@@ -149,7 +150,7 @@ private Q_SLOTS:
         QFETCH(QString, debianPackage);
         QFETCH(QStringList, arguments);
         QString path = findProgram(program);
-        QVERIFY2(!path.isEmpty(), qPrintable(missingProgram(program, debianPackage)));
+        QVERIFY2(!path.isEmpty(), qPrintable(notInstalled(program, debianPackage)));
         for (QString& a : arguments) {
             a.replace(u'@', root_.path());
             if (a == u'#') a = deb_;

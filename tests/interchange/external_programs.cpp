@@ -4,17 +4,6 @@
 
 namespace tervox::test {
 
-QString missingProgram(const QString& program, const QStringList& args, const QString& package)
-{
-    QProcess p;
-    p.start(program, args);
-    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return {};
-    return QStringLiteral("%1 %2 does not run: install the Debian package %3 "
-                          "(scripts/install-deps does).")
-        .arg(program, args.join(u' '), package);
-}
-
 QString missingPythonIcalendar()
 {
     return missingProgram(kPython,

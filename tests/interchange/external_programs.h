@@ -13,9 +13,6 @@ inline const QString kPython = QStringLiteral("/usr/bin/python3");
 inline const QString kTj3 = QStringLiteral("/usr/bin/tj3");
 inline const QString kSoffice = QStringLiteral("/usr/bin/soffice");
 
-// Empty when `program` runs with `args` and exits 0, else what to install.
-QString missingProgram(const QString& program, const QStringList& args, const QString& package);
-
 // Python with the icalendar module (Debian python3-icalendar).
 QString missingPythonIcalendar();
 // TaskJuggler (Debian tj3).

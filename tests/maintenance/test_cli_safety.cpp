@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,10 +21,7 @@ namespace {
 
 QString program(const QString& name, const char* package)
 {
-    const QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        qFatal("the %s program is missing (Debian package %s)", qPrintable(name), package);
-    return path;
+    return requiredProgram(name, QString::fromLatin1(package));
 }
 
 } // namespace

@@ -262,6 +262,28 @@ private Q_SLOTS:
         QCOMPARE(efforts(env), projectEfforts);
     }
 
+    void aRebuildFollowsEveryChangeSinceTheLastOne()
+    {
+        TestEnv env;
+        env.addProject("U1", "Portal");
+        useCaseRow(env, "U1", 80.5, 12);
+        env.addProject("T1", "Move", "Task Based Estimation");
+        env.addProject("U2", "Intranet");
+        useCaseRow(env, "U2", 40, 6);
+        QCOMPARE(estimationdata(env.db()), QString());
+        env.exec("UPDATE project SET fmc_qv_project_name = ? WHERE fmc_qv_project_id = ?",
+                 {"Portal 2", "U1"});
+        env.exec("DELETE FROM project WHERE fmc_qv_project_id = ?", {"T1"});
+        useCaseRow(env, "U2", 44, 7.5);
+        QCOMPARE(estimationdata(env.db()), QString());
+        QCOMPARE(summary(env), (QStringList{"U1|Portal 2|Use Case Points|80.5|12",
+                                            "U2|Intranet|Use Case Points|44|7.5"}));
+        QCOMPARE(env.scalar("SELECT MIN(rowkey) || ' ' || MAX(rowkey) FROM "
+                            "Report_EstimationData")
+                     .toString(),
+                 QStringLiteral("1 2"));
+    }
+
     void theMarkTwoTableHoldsTheLastProjectProcessed()
     {
         TestEnv env;

@@ -54,13 +54,6 @@ wb.create_sheet("Other")["A1"] = "kept"
 wb.save(sys.argv[1])
 )";
 
-bool havePython()
-{
-    QProcess p;
-    p.start(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return p.waitForFinished() && p.exitCode() == 0;
-}
-
 QJsonObject python(const char* script, const QString& path)
 {
     QProcess p;
@@ -103,8 +96,10 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The workbooks are read back by another reader than the writer.
-        QVERIFY2(havePython(), qPrintable(missingProgram(QStringLiteral("Python's openpyxl"),
-                                                         QStringLiteral("python3-openpyxl"))));
+        const QString missing =
+            missingProgram(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")},
+                           QStringLiteral("python3-openpyxl"));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
     void theDefaultTemplateGetsTheRowsBelowItsHeadings()

@@ -33,11 +33,29 @@ QString findProgram(const QString& name)
     return QStandardPaths::findExecutable(name);
 }
 
-QString missingProgram(const QString& name, const QString& debianPackage)
+QString missingProgram(const QString& program, const QStringList& args, const QString& package)
 {
-    return QStringLiteral("%1 is not installed: it comes with the Debian package %2, which "
-                          "scripts/install-deps installs")
-        .arg(name, debianPackage);
+    QProcess p;
+    p.start(program, args);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return {};
+    return QStringLiteral("%1 %2 does not run: install the Debian package %3 "
+                          "(scripts/install-deps does).")
+        .arg(program, args.join(u' '), package);
+}
+
+QString notInstalled(const QString& name, const QString& package)
+{
+    return QStringLiteral("%1 is not installed: install the Debian package %2 "
+                          "(scripts/install-deps does).")
+        .arg(name, package);
+}
+
+QString requiredProgram(const QString& name, const QString& package)
+{
+    const QString path = findProgram(name);
+    if (path.isEmpty()) qFatal("%s", qPrintable(notInstalled(name, package)));
+    return path;
 }
 
 } // namespace tervox::test

@@ -22,12 +22,18 @@ ProcessRun runProcess(const QString& program, const QStringList& args,
 // machine has generated (the tests' own locale may not exist for it).
 QStringList utf8Environment();
 
+// Tests that check our files with real programs fail when a program is
+// absent, never skip, and say which Debian package brings it.
+//
+// Empty when `program` runs with `args` and exits 0, else what to install.
+QString missingProgram(const QString& program, const QStringList& args, const QString& package);
 // The path of a program on PATH, or empty.
 QString findProgram(const QString& name);
-
-// What a test says when a program it needs is absent: tests that check our
-// files with real programs fail then, never skip.
-QString missingProgram(const QString& name, const QString& debianPackage);
+// What to install when `name` is not on PATH.
+QString notInstalled(const QString& name, const QString& package);
+// The path of a program a test's helper needs; when it is absent the test
+// program ends with notInstalled's message.
+QString requiredProgram(const QString& name, const QString& package);
 
 } // namespace tervox::test
 
@@ -35,5 +41,5 @@ QString missingProgram(const QString& name, const QString& debianPackage);
 // package that brings it, when it is not installed.
 #define TERVOX_REQUIRE_PROGRAM(path, name, debianPackage)                                          \
     const QString path = tervox::test::findProgram(QStringLiteral(name));                          \
-    QVERIFY2(!path.isEmpty(), qPrintable(tervox::test::missingProgram(                             \
+    QVERIFY2(!path.isEmpty(), qPrintable(tervox::test::notInstalled(                               \
                                   QStringLiteral(name), QStringLiteral(debianPackage))))

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace tervox::test {
 
@@ -28,9 +27,7 @@ QStringList filesIn(const QString& folder)
 
 QString sqliteTool()
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (tool.isEmpty()) qFatal("the sqlite3 program is missing; scripts/install-deps installs it");
-    return tool;
+    return requiredProgram(QStringLiteral("sqlite3"), QStringLiteral("sqlite3"));
 }
 
 QString sqlite(const QString& file, const QString& sql)
