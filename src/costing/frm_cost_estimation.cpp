@@ -27,18 +27,6 @@ namespace tervox {
 
 namespace {
 
-// Display-only figures are read-only boxes, not disabled ones: they are read
-// in the normal text colour, and can be selected and copied.
-QLineEdit* makeBox(const QString& name, QWidget* parent, int maxLength = 0, bool typed = true)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setReadOnly(!typed);
-    if (!typed) box->setFocusPolicy(Qt::ClickFocus);
-    return box;
-}
-
 QComboBox* makeDropDown(const QString& name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
@@ -49,19 +37,19 @@ QComboBox* makeDropDown(const QString& name, QWidget* parent)
 
 } // namespace
 
-frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Project Cost Estimation"));
     QGroupBox* frame =
         makeFrame(QStringLiteral("Frame1"), QStringLiteral("Project Cost Estimation"), this);
 
     cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
-    txt_pd = makeBox(QStringLiteral("txt_pd"), frame, 0, false);
+    txt_pd = makeBox(QStringLiteral("txt_pd"), frame, BoxUse::ReadOnly);
     txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame);
     limitTyping(txt_cost_pd, kCostPerDayLength);
-    txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, 0, false);
-    txt_amt = makeBox(QStringLiteral("txt_amt"), frame, 0, false);
+    txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, BoxUse::ReadOnly);
+    txt_amt = makeBox(QStringLiteral("txt_amt"), frame, BoxUse::ReadOnly);
     Command1 = new QPushButton(QStringLiteral("Save Project Costing"), frame);
     Command1->setObjectName(QStringLiteral("Command1"));
     cmd_prntcost = new QPushButton(QStringLiteral("Print Cost Report"), frame);
@@ -73,9 +61,9 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     Label5 = makeLabel(QStringLiteral("Other Cost Items"), frame, true);
     Label5->setObjectName(QStringLiteral("Label5"));
     txt_costitem = makeDropDown(QStringLiteral("txt_costitem"), frame);
-    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, kQuantityLength);
+    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, BoxUse::Typed, kQuantityLength);
     installKeyFilter(txt_qty, digitsAndOnePoint());
-    txt_utrt = makeBox(QStringLiteral("txt_utrt"), frame, 0, false);
+    txt_utrt = makeBox(QStringLiteral("txt_utrt"), frame, BoxUse::ReadOnly);
     installKeyFilter(txt_utrt, digitsAndOnePoint());
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"), QStringLiteral("Save"),
                                 frame);
@@ -133,15 +121,12 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     connect(Command1, &QPushButton::clicked, this, &frm_cost_estimation::costing_save);
     connect(cmd_prntcost, &QPushButton::clicked, this, &frm_cost_estimation::print_cost_report);
     connect(savematl, &QPushButton::clicked, this, &frm_cost_estimation::costitem_add);
-    pressDefaultOnEnter(this, Command1);
+    enterPressesDefault(Command1);
     defaultWhileFocused(this, savematl, {txt_costitem, txt_qty});
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
     flat_buttons(this);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &frm_cost_estimation::window_open);
 
-    if (con_.conopen(context_.prompter).isEmpty()) window_open();
+    if (openConnection()) window_open();
 }
 
 void frm_cost_estimation::window_open()
@@ -150,9 +135,9 @@ void frm_cost_estimation::window_open()
     txt_costitem->clear();
     // The summary is rebuilt first, so that a project registered since the
     // last rebuild is found with its current effort.
-    report(estimationdata(con_.cn()));
+    report(estimationdata(db()));
     QString error;
-    cmb_proj_name->addItems(costingProjectNames(con_.cn(), &error));
+    cmb_proj_name->addItems(costingProjectNames(db(), &error));
     report(error);
     costitems_fill();
     if (cmb_proj_name->count() > 0) {
@@ -167,23 +152,23 @@ void frm_cost_estimation::window_open()
 
 void frm_cost_estimation::report(const QString& error)
 {
-    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    if (!error.isEmpty()) prompter()->plain(kAppTitle, error);
 }
 
 void frm_cost_estimation::project_selected()
 {
     const QString name = cmb_proj_name->currentText();
     QString error;
-    const std::optional<QString> effort = summaryEffortText(con_.cn(), name, &error);
+    const std::optional<QString> effort = summaryEffortText(db(), name, &error);
     if (!effort) {
         if (!error.isEmpty()) return report(error);
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
+        prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
-    const std::optional<StoredCosting> stored = loadStoredCosting(con_.cn(), name, &error);
+    const std::optional<StoredCosting> stored = loadStoredCosting(db(), name, &error);
     if (!stored) {
         if (!error.isEmpty()) return report(error);
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
+        prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
     txt_pd->setText(*effort);
@@ -195,7 +180,7 @@ void frm_cost_estimation::costing_load()
     lvw_cost->clear();
     QString error;
     const std::optional<StoredCosting> stored =
-        loadStoredCosting(con_.cn(), cmb_proj_name->currentText(), &error);
+        loadStoredCosting(db(), cmb_proj_name->currentText(), &error);
     report(error);
     if (!stored) return;
     const LoadedCosting loaded = loadedCosting(*stored);
@@ -213,7 +198,7 @@ void frm_cost_estimation::costing_load()
 void frm_cost_estimation::costitems_fill()
 {
     QString error;
-    for (const CostItem& item : costItems(con_.cn(), &error))
+    for (const CostItem& item : costItems(db(), &error))
         txt_costitem->addItem(item.description);
     report(error);
 }
@@ -221,8 +206,7 @@ void frm_cost_estimation::costitems_fill()
 void frm_cost_estimation::costitem_selected()
 {
     QString error;
-    const std::optional<QString> rate =
-        costItemRate(con_.cn(), txt_costitem->currentText(), &error);
+    const std::optional<QString> rate = costItemRate(db(), txt_costitem->currentText(), &error);
     report(error);
     if (!rate) return;
     // The item's own rate goes into the row; the box shows it as money.
@@ -245,7 +229,7 @@ void frm_cost_estimation::costitem_add()
     const CostCheck check =
         tervox::costitem_add(rows_, txt_costitem->currentText(), txt_qty->text(), rate);
     if (!check.passed()) {
-        context_.prompter->information(kAppTitle, check.message);
+        prompter()->information(kAppTitle, check.message);
         if (check.field == CostField::Quantity) txt_qty->setFocus();
         return;
     }
@@ -277,11 +261,11 @@ void frm_cost_estimation::costitem_delete()
     const QList<QTreeWidgetItem*> selected = lvw_cost->selectedItems();
     if (selected.isEmpty()) return;
     const QString description = selected.first()->text(1);
-    if (context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description))
+    if (prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description))
         clearCostRows(rows_, description);
     closeUpCostRows(rows_);
     costitems_show();
-    context_.prompter->information(
+    prompter()->information(
         kAppTitle,
         QStringLiteral("You need to Save project Costing for the changes to take effect"));
 }
@@ -290,23 +274,28 @@ void frm_cost_estimation::costing_save()
 {
     const CostCheck check = check_cost_per_day(txt_cost_pd->text());
     if (!check.passed()) {
-        context_.prompter->information(kAppTitle, check.message);
+        prompter()->information(kAppTitle, check.message);
         txt_cost_pd->setFocus();
         return;
     }
     bool found = false;
     const QString error =
-        saveCosting(con_.cn(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_, &found);
+        saveCosting(db(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_, &found);
     if (!error.isEmpty()) return report(error);
-    if (!found) context_.prompter->information(kAppTitle, QStringLiteral("Wrong project Name"));
+    if (!found) prompter()->information(kAppTitle, QStringLiteral("Wrong project Name"));
 }
 
 void frm_cost_estimation::print_cost_report()
 {
     // The report refuses an empty name; the focus then goes to the project list.
-    if (!costreport_print(context_, con_, cmb_proj_name->currentText(), this) &&
+    if (!costreport_print(context(), connection(), cmb_proj_name->currentText(), this) &&
         cmb_proj_name->currentText().trimmed().isEmpty())
         cmb_proj_name->setFocus();
+}
+
+void frm_cost_estimation::databaseReplaced()
+{
+    window_open();
 }
 
 } // namespace tervox

@@ -26,8 +26,7 @@ enum Column { SlNo, FactorId, Description, Weight };
 constexpr int kWeightLength = 5;
 } // namespace
 
-frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), con_(ctx.databasePath)
+frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent) : TaskWindow(ctx, parent)
 {
     setWindowTitle(QStringLiteral("Maintain TCF & ECF for Use Case Points "));
 
@@ -70,15 +69,12 @@ frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
         QTimer::singleShot(0, txt_wt, select);
     });
     connect(cmd_save, &QPushButton::clicked, this, [this] { save_factor(); });
-    pressDefaultOnEnter(this, cmd_save);
-    if (ctx_.databaseEvents)
-        connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                [this] { list_factors(); });
+    enterPressesDefault(cmd_save);
     connect(factlist, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { pick_factor(item); });
     flat_buttons(this);
 
-    if (!con_.isOpen()) con_.conopen(ctx_.prompter);
+    if (!connection().isOpen()) connection().conopen(prompter());
     list_factors();
 }
 
@@ -87,8 +83,8 @@ void frm_ucwts::list_factors()
     factlist->clear();
     QList<estimation::FactorRow> rows;
     QString error;
-    if (!estimation::listFactorRows(con_.cn(), &rows, &error)) {
-        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+    if (!estimation::listFactorRows(db(), &rows, &error)) {
+        if (prompter()) prompter()->plain(kAppTitle, error);
         return;
     }
     int n = 0;
@@ -121,20 +117,25 @@ void frm_ucwts::save_factor()
     if (txt_wt->text().trimmed().isEmpty() && listed)
         showWhole(txt_wt, listed->text(Weight), kWeightLength);
     if (valueOf(txt_wt->text()) == 0) {
-        if (ctx_.prompter)
-            ctx_.prompter->information(
-                kAppTitle, QStringLiteral("Factor Weight contains invalid characters "));
+        if (prompter())
+            prompter()->information(kAppTitle,
+                                    QStringLiteral("Factor Weight contains invalid characters "));
         txt_wt->setFocus(Qt::OtherFocusReason);
         return;
     }
     QString error;
-    if (!estimation::updateFactor(con_.cn(), factorId_, txt_factor->text(), valueOf(txt_wt->text()),
+    if (!estimation::updateFactor(db(), factorId_, txt_factor->text(), valueOf(txt_wt->text()),
                                   &error)) {
-        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+        if (prompter()) prompter()->plain(kAppTitle, error);
         return;
     }
     txt_factor->clear();
     txt_wt->clear();
+    list_factors();
+}
+
+void frm_ucwts::databaseReplaced()
+{
     list_factors();
 }
 

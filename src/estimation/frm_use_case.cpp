@@ -98,28 +98,6 @@ private:
     std::function<bool(QEvent*)> action_;
 };
 
-QLineEdit* makeBox(const QString& name, QWidget* parent, bool displayOnly, int maxLength = 0)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    if (displayOnly) {
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
-    }
-    return box;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
-                        const QString& toolTip = QString())
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    if (!toolTip.isEmpty()) button->setToolTip(toolTip);
-    return button;
-}
-
 // Weight, rating and calculated factor boxes are narrow; the description takes the room.
 void narrow(std::initializer_list<QLineEdit*> boxes)
 {
@@ -136,8 +114,7 @@ QLabel* heading(const QString& caption, QWidget* parent, bool orange = false)
 
 } // namespace
 
-Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), con_(ctx.databasePath)
+Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent) : TaskWindow(ctx, parent)
 {
     setWindowTitle(QStringLiteral("Use Case Points Estimation Sheet"));
     focusHooks_ = new QObject(this);
@@ -163,10 +140,6 @@ Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
 
     flat_buttons(this);
     bindBehaviour();
-    // After a restore the sheet starts again on the restored projects.
-    if (ctx_.databaseEvents)
-        connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                [this] { open_sheet(); });
     open_sheet();
 }
 
@@ -231,7 +204,7 @@ QGroupBox* Frm_Use_Case::buildSummaryFrame(QWidget* parent)
     for (int c = 0; c < columns.size(); ++c)
         grid->addWidget(heading(columns[c], Fr_summary), 0, c);
 
-    auto box = [this](const QString& name) { return makeBox(name, Fr_summary, true); };
+    auto box = [this](const QString& name) { return makeBox(name, Fr_summary, BoxUse::Display); };
     Txt_Simple = box(QStringLiteral("Txt_Simple"));
     Txt_Avg = box(QStringLiteral("Txt_Avg"));
     Txt_Compl = box(QStringLiteral("Txt_Compl"));
@@ -284,12 +257,13 @@ QGroupBox* Frm_Use_Case::buildEntryFrame(QWidget* parent)
     cmb_module->setEditable(true);
     cmb_module->setInsertPolicy(QComboBox::NoInsert);
     cmb_module->setCompleter(nullptr);
-    Txt_Usename_Desc = makeBox(QStringLiteral("Txt_Usename_Desc"), Fr_Data_Entry, false, 25);
+    Txt_Usename_Desc =
+        makeBox(QStringLiteral("Txt_Usename_Desc"), Fr_Data_Entry, BoxUse::Typed, 25);
     Cbo_Complexity = new QComboBox(Fr_Data_Entry);
     Cbo_Complexity->setObjectName(QStringLiteral("Cbo_Complexity"));
-    Txt_simp = makeBox(QStringLiteral("Txt_simp"), Fr_Data_Entry, false, 3);
-    Txt_Aver = makeBox(QStringLiteral("Txt_Aver"), Fr_Data_Entry, false, 3);
-    Txt_Complex = makeBox(QStringLiteral("Txt_Complex"), Fr_Data_Entry, false, 3);
+    Txt_simp = makeBox(QStringLiteral("Txt_simp"), Fr_Data_Entry, BoxUse::Typed, 3);
+    Txt_Aver = makeBox(QStringLiteral("Txt_Aver"), Fr_Data_Entry, BoxUse::Typed, 3);
+    Txt_Complex = makeBox(QStringLiteral("Txt_Complex"), Fr_Data_Entry, BoxUse::Typed, 3);
     Cmd_Usave = makeButton(QStringLiteral("Cmd_Usave"), kSave, Fr_Data_Entry,
                            QStringLiteral("Saving the dataentry feilds"));
     Cmd_clear = makeButton(QStringLiteral("Cmd_clear"), QStringLiteral("Clear"), Fr_Data_Entry,
@@ -363,7 +337,7 @@ void Frm_Use_Case::import_use_cases()
     target.productivity = Txt_UAW[6]->text();
     target.factors = factors();
     estimation::Recount recount;
-    if (!interchange::importUseCaseList({this, ctx_, kInformation}, con_.cn(), target, &recount))
+    if (!interchange::importUseCaseList({this, context(), kInformation}, db(), target, &recount))
         return;
     showRecount(recount);
     fill_module_list(false);
@@ -373,7 +347,7 @@ void Frm_Use_Case::import_use_cases()
 void Frm_Use_Case::export_use_cases()
 {
     if (!projectChosen()) return;
-    interchange::exportUseCaseList({this, ctx_, kInformation}, con_.cn(), current_project_id,
+    interchange::exportUseCaseList({this, context(), kInformation}, db(), current_project_id,
                                    Cbo_prj_Name->currentText());
 }
 
@@ -395,20 +369,20 @@ QWidget* Frm_Use_Case::buildTechnicalTab()
         techLabels[i] =
             new QLabel(QString::fromUtf8(kTechnicalDefaults[i].description), Fr_Tech_Fact);
         techLabels[i]->setObjectName(QStringLiteral("Label%1").arg(32 + i));
-        Txt_Wt[i] = makeBox(QStringLiteral("Txt_Wt%1").arg(n), Fr_Tech_Fact, true);
+        Txt_Wt[i] = makeBox(QStringLiteral("Txt_Wt%1").arg(n), Fr_Tech_Fact, BoxUse::Display);
         Txt_Wt[i]->setText(kTechnicalWeightTexts[i]);
         Txt_Av[i] =
             makeBox(n == 12 ? QStringLiteral("Txt_AV12") : QStringLiteral("Txt_Av%1").arg(n),
-                    Fr_Tech_Fact, false);
+                    Fr_Tech_Fact, BoxUse::Typed);
         limitTyping(Txt_Av[i], kRatingLength);
-        Txt_CF[i] = makeBox(QStringLiteral("Txt_CF%1").arg(n), Fr_Tech_Fact, true);
+        Txt_CF[i] = makeBox(QStringLiteral("Txt_CF%1").arg(n), Fr_Tech_Fact, BoxUse::Display);
         narrow({Txt_Wt[i], Txt_Av[i], Txt_CF[i]});
         grid->addWidget(techLabels[i], n, 1);
         grid->addWidget(Txt_Wt[i], n, 2);
         grid->addWidget(Txt_Av[i], n, 3);
         grid->addWidget(Txt_CF[i], n, 4);
     }
-    Txt_TCF = makeBox(QStringLiteral("Txt_TCF"), Fr_Tech_Fact, false);
+    Txt_TCF = makeBox(QStringLiteral("Txt_TCF"), Fr_Tech_Fact, BoxUse::Typed);
     narrow({Txt_TCF});
     grid->addWidget(
         makeLabel(QStringLiteral("Tecnical Complexity Factor"), Fr_Tech_Fact, true, true),
@@ -446,18 +420,18 @@ QWidget* Frm_Use_Case::buildEnvironmentalTab()
         grid->addWidget(new QLabel(QStringLiteral("   E%1").arg(n), Fr_EF), n, 0);
         envLabels[i] = new QLabel(QString::fromUtf8(kEnvironmentalDefaults[i].description), Fr_EF);
         envLabels[i]->setObjectName(QStringLiteral("Label%1").arg(58 + i));
-        Txt_Ewt[i] = makeBox(QStringLiteral("Txt_Ewt%1").arg(n), Fr_EF, true);
+        Txt_Ewt[i] = makeBox(QStringLiteral("Txt_Ewt%1").arg(n), Fr_EF, BoxUse::Display);
         Txt_Ewt[i]->setText(kEnvironmentalWeightTexts[i]);
-        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, false);
+        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, BoxUse::Typed);
         limitTyping(Txt_Eav[i], kRatingLength);
-        Txt_Ecf[i] = makeBox(QStringLiteral("Txt_Ecf%1").arg(n), Fr_EF, true);
+        Txt_Ecf[i] = makeBox(QStringLiteral("Txt_Ecf%1").arg(n), Fr_EF, BoxUse::Display);
         narrow({Txt_Ewt[i], Txt_Eav[i], Txt_Ecf[i]});
         grid->addWidget(envLabels[i], n, 1);
         grid->addWidget(Txt_Ewt[i], n, 2);
         grid->addWidget(Txt_Eav[i], n, 3);
         grid->addWidget(Txt_Ecf[i], n, 4);
     }
-    Txt_EF = makeBox(QStringLiteral("Txt_EF"), Fr_EF, false);
+    Txt_EF = makeBox(QStringLiteral("Txt_EF"), Fr_EF, BoxUse::Typed);
     narrow({Txt_EF});
     grid->addWidget(Txt_EF, kEnvironmentalFactors + 1, 4);
     Cmd_Esave = makeButton(QStringLiteral("Cmd_Esave"), kSave, Fr_EF);
@@ -522,7 +496,7 @@ void Frm_Use_Case::bindBehaviour()
         selectAllOnFocus(box);
     onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
 
-    pressDefaultOnEnter(this); // the tab's default button, set when a tab is shown
+    enterPressesDefault(); // the tab's default button, set when a tab is shown
     cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
         if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
             module_length_check();
@@ -531,8 +505,8 @@ void Frm_Use_Case::bindBehaviour()
     Lvw_UseCase->viewport()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
         if (e->type() != QEvent::MouseButtonRelease) return false;
         auto* mouse = static_cast<QMouseEvent*>(e);
-        if (mouse->button() == Qt::RightButton && ctx_.popupChangeMenu)
-            ctx_.popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
+        if (mouse->button() == Qt::RightButton && context().popupChangeMenu)
+            context().popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
         return false;
     }));
 
@@ -558,13 +532,13 @@ void Frm_Use_Case::bindBehaviour()
 
 bool Frm_Use_Case::storeOk(bool ok, const QString& error)
 {
-    if (!ok && ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
+    if (!ok && prompter()) prompter()->plain(kAppTitle, error);
     return ok;
 }
 
 void Frm_Use_Case::inform(const QString& text, QWidget* focus)
 {
-    if (ctx_.prompter) ctx_.prompter->information(kInformation, text);
+    if (prompter()) prompter()->information(kInformation, text);
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
@@ -617,7 +591,7 @@ ucp::Entry Frm_Use_Case::shownEntry() const
 
 void Frm_Use_Case::open_sheet()
 {
-    if (!con_.isOpen()) con_.conopen(ctx_.prompter);
+    if (!connection().isOpen()) connection().conopen(prompter());
     show_tab(0);
     fmcqv_Summ_Clear();
     fmcqv_TF_Clear();
@@ -633,7 +607,7 @@ void Frm_Use_Case::fmcqv_Prj_Fill()
     Cbo_prj_Name->clear();
     QStringList names;
     QString error;
-    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error)) return;
+    if (!storeOk(estimation::projectNames(db(), &names, &error), error)) return;
     qobject_cast<QStringListModel*>(Cbo_prj_Name->model())->setStringList(names);
     if (Cbo_prj_Name->count() > 0) {
         Cbo_prj_Name->setCurrentIndex(0);
@@ -645,8 +619,7 @@ void Frm_Use_Case::choose_project()
 {
     std::optional<QString> id;
     QString error;
-    if (!storeOk(estimation::projectIdOf(con_.cn(), Cbo_prj_Name->currentText(), &id, &error),
-                 error))
+    if (!storeOk(estimation::projectIdOf(db(), Cbo_prj_Name->currentText(), &id, &error), error))
         return;
     if (id) current_project_id = *id;
     // A change begun on the project shown before must not be stored into a
@@ -671,7 +644,7 @@ void Frm_Use_Case::show_tab(int index)
     Txt_UAW[3]->setText(ucp::tcfText(tcf_value));
     Txt_UAW[4]->setText(textOf(ef_value));
     QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
-    if (index >= 0 && index < 4 && byTab[index]) setDefaultButton(this, byTab[index]);
+    if (index >= 0 && index < 4 && byTab[index]) makeDefault(byTab[index]);
     if (index == 1) fill_usecase_list();
     if (index == 2) {
         readWeights(true);
@@ -688,7 +661,7 @@ void Frm_Use_Case::readWeights(bool technical)
     const FactorKind kind = technical ? FactorKind::Technical : FactorKind::Environmental;
     std::optional<estimation::FactorWeights> weights;
     QString error;
-    if (!storeOk(estimation::readFactorWeights(con_.cn(), kind, &weights, &error), error)) return;
+    if (!storeOk(estimation::readFactorWeights(db(), kind, &weights, &error), error)) return;
     if (!weights) return; // no row: the shown descriptions and weights stay
     for (qsizetype i = 0; i < weights->weights.size(); ++i) {
         QLabel* label = technical ? techLabels[i] : envLabels[i];
@@ -701,7 +674,7 @@ void Frm_Use_Case::readWeights(bool technical)
 void Frm_Use_Case::close_sheet()
 {
     closing_ = true;
-    closeHostWindow(this);
+    closeWindow();
 }
 
 void Frm_Use_Case::closeEvent(QCloseEvent* event)
@@ -732,8 +705,7 @@ void Frm_Use_Case::showStoredRatings(FactorKind kind)
     const FactorBoxes b = factorBoxes(kind);
     std::optional<QStringList> ratings;
     QString error;
-    if (!storeOk(estimation::readRatings(con_.cn(), kind, current_project_id, &ratings, &error),
-                 error))
+    if (!storeOk(estimation::readRatings(db(), kind, current_project_id, &ratings, &error), error))
         return;
     if (ratings) // without stored ratings the boxes keep what they show
         for (int i = 0; i < b.count; ++i)
@@ -772,7 +744,7 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
     estimation::FactorFigures figures;
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::saveFactorRatings(con_.cn(), current_project_id, kind,
+    if (!storeOk(estimation::saveFactorRatings(db(), current_project_id, kind,
                                                texts(b.weights, b.count), texts(b.ratings, b.count),
                                                Txt_UAW[6]->text(), &after, &figures, &recount,
                                                &error),
@@ -833,8 +805,8 @@ void Frm_Use_Case::fmcqv_Summ_Disp()
     if (current_project_id.isEmpty()) return; // no project, no summary row
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::recountSummary(con_.cn(), current_project_id, factors(),
-                                            Txt_UAW[6]->text(), &recount, &error),
+    if (!storeOk(estimation::recountSummary(db(), current_project_id, factors(), Txt_UAW[6]->text(),
+                                            &recount, &error),
                  error))
         return;
     showRecount(recount);
@@ -856,7 +828,7 @@ void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
     Txt_UAW[4]->setText(figures.ef);
     Txt_UAW[5]->setText(figures.aucp);
     if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
-    evidence_->update(con_.cn(), current_project_id, texts(Txt_Eav.data(), kEnvironmentalFactors),
+    evidence_->update(db(), current_project_id, texts(Txt_Eav.data(), kEnvironmentalFactors),
                       Txt_UAW[5]->text(), Txt_UAW[6]->text());
 }
 
@@ -879,7 +851,7 @@ void Frm_Use_Case::saveProductivity()
 {
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::saveProductivity(con_.cn(), current_project_id, Txt_UAW[6]->text(),
+    if (!storeOk(estimation::saveProductivity(db(), current_project_id, Txt_UAW[6]->text(),
                                               factors(), &recount, &error),
                  error))
         return;
@@ -906,7 +878,7 @@ void Frm_Use_Case::fill_module_list(bool selectFirst)
     cmb_module->setEditText(QString());
     QStringList modules;
     QString error;
-    if (!storeOk(estimation::moduleNames(con_.cn(), current_project_id, &modules, &error), error))
+    if (!storeOk(estimation::moduleNames(db(), current_project_id, &modules, &error), error))
         return;
     cmb_module->addItems(modules);
     cmb_module->setCurrentIndex(selectFirst && !modules.isEmpty() ? 0 : -1);
@@ -934,8 +906,8 @@ void Frm_Use_Case::store_entry()
     const bool adding = Cmd_Usave->text() != kUpdate;
     std::optional<estimation::EntryProblem> problem;
     QString error;
-    if (!storeOk(estimation::checkEntry(con_.cn(), current_project_id, entryTexts(), adding,
-                                        &problem, &error),
+    if (!storeOk(estimation::checkEntry(db(), current_project_id, entryTexts(), adding, &problem,
+                                        &error),
                  error))
         return;
     if (problem) {
@@ -994,15 +966,14 @@ bool Frm_Use_Case::fmcqv_Usum_Save()
 {
     std::optional<QString> id;
     QString error;
-    if (!storeOk(estimation::projectIdOf(con_.cn(), Cbo_prj_Name->currentText(), &id, &error),
-                 error))
+    if (!storeOk(estimation::projectIdOf(db(), Cbo_prj_Name->currentText(), &id, &error), error))
         return false;
     if (id) current_project_id = *id;
     // A use case needs a project to belong to.
     if (current_project_id.isEmpty()) return false;
     showStoredFactors(); // the recount works with the stored ratings
     estimation::Recount recount;
-    if (!storeOk(estimation::storeUseCase(con_.cn(), current_project_id, entryFields(),
+    if (!storeOk(estimation::storeUseCase(db(), current_project_id, entryFields(),
                                           Txt_UAW[6]->text(), factors(), &recount, &error),
                  error))
         return false;
@@ -1014,14 +985,13 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
 {
     std::optional<estimation::StoredUseCase> row;
     QString error;
-    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
-                 error))
+    if (!storeOk(estimation::useCaseAt(db(), current_project_id, edit_row_no, &row, &error), error))
         return false;
     const estimation::UseCaseFields fields = entryFields();
     showStoredFactors(); // the recount works with the stored ratings
     if (row) {
         estimation::Recount recount;
-        if (!storeOk(estimation::changeUseCase(con_.cn(), current_project_id, row->rowkey, fields,
+        if (!storeOk(estimation::changeUseCase(db(), current_project_id, row->rowkey, fields,
                                                Txt_UAW[6]->text(), factors(), &recount, &error),
                      error))
             return false;
@@ -1047,7 +1017,7 @@ void Frm_Use_Case::fill_usecase_list()
     Lvw_UseCase->clear();
     QList<estimation::StoredUseCase> rows;
     QString error;
-    if (!storeOk(estimation::useCases(con_.cn(), current_project_id, &rows, &error), error)) return;
+    if (!storeOk(estimation::useCases(db(), current_project_id, &rows, &error), error)) return;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     qint64 n = 0;
@@ -1074,8 +1044,7 @@ std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
     edit_row_no = selectedRowNo();
     std::optional<estimation::StoredUseCase> row;
     QString error;
-    if (!storeOk(estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no, &row, &error),
-                 error))
+    if (!storeOk(estimation::useCaseAt(db(), current_project_id, edit_row_no, &row, &error), error))
         return {};
     return row;
 }
@@ -1109,13 +1078,13 @@ void Frm_Use_Case::mnuDelete_Click()
 {
     const std::optional<estimation::StoredUseCase> row = chosenUseCase();
     if (!row) return;
-    if (!ctx_.prompter ||
-        !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
+    if (!prompter() ||
+        !prompter()->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
         return;
     showClassAndCounts(*row);
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::removeUseCase(con_.cn(), current_project_id, row->rowkey, factors(),
+    if (!storeOk(estimation::removeUseCase(db(), current_project_id, row->rowkey, factors(),
                                            Txt_UAW[6]->text(), &recount, &error),
                  error))
         return;
@@ -1123,6 +1092,12 @@ void Frm_Use_Case::mnuDelete_Click()
     showTab(1);
     for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
         count->setText(QStringLiteral("0"));
+}
+
+// After a restore the sheet starts again on the restored projects.
+void Frm_Use_Case::databaseReplaced()
+{
+    open_sheet();
 }
 
 } // namespace tervox

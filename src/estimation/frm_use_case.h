@@ -4,16 +4,14 @@
 // arithmetic comes from ucp.h and the SQL from the stores; this window binds
 // them to its boxes, which hold every figure as the text the user sees.
 
-#include "common/app_context.h"
 #include "estimation/estimate.h"
 #include "estimation/factor_store.h"
 #include "estimation/sheet_checks.h"
 #include "estimation/ucp.h"
 #include "estimation/usecase_store.h"
-#include "store/con_class.h"
 #include "ui/change_menu_target.h"
+#include "ui/task_window.h"
 
-#include <QWidget>
 #include <array>
 #include <optional>
 
@@ -29,7 +27,7 @@ namespace tervox {
 
 class SheetEvidence;
 
-class Frm_Use_Case : public QWidget, public ChangeMenuTarget {
+class Frm_Use_Case : public TaskWindow, public ChangeMenuTarget {
     Q_OBJECT
 public:
     explicit Frm_Use_Case(const AppContext& ctx, QWidget* parent = nullptr);
@@ -41,6 +39,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+    void databaseReplaced() override;
 
 private:
     // Building the tabs.
@@ -132,8 +132,6 @@ private:
     bool projectChosen();
     void inform(const QString& text, QWidget* focus);
 
-    AppContext ctx_;
-    ConClass con_;
     QObject* focusHooks_ = nullptr;
     bool closing_ = false;
     bool checkingFocus_ = false;

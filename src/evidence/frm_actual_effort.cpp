@@ -21,8 +21,8 @@
 
 namespace tervox {
 
-frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Actual Effort"));
     QGroupBox* frame = makeFrame(QStringLiteral("Fr_actual"),
@@ -35,7 +35,7 @@ frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
     chk_completed = new QCheckBox(QStringLiteral("Completed on"), frame);
     chk_completed->setObjectName(QStringLiteral("chk_completed"));
     dt_completed =
-        new QDateEdit(context_.clock ? context_.clock->today() : QDate::currentDate(), frame);
+        new QDateEdit(context().clock ? context().clock->today() : QDate::currentDate(), frame);
     dt_completed->setObjectName(QStringLiteral("dt_completed"));
     dt_completed->setCalendarPopup(true);
     dt_completed->setDateRange(evidence::kEarliestCompletion, evidence::kLatestCompletion);
@@ -83,18 +83,15 @@ frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
     connect(lvw_actuals, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         cmb_project->setCurrentIndex(cmb_project->findText(item->text(1)));
     });
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &frm_actual_effort::refresh);
     flat_buttons(this);
 
-    con_.conopen(context_.prompter);
+    openConnection();
     refresh();
 }
 
 bool frm_actual_effort::storeOk(bool ok, const QString& error)
 {
-    if (!ok) context_.prompter->plain(kAppTitle, error);
+    if (!ok) prompter()->plain(kAppTitle, error);
     return ok;
 }
 
@@ -103,8 +100,8 @@ void frm_actual_effort::refresh()
     QStringList names;
     QList<evidence::NamedActual> actuals;
     QString error;
-    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error) ||
-        !storeOk(evidence::readActuals(con_.cn(), &actuals, &error), error))
+    if (!storeOk(estimation::projectNames(db(), &names, &error), error) ||
+        !storeOk(evidence::readActuals(db(), &actuals, &error), error))
         return;
     refillKeepingChoice(cmb_project, names);
     lvw_actuals->clear();
@@ -123,7 +120,7 @@ bool frm_actual_effort::projectId(QString* id)
     std::optional<QString> found;
     QString error;
     if (cmb_project->currentIndex() < 0 ||
-        !storeOk(estimation::projectIdOf(con_.cn(), cmb_project->currentText(), &found, &error),
+        !storeOk(estimation::projectIdOf(db(), cmb_project->currentText(), &found, &error),
                  error) ||
         !found)
         return false;
@@ -140,7 +137,7 @@ void frm_actual_effort::showChosen()
     if (!projectId(&id)) return;
     std::optional<evidence::Actual> actual;
     QString error;
-    if (!storeOk(evidence::readActual(con_.cn(), id, &actual, &error), error) || !actual) return;
+    if (!storeOk(evidence::readActual(db(), id, &actual, &error), error) || !actual) return;
     txt_effort->setText(textOf(actual->days));
     txt_note->setText(actual->note);
     chk_completed->setChecked(actual->completed.isValid());
@@ -151,11 +148,11 @@ void frm_actual_effort::save_actual()
 {
     QString id;
     if (!projectId(&id)) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Choose a project first."));
+        prompter()->information(kAppTitle, QStringLiteral("Choose a project first."));
         return;
     }
     if (!isNumeric(txt_effort->text())) {
-        context_.prompter->information(
+        prompter()->information(
             kAppTitle, QStringLiteral("The actual effort must be a number of person days."));
         txt_effort->setFocus();
         return;
@@ -164,12 +161,12 @@ void frm_actual_effort::save_actual()
                                   chk_completed->isChecked() ? dt_completed->date() : QDate(),
                                   txt_note->text()};
     if (const QString problem = evidence::actualProblem(actual); !problem.isEmpty()) {
-        context_.prompter->information(kAppTitle, problem);
+        prompter()->information(kAppTitle, problem);
         txt_effort->setFocus();
         return;
     }
     QString error;
-    if (!storeOk(evidence::storeActual(con_.cn(), id, actual, &error), error)) return;
+    if (!storeOk(evidence::storeActual(db(), id, actual, &error), error)) return;
     refresh();
 }
 
@@ -177,13 +174,18 @@ void frm_actual_effort::clear_actual()
 {
     QString id;
     if (!projectId(&id)) return;
-    if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : actual "
-                                                               "effort of ") +
-                                                    cmb_project->currentText()))
+    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : actual "
+                                                        "effort of ") +
+                                             cmb_project->currentText()))
         return;
     bool removed = false;
     QString error;
-    if (!storeOk(evidence::clearActual(con_.cn(), id, &removed, &error), error)) return;
+    if (!storeOk(evidence::clearActual(db(), id, &removed, &error), error)) return;
+    refresh();
+}
+
+void frm_actual_effort::databaseReplaced()
+{
     refresh();
 }
 

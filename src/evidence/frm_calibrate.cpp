@@ -53,8 +53,8 @@ QLabel* textLine(const QString& name, QWidget* parent)
 
 } // namespace
 
-frm_calibrate::frm_calibrate(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Calibrate Productivity"));
 
@@ -158,18 +158,15 @@ frm_calibrate::frm_calibrate(const AppContext& context, QWidget* parent)
     connect(cmd_apply, &QPushButton::clicked, this, &frm_calibrate::apply_to_project);
     connect(cmd_report, &QPushButton::clicked, this, &frm_calibrate::show_report);
     connect(cmd_refresh, &QPushButton::clicked, this, &frm_calibrate::refresh);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &frm_calibrate::refresh);
     flat_buttons(this);
 
-    con_.conopen(context_.prompter);
+    openConnection();
     refresh();
 }
 
 bool frm_calibrate::storeOk(bool ok, const QString& error)
 {
-    if (!ok) context_.prompter->plain(kAppTitle, error);
+    if (!ok) prompter()->plain(kAppTitle, error);
     return ok;
 }
 
@@ -183,7 +180,7 @@ evidence::Method frm_calibrate::chosenMethod() const
 void frm_calibrate::refresh()
 {
     QString error;
-    hours_ = evidence::hoursPerDay(con_.cn(), &error);
+    hours_ = evidence::hoursPerDay(db(), &error);
     if (!storeOk(error.isEmpty(), error)) return;
     fillProjects();
     fillTypes();
@@ -195,7 +192,7 @@ void frm_calibrate::fillProjects()
 {
     QStringList names;
     QString error;
-    if (!storeOk(estimation::projectNames(con_.cn(), &names, &error), error)) return;
+    if (!storeOk(estimation::projectNames(db(), &names, &error), error)) return;
     refillKeepingChoice(cmb_project, names);
 }
 
@@ -203,7 +200,7 @@ void frm_calibrate::fillTypes()
 {
     QList<evidence::Observation> all;
     QString error;
-    if (!storeOk(evidence::readObservations(con_.cn(), QString(), &all, &error), error)) return;
+    if (!storeOk(evidence::readObservations(db(), QString(), &all, &error), error)) return;
     QStringList types;
     for (const evidence::Observation& o : all) {
         const QString t = o.type.trimmed();
@@ -220,8 +217,7 @@ void frm_calibrate::showCalibration()
 {
     const QString type = cmb_type->currentIndex() > 0 ? cmb_type->currentText() : QString();
     QString error;
-    if (!storeOk(evidence::readObservations(con_.cn(), type, &observations_, &error), error))
-        return;
+    if (!storeOk(evidence::readObservations(db(), type, &observations_, &error), error)) return;
     calibration_ = evidence::calibrate(observations_);
     const int methodRow = lvw_methods->currentItem()
                               ? lvw_methods->indexOfTopLevelItem(lvw_methods->currentItem())
@@ -294,9 +290,9 @@ void frm_calibrate::showProject()
     evidence::ProjectEvidence e;
     bool found = false;
     QString error;
-    if (!storeOk(evidence::readProjectEvidence(con_.cn(), cmb_project->currentText(), &found, &e,
-                                               &error),
-                 error) ||
+    if (!storeOk(
+            evidence::readProjectEvidence(db(), cmb_project->currentText(), &found, &e, &error),
+            error) ||
         !found)
         return;
     const ucp::Figures& f = e.inputs.figures;
@@ -316,14 +312,14 @@ void frm_calibrate::showProject()
 void frm_calibrate::import_history()
 {
     const QString file =
-        context_.prompter->chooseOpenFile(QStringLiteral("Import History"), context_.dataDir,
-                                          QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
+        prompter()->chooseOpenFile(QStringLiteral("Import History"), context().dataDir,
+                                   QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
     if (file.isEmpty()) return;
-    const evidence::ImportOutcome outcome = evidence::importHistoryFile(con_.cn(), file);
+    const evidence::ImportOutcome outcome = evidence::importHistoryFile(db(), file);
     if (outcome.ok)
-        context_.prompter->information(kAppTitle, outcome.message);
+        prompter()->information(kAppTitle, outcome.message);
     else
-        context_.prompter->plain(kAppTitle, outcome.message);
+        prompter()->plain(kAppTitle, outcome.message);
     if (outcome.ok) refresh();
 }
 
@@ -332,16 +328,14 @@ void frm_calibrate::delete_history()
     QTreeWidgetItem* item = lvw_projects->currentItem();
     const int row = item ? lvw_projects->indexOfTopLevelItem(item) : -1;
     if (row < 0 || row >= observations_.size() || !observations_.at(row).history) {
-        context_.prompter->information(kAppTitle,
-                                       QStringLiteral("Choose a row of the imported history."));
+        prompter()->information(kAppTitle, QStringLiteral("Choose a row of the imported history."));
         return;
     }
     const QString name = observations_.at(row).name;
-    if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + name))
-        return;
+    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + name)) return;
     bool removed = false;
     QString error;
-    if (!storeOk(evidence::deleteHistory(con_.cn(), name, &removed, &error), error)) return;
+    if (!storeOk(evidence::deleteHistory(db(), name, &removed, &error), error)) return;
     refresh();
 }
 
@@ -352,23 +346,23 @@ void frm_calibrate::apply_to_project()
     const QString productivity =
         evidence::productivityBoxText(calibration_->fit(method).productivity);
     const QString project = cmb_project->currentText();
-    if (!context_.prompter->okCancel(kAppTitle,
-                                     QStringLiteral("Apply the productivity %1 AUCP/PD (%2) to %3?")
-                                         .arg(productivity, evidence::methodName(method), project)))
+    if (!prompter()->okCancel(kAppTitle,
+                              QStringLiteral("Apply the productivity %1 AUCP/PD (%2) to %3?")
+                                  .arg(productivity, evidence::methodName(method), project)))
         return;
     bool found = false;
     QString problem, error;
     estimation::Recount recount;
-    if (!storeOk(evidence::applyProductivity(con_.cn(), project, productivity, &found, &problem,
+    if (!storeOk(evidence::applyProductivity(db(), project, productivity, &found, &problem,
                                              &recount, &error),
                  error) ||
         !found)
         return;
     if (!problem.isEmpty()) {
-        context_.prompter->information(QStringLiteral("Information"), problem);
+        prompter()->information(QStringLiteral("Information"), problem);
         return;
     }
-    context_.prompter->information(
+    prompter()->information(
         kAppTitle, QStringLiteral("%1 now has the productivity %2 AUCP/PD and an effort of %3 "
                                   "person days.")
                        .arg(project, recount.productivity,
@@ -381,9 +375,14 @@ void frm_calibrate::show_report()
     if (cmb_project->currentIndex() < 0) return;
     QString error;
     std::optional<report::ReportJob> job =
-        report::evidenceReportJob(con_.cn(), cmb_project->currentText(), &error);
+        report::evidenceReportJob(db(), cmb_project->currentText(), &error);
     if (!storeOk(error.isEmpty(), error) || !job) return;
-    showReportPreview(context_, std::move(*job), this);
+    showReportPreview(context(), std::move(*job), this);
+}
+
+void frm_calibrate::databaseReplaced()
+{
+    refresh();
 }
 
 } // namespace tervox

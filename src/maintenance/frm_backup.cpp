@@ -30,14 +30,6 @@ namespace {
 
 const QString kInformationTitle = QStringLiteral("information");
 
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A frame's caption in bold blue.
 QString frameStyle(const QString& caption)
 {
@@ -78,8 +70,7 @@ Section makeSection(const QString& caption, const QString& explanation, const QS
 
 } // namespace
 
-frm_backup::frm_backup(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+frm_backup::frm_backup(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Database Backup"));
     auto* outer = new QFrame(this);
@@ -117,7 +108,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
                                                         "start of each day: choose one to "
                                                         "restore it"),
                                          snapshots));
-    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context.databasePath)));
+    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context().databasePath)));
     snapshotLayout->addWidget(lvw_snapshots);
 
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Cancel"), outer);
@@ -149,7 +140,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
     selectAllOnFocus(txt_restore);
     onFocusIn(txt_destname, [this] { makeDefault(cmd_backup); });
     onFocusIn(txt_restore, [this] { makeDefault(cmd_restore); });
-    pressDefaultOnEnter(this);
+    enterPressesDefault();
     flat_buttons(this);
     setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
 
@@ -158,7 +149,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
 
 void frm_backup::open_backup_window()
 {
-    con_.conopen(context_.prompter);
+    openConnection();
     prog_save->hide();
     prog_save->setMaximum(100);
     Timer->setInterval(10);
@@ -170,7 +161,7 @@ void frm_backup::list_snapshots()
     const QSignalBlocker quiet(lvw_snapshots);
     lvw_snapshots->clear();
     const QLocale locale;
-    for (const Snapshot& s : listSnapshots(context_.databasePath)) {
+    for (const Snapshot& s : listSnapshots(context().databasePath)) {
         auto* item = new QTreeWidgetItem(
             lvw_snapshots, {locale.toString(s.day, QLocale::LongFormat),
                             locale.formattedDataSize(s.bytes, 1, QLocale::DataSizeSIFormat)});
@@ -188,15 +179,10 @@ void frm_backup::choose_snapshot()
     makeDefault(cmd_restore);
 }
 
-void frm_backup::makeDefault(QPushButton* button)
-{
-    setDefaultButton(this, button);
-}
-
 frm_changedir* frm_backup::chooser()
 {
     if (!chooser_) {
-        chooser_ = new frm_changedir(context_, this);
+        chooser_ = new frm_changedir(context(), this);
         connect(
             chooser_, &frm_changedir::pathChosen, this,
             [this](frm_changedir::Mode mode, const QString& path) {
@@ -228,19 +214,18 @@ void frm_backup::browse_for_restore()
 void frm_backup::backup_now()
 {
     if (txt_destname->text().isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("Select destination file"));
+        prompter()->information(kInformationTitle, QStringLiteral("Select destination file"));
         return;
     }
-    const QString error = backupDatabase(context_.databasePath, txt_destname->text());
+    const QString error = backupDatabase(context().databasePath, txt_destname->text());
     if (!error.isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("The backup was not made. ") + error);
+        prompter()->information(kInformationTitle,
+                                QStringLiteral("The backup was not made. ") + error);
         return;
     }
     show_progress();
     // Say where the copy went: the typed path may be relative or abbreviated.
-    context_.prompter->information(
+    prompter()->information(
         kInformationTitle,
         QStringLiteral("The database was backed up to ") +
             QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absoluteFilePath()));
@@ -250,16 +235,16 @@ void frm_backup::backup_now()
 void frm_backup::restore_now()
 {
     if (txt_restore->text().isEmpty()) {
-        context_.prompter->information(kInformationTitle, QStringLiteral("Select restore file"));
+        prompter()->information(kInformationTitle, QStringLiteral("Select restore file"));
         return;
     }
-    const QString error = restoreDatabase(context_.databasePath, txt_restore->text());
+    const QString error = restoreDatabase(context().databasePath, txt_restore->text());
     if (!error.isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("The database was not restored. ") + error);
+        prompter()->information(kInformationTitle,
+                                QStringLiteral("The database was not restored. ") + error);
         return;
     }
-    if (context_.databaseEvents) Q_EMIT context_.databaseEvents->databaseReplaced();
+    if (context().databaseEvents) Q_EMIT context().databaseEvents->databaseReplaced();
     show_progress();
     txt_restore->clear();
     list_snapshots();
@@ -287,7 +272,7 @@ void frm_backup::progress_tick()
 
 void frm_backup::close_backup_window()
 {
-    closeHostWindow(this);
+    closeWindow();
 }
 
 } // namespace tervox

@@ -42,23 +42,6 @@ QComboBox* makeList(const QString& name, QWidget* parent)
     return list;
 }
 
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QHBoxLayout* buttonRow(QPushButton* save, QPushButton* close)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(save);
-    row->addWidget(close);
-    return row;
-}
-
 // Shows one text as the only entry of a display-only combo box.
 void showInList(QComboBox* list, const QString& text)
 {
@@ -68,8 +51,8 @@ void showInList(QComboBox* list, const QString& text)
 
 } // namespace
 
-Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Add New Project"));
     SSTab_New = new QTabWidget(this);
@@ -91,11 +74,7 @@ Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& context, QWidget* paren
         makeDefault(index == 1 ? cmd_ext_ok : cmdok);
         if (index == 1) list_source_projects();
     });
-    pressDefaultOnEnter(this);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
-            if (SSTab_New->currentIndex() == 1) fillSources(false);
-        });
+    enterPressesDefault();
 
     load_project_window();
 }
@@ -125,12 +104,12 @@ void Frm_AddNew_Project::buildNewTab(QWidget* tab)
     cmdok = makeButton(QStringLiteral("cmdok"), QStringLiteral("S&ave"), tab);
     cmdcancel = makeButton(QStringLiteral("cmdcancel"), QStringLiteral("&Close"), tab);
     connect(cmdok, &QPushButton::clicked, this, &Frm_AddNew_Project::create_project);
-    connect(cmdcancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    connect(cmdcancel, &QPushButton::clicked, this, [this] { closeWindow(); });
     onFocusIn(Txt_prjname, [this] { makeDefault(cmdok); });
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(frame);
-    layout->addLayout(buttonRow(cmdok, cmdcancel));
+    layout->addLayout(buttonRow({cmdok, cmdcancel}));
     layout->addStretch();
 }
 
@@ -179,7 +158,7 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
     cmd_ext_ok = makeButton(QStringLiteral("cmd_ext_ok"), QStringLiteral("&Save"), tab);
     cmd_ext_cancel = makeButton(QStringLiteral("cmd_ext_cancel"), QStringLiteral("&Close"), tab);
     connect(cmd_ext_ok, &QPushButton::clicked, this, &Frm_AddNew_Project::copy_project);
-    connect(cmd_ext_cancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    connect(cmd_ext_cancel, &QPushButton::clicked, this, [this] { closeWindow(); });
     onFocusIn(txt_new_prjname, [this] { makeDefault(cmd_ext_ok); });
 
     auto* frames = new QHBoxLayout;
@@ -187,14 +166,14 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
     frames->addWidget(sourceFrame);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(frames);
-    layout->addLayout(buttonRow(cmd_ext_ok, cmd_ext_cancel));
+    layout->addLayout(buttonRow({cmd_ext_ok, cmd_ext_cancel}));
     layout->addStretch();
 }
 
 void Frm_AddNew_Project::load_project_window()
 {
-    con_.conopen(context_.prompter);
-    const QDate today = context_.clock ? context_.clock->today() : QDate::currentDate();
+    openConnection();
+    const QDate today = context().clock ? context().clock->today() : QDate::currentDate();
     for (QDateEdit* picker : {DTPicker1, DTPicker2, DTPicker5, DTPicker6})
         picker->setDate(today);
     SSTab_New->setCurrentIndex(0);
@@ -209,16 +188,11 @@ void Frm_AddNew_Project::load_project_window()
     makeDefault(cmdok);
 }
 
-void Frm_AddNew_Project::makeDefault(QPushButton* button)
-{
-    setDefaultButton(this, button);
-}
-
 void Frm_AddNew_Project::create_project()
 {
     const NewProject entry{Txt_prjname->text(),     txtprjid->text(),  cmbprjtype->currentText(),
                            cmb_tech->currentText(), DTPicker1->date(), DTPicker2->date()};
-    const SaveOutcome outcome = tervox::create_project(con_.cn(), entry);
+    const SaveOutcome outcome = tervox::create_project(db(), entry);
     finish(outcome, Txt_prjname, txtprjid, cmbprjtype, nullptr);
 }
 
@@ -228,7 +202,7 @@ void Frm_AddNew_Project::copy_project()
                             DTPicker5->date(),          DTPicker6->date(),
                             Txt_ext_prjid->text(),      cmb_ext_prjtype->currentText(),
                             cmb_ext_tech->currentText()};
-    const SaveOutcome outcome = tervox::copy_project(con_.cn(), entry);
+    const SaveOutcome outcome = tervox::copy_project(db(), entry);
     if (outcome.saved) ext_prjid = Txt_ext_prjid->text();
     finish(outcome, txt_new_prjname, txt_new_prjid, nullptr, DTPicker6);
 }
@@ -258,9 +232,9 @@ void Frm_AddNew_Project::finish(const SaveOutcome& outcome, QWidget* name, QWidg
     }
     if (outcome.clearField)
         if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->clear();
-    context_.prompter->information(kInformation, outcome.message);
+    prompter()->information(kInformation, outcome.message);
     if (field) field->setFocus();
-    if (outcome.saved) closeHostWindow(this);
+    if (outcome.saved) closeWindow();
 }
 
 void Frm_AddNew_Project::list_source_projects()
@@ -271,8 +245,8 @@ void Frm_AddNew_Project::list_source_projects()
 void Frm_AddNew_Project::fillSources(bool focusNewName)
 {
     QString error;
-    const QStringList names = tervox::list_source_projects(con_.cn(), &error);
-    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    const QStringList names = tervox::list_source_projects(db(), &error);
+    if (!error.isEmpty()) prompter()->plain(kAppTitle, error);
     cmb_ext_prjname->clear();
     cmb_ext_prjname->addItems(names);
     if (focusNewName) txt_new_prjname->setFocus();
@@ -291,9 +265,9 @@ void Frm_AddNew_Project::show_source_project()
 {
     QString error;
     const SourceProject source =
-        tervox::show_source_project(con_.cn(), cmb_ext_prjname->currentText(), &error);
+        tervox::show_source_project(db(), cmb_ext_prjname->currentText(), &error);
     if (!error.isEmpty()) {
-        context_.prompter->plain(kAppTitle, error);
+        prompter()->plain(kAppTitle, error);
         return;
     }
     if (!source.found) {
@@ -346,8 +320,13 @@ void Frm_AddNew_Project::changeEvent(QEvent* event)
 
 void Frm_AddNew_Project::closeEvent(QCloseEvent* event)
 {
-    con_.conclose();
+    connection().conclose();
     QWidget::closeEvent(event);
+}
+
+void Frm_AddNew_Project::databaseReplaced()
+{
+    if (SSTab_New->currentIndex() == 1) fillSources(false);
 }
 
 } // namespace tervox

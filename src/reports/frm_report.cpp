@@ -58,8 +58,7 @@ QPushButton* button(const QString& name, const QString& text, double points, QWi
 
 } // namespace
 
-Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Report Generation"));
     auto* frame = new QGroupBox(this);
@@ -72,7 +71,7 @@ Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
     cmb_ProjIndividualName = dropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
     cmdOk = button(QStringLiteral("cmdOk"), QStringLiteral("&Generate"), 9.75, frame);
     cmdOk->setDefault(true);
-    pressDefaultOnEnter(this); // Enter generates from every field
+    enterPressesDefault(); // Enter generates from every field
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Close"), 8.25, frame);
 
     auto* fields = new QVBoxLayout(frame);
@@ -101,25 +100,17 @@ Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
     flat_buttons(this);
 
     connect(cmdOk, &QPushButton::clicked, this, &Frm_Report::report_generate);
-    // After a restore: the projects and the organisation may have changed.
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
-            technique_chosen();
-            QString error;
-            org_name = loadOrganisation(con_.cn(), &error).name;
-            failed(error);
-        });
-    connect(Command1, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    connect(Command1, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     // Open: the connection, the techniques, the organisation's name.
-    con_.conopen(context_.prompter);
+    openConnection();
     cmb_projTech->addItems({kAllProjects, kUseCasePoints});
     cmb_projTech->setCurrentIndex(0);
     connect(cmb_projTech, &QComboBox::currentIndexChanged, this, &Frm_Report::technique_chosen);
     technique_chosen();
-    if (con_.isOpen()) {
+    if (connection().isOpen()) {
         QString error;
-        org_name = loadOrganisation(con_.cn(), &error).name;
+        org_name = loadOrganisation(db(), &error).name;
         failed(error);
     }
 }
@@ -148,7 +139,7 @@ void Frm_Report::projectlist_fill()
     cmb_projName->clear();
     QString error;
     const QStringList names =
-        report::projectNamesOfTechnique(con_.cn(), cmb_projTech->currentText(), &error);
+        report::projectNamesOfTechnique(db(), cmb_projTech->currentText(), &error);
     if (failed(error)) return;
     cmb_projName->addItems(names);
     if (!names.isEmpty()) cmb_projName->setCurrentIndex(0);
@@ -168,13 +159,13 @@ void Frm_Report::report_generate()
             cmb_projName->setFocus();
             return;
         }
-        if (!con_.isOpen() && !con_.conopen(context_.prompter).isEmpty()) return;
+        if (!connection().isOpen() && !openConnection()) return;
     }
 
     QString error;
     QString id;
     QString name;
-    if (report::findProjectByName(con_.cn(), cmb_projName->currentText(), &id, &name, &error)) {
+    if (report::findProjectByName(db(), cmb_projName->currentText(), &id, &name, &error)) {
         chosenId_ = id;
         chosenName_ = name;
     }
@@ -182,31 +173,38 @@ void Frm_Report::report_generate()
 
     report::ReportJob job;
     if (technique == 0) {
-        if (failed(estimationdata(con_.cn()))) return;
+        if (failed(estimationdata(db()))) return;
         // The report reads through a fresh connection.
-        if (!con_.conopen(context_.prompter).isEmpty()) return;
-        job = report::allProjectsReport(con_.cn(), org_name, &error);
+        if (!openConnection()) return;
+        job = report::allProjectsReport(db(), org_name, &error);
     } else if (cmb_ProjIndividualName->currentText() == kDetailedReport) {
-        job =
-            report::projectDetailReport(con_.cn(), cmb_projTech->currentText(), chosenId_, &error);
+        job = report::projectDetailReport(db(), cmb_projTech->currentText(), chosenId_, &error);
     } else {
-        job =
-            report::projectSummaryReport(con_.cn(), cmb_projTech->currentText(), chosenId_, &error);
+        job = report::projectSummaryReport(db(), cmb_projTech->currentText(), chosenId_, &error);
     }
     if (failed(error)) return;
-    showReportPreview(context_, std::move(job), this);
+    showReportPreview(context(), std::move(job), this);
 }
 
 void Frm_Report::information(const QString& text)
 {
-    context_.prompter->information(kInformation, text);
+    prompter()->information(kInformation, text);
 }
 
 bool Frm_Report::failed(const QString& error)
 {
     if (error.isEmpty()) return false;
-    context_.prompter->plain(kAppTitle, error);
+    prompter()->plain(kAppTitle, error);
     return true;
+}
+
+// After a restore: the projects and the organisation may have changed.
+void Frm_Report::databaseReplaced()
+{
+    technique_chosen();
+    QString error;
+    org_name = loadOrganisation(db(), &error).name;
+    failed(error);
 }
 
 } // namespace tervox

@@ -40,27 +40,6 @@ const QString kRescheduleWarning =
     QStringLiteral("Warning! - This will remove the existing schedule and makes schedule afresh "
                    "- Do you wish to continue?");
 
-QLineEdit* makeEdit(const QString& name, QWidget* parent, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
-                        bool bold = false)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    if (bold) {
-        QFont f = button->font();
-        f.setBold(true);
-        button->setFont(f);
-    }
-    return button;
-}
-
 void fitColumnsToContents(QTreeWidget* list)
 {
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -69,8 +48,7 @@ void fitColumnsToContents(QTreeWidget* list)
 
 } // namespace
 
-Schedule::Schedule(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.databasePath)
+Schedule::Schedule(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Schedule a Project"));
     QGroupBox* frame =
@@ -95,10 +73,6 @@ Schedule::Schedule(const AppContext& context, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && isAncestorOf(now) && !(old && isAncestorOf(old))) refreshEstimate();
     });
-    // After a restore the projects may have changed: show the list afresh.
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &Schedule::open_schedule_window);
     open_schedule_window();
 }
 
@@ -109,7 +83,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     cmb_proj_name->setObjectName(QStringLiteral("cmb_proj_name"));
     cmb_proj_name->setEditable(false);
     cmb_proj_name->setMinimumContentsLength(24);
-    txt_pd = makeEdit(QStringLiteral("txt_pd"), select);
+    txt_pd = makeBox(QStringLiteral("txt_pd"), select);
     txt_pd->setEnabled(false);
     auto* selectGrid = new QGridLayout(select);
     selectGrid->addWidget(makeLabel(QStringLiteral("Project Name"), select), 0, 0);
@@ -125,11 +99,11 @@ void Schedule::buildHighLevelTab(QWidget* tab)
 
     QGroupBox* resources =
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
-    txt_analysts = makeEdit(QStringLiteral("txt_analysts"), resources, 2);
-    txt_pgmrs = makeEdit(QStringLiteral("txt_pgmrs"), resources, 2);
-    dt_prj_stdt =
-        makeDatePicker(QStringLiteral("dt_prj_stdt"),
-                       context_.clock ? context_.clock->today() : QDate::currentDate(), resources);
+    txt_analysts = makeBox(QStringLiteral("txt_analysts"), resources, BoxUse::Typed, 2);
+    txt_pgmrs = makeBox(QStringLiteral("txt_pgmrs"), resources, BoxUse::Typed, 2);
+    dt_prj_stdt = makeDatePicker(QStringLiteral("dt_prj_stdt"),
+                                 context().clock ? context().clock->today() : QDate::currentDate(),
+                                 resources);
     auto* resourceGrid = new QGridLayout(resources);
     resourceGrid->addWidget(makeLabel(QStringLiteral("Analysts"), resources), 0, 0);
     resourceGrid->addWidget(txt_analysts, 0, 1);
@@ -139,10 +113,10 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     resourceGrid->addWidget(dt_prj_stdt, 1, 1, 1, 3);
 
     QGroupBox* plan = makeFrame(QStringLiteral("Frame4"), QStringLiteral("Schedule"), tab);
-    txt_phase = makeEdit(QStringLiteral("txt_phase"), plan);
-    txt_ph_pd = makeEdit(QStringLiteral("txt_ph_pd"), plan, 5);
+    txt_phase = makeBox(QStringLiteral("txt_phase"), plan);
+    txt_ph_pd = makeBox(QStringLiteral("txt_ph_pd"), plan, BoxUse::Typed, 5);
     cmd_sch_edt = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_sch_edt"), QString(), plan);
-    txt_tot_sch_pd = makeEdit(QStringLiteral("txt_tot_sch_pd"), plan);
+    txt_tot_sch_pd = makeBox(QStringLiteral("txt_tot_sch_pd"), plan);
     cmd_resch = makeButton(QStringLiteral("cmd_resch"), QStringLiteral("Re-Schedule"), plan);
     lbl_split_note = makeLabel(QString(), plan, true, true);
     lbl_split_note->setObjectName(QStringLiteral("lbl_split_note"));
@@ -201,17 +175,17 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
     connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
     // Enter saves the schedule; in the phase fields it applies the phase's effort.
-    pressDefaultOnEnter(this, cmd_save_sch);
+    enterPressesDefault(cmd_save_sch);
     defaultWhileFocused(this, cmd_sch_edt, {txt_phase, txt_ph_pd});
     connect(lvw_sched, &QTreeWidget::itemDoubleClicked, this, &Schedule::pick_phase);
 }
 
 void Schedule::buildDetailTab(QWidget* tab)
 {
-    txt_prjname = makeEdit(QStringLiteral("txt_prjname"), tab);
+    txt_prjname = makeBox(QStringLiteral("txt_prjname"), tab);
     txt_prjname->setEnabled(false);
-    cmd_exp_sch =
-        makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("Export Schedule"), tab, true);
+    cmd_exp_sch = makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("Export Schedule"), tab);
+    setBold(cmd_exp_sch);
     Drive1 = new QComboBox(tab);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     folders_ = new QFileSystemModel(this);
@@ -224,8 +198,8 @@ void Schedule::buildDetailTab(QWidget* tab)
         Dir1->hideColumn(column);
     Dir1->setHeaderHidden(true);
     Dir1->setMinimumHeight(160);
-    cmd_exp_go =
-        makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab, true);
+    cmd_exp_go = makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab);
+    setBold(cmd_exp_go);
     lvw_det_sch = makeReportList(QStringLiteral("lvw_det_sch"),
                                  {QStringLiteral("Sl. NO"), QStringLiteral("Activity"),
                                   QStringLiteral("Duration"), QStringLiteral("Start Date"),
@@ -240,7 +214,8 @@ void Schedule::buildDetailTab(QWidget* tab)
     head->addWidget(cmd_exp_sch);
     // The plan for a project scheduler.
     auto* cmd_exp_plan =
-        makeButton(QStringLiteral("cmd_exp_plan"), QStringLiteral("Export Plan..."), tab, true);
+        makeButton(QStringLiteral("cmd_exp_plan"), QStringLiteral("Export Plan..."), tab);
+    setBold(cmd_exp_plan);
     head->addWidget(cmd_exp_plan);
     connect(cmd_exp_plan, &QPushButton::clicked, this, &Schedule::export_plan);
     auto* exportBox = new QVBoxLayout;
@@ -282,17 +257,17 @@ void Schedule::fillDrives()
 
 void Schedule::showError(const QString& error)
 {
-    context_.prompter->plain(kAppTitle, error);
+    prompter()->plain(kAppTitle, error);
 }
 
 // ---- High Level Schedule ----
 
 void Schedule::open_schedule_window()
 {
-    con_.conopen(context_.prompter);
+    openConnection();
     cmb_proj_name->clear();
     QString error;
-    cmb_proj_name->addItems(projectNames(con_.cn(), &error));
+    cmb_proj_name->addItems(projectNames(db(), &error));
     if (!error.isEmpty()) return showError(error);
     tabs_->setCurrentIndex(0);
     if (cmb_proj_name->count() == 0) return; // no project: an empty window
@@ -306,14 +281,14 @@ void Schedule::select_project()
     const QSignalBlocker block(chk_p80);
     chk_p80->setChecked(false);
     QString error;
-    const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
+    const auto project = projectByName(db(), cmb_proj_name->currentText(), &error);
     if (!error.isEmpty()) return showError(error);
     if (!project) return;
     projectId_ = project->id;
     hasProject_ = true;
     txt_pd->setText(estimatedEffortText(project->estimatedEffort));
 
-    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
+    const auto stored = loadSchedule(db(), projectId_, &error);
     if (!error.isEmpty()) return showError(error);
     if (!stored) {
         // The resources and start date stay as the last project left them.
@@ -323,7 +298,7 @@ void Schedule::select_project()
         txt_pgmrs->setText(textOf(stored->programmers));
         efforts_ = stored->efforts;
         dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate
-                                                         : context_.clock->today());
+                                                         : context().clock->today());
     }
     recompute();
 }
@@ -338,7 +313,7 @@ void Schedule::reset_schedule()
 void Schedule::store_efforts()
 {
     if (!hasProject_) return;
-    const QString error = storeEfforts(con_.cn(), projectId_, efforts_);
+    const QString error = storeEfforts(db(), projectId_, efforts_);
     if (!error.isEmpty()) showError(error);
 }
 
@@ -346,11 +321,11 @@ void Schedule::recompute()
 {
     if (!hasProject_) return;
     QString error;
-    const HolidaySet holidays = loadHolidays(con_.cn(), &error);
+    const HolidaySet holidays = loadHolidays(db(), &error);
     if (!error.isEmpty()) return showError(error);
     // The plan is laid out from the efforts as stored, so what the list, the
     // chart and the next step show is what the project keeps.
-    const auto stored = loadSchedule(con_.cn(), projectId_, &error);
+    const auto stored = loadSchedule(db(), projectId_, &error);
     if (!error.isEmpty()) return showError(error);
     // A plan at P80 is stored nowhere until saved: it keeps its own efforts.
     if (stored && !chk_p80->isChecked()) efforts_ = stored->efforts;
@@ -370,7 +345,7 @@ void Schedule::showPlan(const HolidaySet& holidays)
                              shortDateText(row.start), shortDateText(row.end)});
     }
     txt_tot_sch_pd->setText(textOf(total_scheduled_pd(efforts_)));
-    gantt->setData({plan_, holidays, context_.clock->today(), false});
+    gantt->setData({plan_, holidays, context().clock->today(), false});
     showSplitNote();
 }
 
@@ -378,7 +353,7 @@ void Schedule::refreshEstimate()
 {
     if (!hasProject_) return;
     QString error;
-    const auto project = projectByName(con_.cn(), cmb_proj_name->currentText(), &error);
+    const auto project = projectByName(db(), cmb_proj_name->currentText(), &error);
     if (!error.isEmpty() || !project || project->id != projectId_) return;
     if (chk_p80->isChecked()) return; // the P80 plan stays as chosen
     txt_pd->setText(estimatedEffortText(project->estimatedEffort));
@@ -404,15 +379,15 @@ void Schedule::export_plan()
     if (!hasProject_) return;
     QString error;
     QList<interchange::PlanHoliday> holidays;
-    if (!interchange::planHolidays(con_.cn(), &holidays, &error)) return showError(error);
-    const QList<TemplateRow> activities = loadActivityTemplate(con_.cn(), &error);
+    if (!interchange::planHolidays(db(), &holidays, &error)) return showError(error);
+    const QList<TemplateRow> activities = loadActivityTemplate(db(), &error);
     if (!error.isEmpty()) return showError(error);
     // The window's own inputs give the plan it shows.
     const interchange::ExportPlan plan = interchange::makeExportPlan(
         cmb_proj_name->currentText(), efforts_, txt_analysts->text(), txt_pgmrs->text(),
         dt_prj_stdt->date(), holidays, activities, &error);
     if (!error.isEmpty()) return showError(error);
-    interchange::exportPlanFile({this, context_, kAppTitle}, plan);
+    interchange::exportPlanFile({this, context(), kAppTitle}, plan);
 }
 
 void Schedule::pick_phase()
@@ -428,8 +403,7 @@ void Schedule::edit_phase_effort()
     const QString phase = txt_phase->text().trimmed();
     if (phase.isEmpty()) return;
     if (txt_ph_pd->text().trimmed().isEmpty()) {
-        context_.prompter->information(kAppTitle,
-                                       QStringLiteral("Effort in Person Days box is empty!!"));
+        prompter()->information(kAppTitle, QStringLiteral("Effort in Person Days box is empty!!"));
         return;
     }
     for (int i = 0; i < kPhaseCount; ++i)
@@ -450,13 +424,13 @@ void Schedule::save_schedule()
     s.programmers = valueOf(txt_pgmrs->text());
     s.totalText = txt_tot_sch_pd->text();
     QString error;
-    if (!saveSchedule(con_.cn(), projectId_, s, &error) && !error.isEmpty()) showError(error);
+    if (!saveSchedule(db(), projectId_, s, &error) && !error.isEmpty()) showError(error);
 }
 
 void Schedule::reschedule()
 {
     if (!hasProject_) return;
-    if (!context_.prompter->okCancel(kAppTitle, kRescheduleWarning)) return;
+    if (!prompter()->okCancel(kAppTitle, kRescheduleWarning)) return;
     reset_schedule();
     recompute();
 }
@@ -468,12 +442,12 @@ void Schedule::plan_at_p80()
     evidence::ProjectEvidence e;
     bool found = false;
     QString error;
-    if (!evidence::readProjectEvidence(con_.cn(), cmb_proj_name->currentText(), &found, &e, &error))
+    if (!evidence::readProjectEvidence(db(), cmb_proj_name->currentText(), &found, &e, &error))
         return showError(error);
     if (!found || !e.range) {
         const QSignalBlocker block(chk_p80);
         chk_p80->setChecked(false);
-        context_.prompter->information(
+        prompter()->information(
             kAppTitle, QStringLiteral("This project has no effort range: it needs adjusted use "
                                       "case points and a productivity."));
         return;
@@ -502,13 +476,12 @@ void Schedule::build_detail_rows()
     detailRows_.clear();
     if (!computed_) return;
     QString error;
-    const QList<TemplateRow> activities = loadActivityTemplate(con_.cn(), &error);
+    const QList<TemplateRow> activities = loadActivityTemplate(db(), &error);
     if (!error.isEmpty()) return showError(error);
-    DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(),
-                        loadHolidays(con_.cn(), &error)};
+    DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(), loadHolidays(db(), &error)};
     if (!error.isEmpty()) return showError(error);
     detailRows_ = tervox::build_detail_rows(activities, inputs, &error);
-    if (!error.isEmpty()) context_.prompter->information(kAppTitle, error);
+    if (!error.isEmpty()) prompter()->information(kAppTitle, error);
 }
 
 void Schedule::show_detail_rows()
@@ -533,7 +506,7 @@ void Schedule::drive_changed()
     const QStorageInfo volume(root);
     const bool available = volume.isValid() && volume.isReady() && QDir(root).isReadable();
     if (!available) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
+        prompter()->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
         changingDrive_ = true;
         Drive1->setCurrentIndex(0);
         changingDrive_ = false;
@@ -558,27 +531,31 @@ QString Schedule::chosenFolder() const
 void Schedule::export_schedule()
 {
     if (detailRows_.isEmpty()) {
-        context_.prompter->information(kAppTitle,
-                                       QStringLiteral("There is no schedule to export."));
+        prompter()->information(kAppTitle, QStringLiteral("There is no schedule to export."));
         return;
     }
     const ExportResult result =
         tervox::export_schedule(chosenFolder(), txt_prjname->text(), detailRows_,
-                                scheduleTemplatePath(context_.dataDir), context_.databasePath);
+                                scheduleTemplatePath(context().dataDir), context().databasePath);
     if (result.driveUnavailable) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));
+        prompter()->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));
         return;
     }
     if (!result.error.isEmpty()) {
-        context_.prompter->information(kAppTitle, result.error);
+        prompter()->information(kAppTitle, result.error);
         return;
     }
-    context_.prompter->information(kAppTitle,
-                                   QStringLiteral("Excel file is created at - ") + result.path);
+    prompter()->information(kAppTitle, QStringLiteral("Excel file is created at - ") + result.path);
     Drive1->hide();
     Dir1->hide();
     cmd_exp_go->hide();
     cmd_exp_sch->show();
+}
+
+// After a restore the projects may have changed: show the list afresh.
+void Schedule::databaseReplaced()
+{
+    open_schedule_window();
 }
 
 } // namespace tervox

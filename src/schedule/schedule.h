@@ -4,12 +4,9 @@
 // the estimator adjusts; the second tab breaks the plan down into the
 // detailed schedule and exports it.
 
-#include "common/app_context.h"
 #include "detail_rows.h"
 #include "phases.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +23,7 @@ namespace tervox {
 
 class GanttChart;
 
-class Schedule : public QWidget {
+class Schedule : public TaskWindow {
     Q_OBJECT
 public:
     explicit Schedule(const AppContext& context, QWidget* parent = nullptr);
@@ -56,6 +53,9 @@ public:
     // The plan as Microsoft Project XML or a TaskJuggler project.
     void export_plan();
 
+protected:
+    void databaseReplaced() override;
+
 private:
     void buildHighLevelTab(QWidget* tab);
     // The phase list, the total and the chart, all from plan_.
@@ -70,8 +70,6 @@ private:
     void showError(const QString& error);
     QString chosenFolder() const;
 
-    AppContext context_;
-    ConClass con_;
     QString projectId_;
     bool hasProject_ = false;
     PhaseEfforts efforts_{};

@@ -89,6 +89,9 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Enter is the window's business (ui/default_button.h), never the
+    // button's own, even where a window is shown inside a dialog.
+    button->setAutoDefault(false);
     if (!toolTip.isEmpty()) button->setToolTip(toolTip);
     return button;
 }
