@@ -135,10 +135,10 @@ void frm_cost_estimation::window_open()
     txt_costitem->clear();
     // The summary is rebuilt first, so that a project registered since the
     // last rebuild is found with its current effort.
-    report(estimationdata(db()));
+    reportFailure(estimationdata(db()));
     QString error;
     cmb_proj_name->addItems(costingProjectNames(db(), &error));
-    report(error);
+    reportFailure(error);
     costitems_fill();
     if (cmb_proj_name->count() > 0) {
         cmb_proj_name->setCurrentIndex(0);
@@ -150,24 +150,19 @@ void frm_cost_estimation::window_open()
     }
 }
 
-void frm_cost_estimation::report(const QString& error)
-{
-    if (!error.isEmpty()) prompter()->plain(kAppTitle, error);
-}
-
 void frm_cost_estimation::project_selected()
 {
     const QString name = cmb_proj_name->currentText();
     QString error;
     const std::optional<QString> effort = summaryEffortText(db(), name, &error);
     if (!effort) {
-        if (!error.isEmpty()) return report(error);
+        if (reportFailure(error)) return;
         prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
     const std::optional<StoredCosting> stored = loadStoredCosting(db(), name, &error);
     if (!stored) {
-        if (!error.isEmpty()) return report(error);
+        if (reportFailure(error)) return;
         prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
@@ -181,7 +176,7 @@ void frm_cost_estimation::costing_load()
     QString error;
     const std::optional<StoredCosting> stored =
         loadStoredCosting(db(), cmb_proj_name->currentText(), &error);
-    report(error);
+    reportFailure(error);
     if (!stored) return;
     const LoadedCosting loaded = loadedCosting(*stored);
     rows_ = loaded.rows;
@@ -200,14 +195,14 @@ void frm_cost_estimation::costitems_fill()
     QString error;
     for (const CostItem& item : costItems(db(), &error))
         txt_costitem->addItem(item.description);
-    report(error);
+    reportFailure(error);
 }
 
 void frm_cost_estimation::costitem_selected()
 {
     QString error;
     const std::optional<QString> rate = costItemRate(db(), txt_costitem->currentText(), &error);
-    report(error);
+    reportFailure(error);
     if (!rate) return;
     // The item's own rate goes into the row; the box shows it as money.
     rate_ = *rate;
@@ -281,7 +276,7 @@ void frm_cost_estimation::costing_save()
     bool found = false;
     const QString error =
         saveCosting(db(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_, &found);
-    if (!error.isEmpty()) return report(error);
+    if (reportFailure(error)) return;
     if (!found) prompter()->information(kAppTitle, QStringLiteral("Wrong project Name"));
 }
 

@@ -39,8 +39,6 @@ protected:
     void databaseReplaced() override;
 
 private:
-    void report(const QString& error);
-
     CostRows rows_;
     QString rate_; // the chosen catalogue item's rate as stored
 

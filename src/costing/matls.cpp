@@ -78,10 +78,7 @@ void matls::matlist_fill()
     matlist1->clear();
     QString error;
     const QList<CostItem> items = costItems(db(), &error);
-    if (!error.isEmpty()) {
-        prompter()->plain(kAppTitle, error);
-        return;
-    }
+    if (reportFailure(error)) return;
     int number = 0;
     for (const CostItem& item : items)
         new QTreeWidgetItem(matlist1, {QString::number(++number), item.description, item.rate});
@@ -113,10 +110,7 @@ void matls::costitem_store()
         return;
     }
     const QString error = storeCostItem(db(), cmb_matdesc->text(), matrate->text());
-    if (!error.isEmpty()) {
-        prompter()->plain(kAppTitle, error);
-        return;
-    }
+    if (reportFailure(error)) return;
     resetFields();
 }
 
@@ -127,7 +121,7 @@ void matls::costitem_remove()
     const QString description = selected.first()->text(1);
     if (prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description)) {
         const QString error = removeCostItem(db(), description);
-        if (!error.isEmpty()) prompter()->plain(kAppTitle, error);
+        reportFailure(error);
     }
     resetFields();
 }

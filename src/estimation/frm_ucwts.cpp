@@ -84,7 +84,7 @@ void frm_ucwts::list_factors()
     QList<estimation::FactorRow> rows;
     QString error;
     if (!estimation::listFactorRows(db(), &rows, &error)) {
-        if (prompter()) prompter()->plain(kAppTitle, error);
+        reportFailure(error);
         return;
     }
     int n = 0;
@@ -126,7 +126,7 @@ void frm_ucwts::save_factor()
     QString error;
     if (!estimation::updateFactor(db(), factorId_, txt_factor->text(), valueOf(txt_wt->text()),
                                   &error)) {
-        if (prompter()) prompter()->plain(kAppTitle, error);
+        reportFailure(error);
         return;
     }
     txt_factor->clear();

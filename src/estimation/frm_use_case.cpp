@@ -530,12 +530,6 @@ void Frm_Use_Case::bindBehaviour()
 
 // ---------------------------------------------------------------- helpers
 
-bool Frm_Use_Case::storeOk(bool ok, const QString& error)
-{
-    if (!ok && prompter()) prompter()->plain(kAppTitle, error);
-    return ok;
-}
-
 void Frm_Use_Case::inform(const QString& text, QWidget* focus)
 {
     if (prompter()) prompter()->information(kInformation, text);

@@ -126,8 +126,6 @@ private:
     // What the entry boxes store: the module upper-cased, the counts' values.
     estimation::UseCaseFields entryFields() const;
     QStringList texts(const QLineEdit* const* boxes, int count) const;
-    // Shows a database failure; false when there was one.
-    bool storeOk(bool ok, const QString& error);
     // Says that a project must be chosen when none is; false then.
     bool projectChosen();
     void inform(const QString& text, QWidget* focus);

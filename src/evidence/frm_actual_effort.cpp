@@ -89,12 +89,6 @@ frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* pare
     refresh();
 }
 
-bool frm_actual_effort::storeOk(bool ok, const QString& error)
-{
-    if (!ok) prompter()->plain(kAppTitle, error);
-    return ok;
-}
-
 void frm_actual_effort::refresh()
 {
     QStringList names;

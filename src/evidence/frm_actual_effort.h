@@ -29,7 +29,6 @@ protected:
 private:
     void showChosen();
     bool projectId(QString* id);
-    bool storeOk(bool ok, const QString& error);
 
     QComboBox* cmb_project;
     QLineEdit* txt_effort;

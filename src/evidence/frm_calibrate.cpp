@@ -164,12 +164,6 @@ frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
     refresh();
 }
 
-bool frm_calibrate::storeOk(bool ok, const QString& error)
-{
-    if (!ok) prompter()->plain(kAppTitle, error);
-    return ok;
-}
-
 evidence::Method frm_calibrate::chosenMethod() const
 {
     QTreeWidgetItem* item = lvw_methods->currentItem();

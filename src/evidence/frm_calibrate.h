@@ -47,7 +47,6 @@ private:
     void showCalibration();
     void showRelativeErrors();
     void showProject();
-    bool storeOk(bool ok, const QString& error);
 
     QComboBox* cmb_project;
     QComboBox* cmb_type;

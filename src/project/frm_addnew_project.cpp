@@ -246,7 +246,7 @@ void Frm_AddNew_Project::fillSources(bool focusNewName)
 {
     QString error;
     const QStringList names = tervox::list_source_projects(db(), &error);
-    if (!error.isEmpty()) prompter()->plain(kAppTitle, error);
+    reportFailure(error);
     cmb_ext_prjname->clear();
     cmb_ext_prjname->addItems(names);
     if (focusNewName) txt_new_prjname->setFocus();
@@ -266,10 +266,7 @@ void Frm_AddNew_Project::show_source_project()
     QString error;
     const SourceProject source =
         tervox::show_source_project(db(), cmb_ext_prjname->currentText(), &error);
-    if (!error.isEmpty()) {
-        prompter()->plain(kAppTitle, error);
-        return;
-    }
+    if (reportFailure(error)) return;
     if (!source.found) {
         Txt_ext_prjid->clear();
         return;

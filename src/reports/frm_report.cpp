@@ -58,7 +58,8 @@ QPushButton* button(const QString& name, const QString& text, double points, QWi
 
 } // namespace
 
-Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
+Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Report Generation"));
     auto* frame = new QGroupBox(this);
@@ -111,7 +112,7 @@ Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent) : TaskWind
     if (connection().isOpen()) {
         QString error;
         org_name = loadOrganisation(db(), &error).name;
-        failed(error);
+        reportFailure(error);
     }
 }
 
@@ -140,7 +141,7 @@ void Frm_Report::projectlist_fill()
     QString error;
     const QStringList names =
         report::projectNamesOfTechnique(db(), cmb_projTech->currentText(), &error);
-    if (failed(error)) return;
+    if (reportFailure(error)) return;
     cmb_projName->addItems(names);
     if (!names.isEmpty()) cmb_projName->setCurrentIndex(0);
 }
@@ -169,11 +170,11 @@ void Frm_Report::report_generate()
         chosenId_ = id;
         chosenName_ = name;
     }
-    if (failed(error)) return;
+    if (reportFailure(error)) return;
 
     report::ReportJob job;
     if (technique == 0) {
-        if (failed(estimationdata(db()))) return;
+        if (reportFailure(estimationdata(db()))) return;
         // The report reads through a fresh connection.
         if (!openConnection()) return;
         job = report::allProjectsReport(db(), org_name, &error);
@@ -182,7 +183,7 @@ void Frm_Report::report_generate()
     } else {
         job = report::projectSummaryReport(db(), cmb_projTech->currentText(), chosenId_, &error);
     }
-    if (failed(error)) return;
+    if (reportFailure(error)) return;
     showReportPreview(context(), std::move(job), this);
 }
 
@@ -191,20 +192,13 @@ void Frm_Report::information(const QString& text)
     prompter()->information(kInformation, text);
 }
 
-bool Frm_Report::failed(const QString& error)
-{
-    if (error.isEmpty()) return false;
-    prompter()->plain(kAppTitle, error);
-    return true;
-}
-
 // After a restore: the projects and the organisation may have changed.
 void Frm_Report::databaseReplaced()
 {
     technique_chosen();
     QString error;
     org_name = loadOrganisation(db(), &error).name;
-    failed(error);
+    reportFailure(error);
 }
 
 } // namespace tervox

@@ -36,7 +36,6 @@ protected:
 
 private:
     void information(const QString& text);
-    bool failed(const QString& error);
 
     QString org_name;
     // The project of the last successful lookup, kept between generations.

@@ -70,17 +70,12 @@ holidays::holidays(const AppContext& appContext, QWidget* parent) : TaskWindow(a
     list_holidays();
 }
 
-void holidays::showError(const QString& error)
-{
-    prompter()->plain(kAppTitle, error);
-}
-
 void holidays::list_holidays()
 {
     matlist1->clear();
     QString error;
     const QList<StoredHoliday> rows = listHolidays(db(), &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     int number = 0;
     for (const StoredHoliday& h : rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
@@ -97,8 +92,10 @@ void holidays::add_holiday()
     case AddHolidayResult::AlreadyStored:
         prompter()->information(kAppTitle, QStringLiteral("Already a holiday"));
         return;
-    case AddHolidayResult::Failed:
-        return showError(error);
+    case AddHolidayResult::Failed: {
+        reportFailure(error);
+        return;
+    }
     case AddHolidayResult::Added:
         list_holidays();
     }
@@ -118,7 +115,10 @@ void holidays::delete_holiday()
     QString error;
     const int deleted =
         deleteHolidaysOn(db(), selected.first()->data(1, Qt::UserRole).toDate(), &error);
-    if (deleted < 0) return showError(error);
+    if (deleted < 0) {
+        reportFailure(error);
+        return;
+    }
     if (deleted == 0) prompter()->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
     list_holidays();
 }

@@ -23,8 +23,6 @@ protected:
     void databaseReplaced() override;
 
 private:
-    void showError(const QString& error);
-
     QDateEdit* dt_hols;
     QPushButton* savematl;
     QPushButton* matlcancel;

@@ -255,11 +255,6 @@ void Schedule::fillDrives()
     Dir1->scrollTo(start);
 }
 
-void Schedule::showError(const QString& error)
-{
-    prompter()->plain(kAppTitle, error);
-}
-
 // ---- High Level Schedule ----
 
 void Schedule::open_schedule_window()
@@ -268,7 +263,7 @@ void Schedule::open_schedule_window()
     cmb_proj_name->clear();
     QString error;
     cmb_proj_name->addItems(projectNames(db(), &error));
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     tabs_->setCurrentIndex(0);
     if (cmb_proj_name->count() == 0) return; // no project: an empty window
     cmb_proj_name->setCurrentIndex(0);
@@ -282,14 +277,14 @@ void Schedule::select_project()
     chk_p80->setChecked(false);
     QString error;
     const auto project = projectByName(db(), cmb_proj_name->currentText(), &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     if (!project) return;
     projectId_ = project->id;
     hasProject_ = true;
     txt_pd->setText(estimatedEffortText(project->estimatedEffort));
 
     const auto stored = loadSchedule(db(), projectId_, &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     if (!stored) {
         // The resources and start date stay as the last project left them.
         reset_schedule();
@@ -314,7 +309,7 @@ void Schedule::store_efforts()
 {
     if (!hasProject_) return;
     const QString error = storeEfforts(db(), projectId_, efforts_);
-    if (!error.isEmpty()) showError(error);
+    reportFailure(error);
 }
 
 void Schedule::recompute()
@@ -322,11 +317,11 @@ void Schedule::recompute()
     if (!hasProject_) return;
     QString error;
     const HolidaySet holidays = loadHolidays(db(), &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     // The plan is laid out from the efforts as stored, so what the list, the
     // chart and the next step show is what the project keeps.
     const auto stored = loadSchedule(db(), projectId_, &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     // A plan at P80 is stored nowhere until saved: it keeps its own efforts.
     if (stored && !chk_p80->isChecked()) efforts_ = stored->efforts;
     plan_ = schedule_phases(efforts_, valueOf(txt_analysts->text()), valueOf(txt_pgmrs->text()),
@@ -379,14 +374,17 @@ void Schedule::export_plan()
     if (!hasProject_) return;
     QString error;
     QList<interchange::PlanHoliday> holidays;
-    if (!interchange::planHolidays(db(), &holidays, &error)) return showError(error);
+    if (!interchange::planHolidays(db(), &holidays, &error)) {
+        reportFailure(error);
+        return;
+    }
     const QList<TemplateRow> activities = loadActivityTemplate(db(), &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     // The window's own inputs give the plan it shows.
     const interchange::ExportPlan plan = interchange::makeExportPlan(
         cmb_proj_name->currentText(), efforts_, txt_analysts->text(), txt_pgmrs->text(),
         dt_prj_stdt->date(), holidays, activities, &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     interchange::exportPlanFile({this, context(), kAppTitle}, plan);
 }
 
@@ -424,7 +422,7 @@ void Schedule::save_schedule()
     s.programmers = valueOf(txt_pgmrs->text());
     s.totalText = txt_tot_sch_pd->text();
     QString error;
-    if (!saveSchedule(db(), projectId_, s, &error) && !error.isEmpty()) showError(error);
+    if (!saveSchedule(db(), projectId_, s, &error)) reportFailure(error);
 }
 
 void Schedule::reschedule()
@@ -442,8 +440,10 @@ void Schedule::plan_at_p80()
     evidence::ProjectEvidence e;
     bool found = false;
     QString error;
-    if (!evidence::readProjectEvidence(db(), cmb_proj_name->currentText(), &found, &e, &error))
-        return showError(error);
+    if (!evidence::readProjectEvidence(db(), cmb_proj_name->currentText(), &found, &e, &error)) {
+        reportFailure(error);
+        return;
+    }
     if (!found || !e.range) {
         const QSignalBlocker block(chk_p80);
         chk_p80->setChecked(false);
@@ -477,9 +477,9 @@ void Schedule::build_detail_rows()
     if (!computed_) return;
     QString error;
     const QList<TemplateRow> activities = loadActivityTemplate(db(), &error);
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(), loadHolidays(db(), &error)};
-    if (!error.isEmpty()) return showError(error);
+    if (reportFailure(error)) return;
     detailRows_ = tervox::build_detail_rows(activities, inputs, &error);
     if (!error.isEmpty()) prompter()->information(kAppTitle, error);
 }

@@ -67,7 +67,6 @@ private:
     void buildDetailTab(QWidget* tab);
     void fillDrives();
     void showFolders(const QString& root);
-    void showError(const QString& error);
     QString chosenFolder() const;
 
     QString projectId_;
