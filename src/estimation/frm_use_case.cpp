@@ -333,7 +333,7 @@ void Frm_Use_Case::import_use_cases()
 {
     if (!projectChosen()) return;
     interchange::UseCaseTarget target;
-    target.projectId = current_project_id;
+    target.projectId = state_.projectId();
     target.productivity = Txt_UAW[6]->text();
     target.factors = factors();
     estimation::Recount recount;
@@ -347,7 +347,7 @@ void Frm_Use_Case::import_use_cases()
 void Frm_Use_Case::export_use_cases()
 {
     if (!projectChosen()) return;
-    interchange::exportUseCaseList({this, context(), kInformation}, db(), current_project_id,
+    interchange::exportUseCaseList({this, context(), kInformation}, db(), state_.projectId(),
                                    Cbo_prj_Name->currentText());
 }
 
@@ -573,7 +573,7 @@ estimation::EntryTexts Frm_Use_Case::entryTexts() const
 
 estimation::Factors Frm_Use_Case::factors() const
 {
-    return {tcf_value, ef_value};
+    return state_.factors();
 }
 
 ucp::Entry Frm_Use_Case::shownEntry() const
@@ -615,13 +615,18 @@ void Frm_Use_Case::choose_project()
     QString error;
     if (!storeOk(estimation::projectIdOf(db(), Cbo_prj_Name->currentText(), &id, &error), error))
         return;
-    if (id) current_project_id = *id;
     // A change begun on the project shown before must not be stored into a
     // row of this one.
-    Cmd_Usave->setText(kSave);
+    state_.chooseProject(id);
+    showEntryMode();
     fmcqv_EF_Cf_Disp();
     fmcqv_TF_Cf_Disp();
     fmcqv_Summ_Disp();
+}
+
+void Frm_Use_Case::showEntryMode()
+{
+    Cmd_Usave->setText(state_.mode() == estimation::EntryMode::Update ? kUpdate : kSave);
 }
 
 void Frm_Use_Case::showTab(int index)
@@ -634,9 +639,10 @@ void Frm_Use_Case::showTab(int index)
 
 void Frm_Use_Case::show_tab(int index)
 {
-    Cmd_Usave->setText(kSave);
-    Txt_UAW[3]->setText(ucp::tcfText(tcf_value));
-    Txt_UAW[4]->setText(textOf(ef_value));
+    state_.endUpdate();
+    showEntryMode();
+    Txt_UAW[3]->setText(state_.tcfText());
+    Txt_UAW[4]->setText(state_.efText());
     QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
     if (index >= 0 && index < 4 && byTab[index]) makeDefault(byTab[index]);
     if (index == 1) fill_usecase_list();
@@ -699,7 +705,7 @@ void Frm_Use_Case::showStoredRatings(FactorKind kind)
     const FactorBoxes b = factorBoxes(kind);
     std::optional<QStringList> ratings;
     QString error;
-    if (!storeOk(estimation::readRatings(db(), kind, current_project_id, &ratings, &error), error))
+    if (!storeOk(estimation::readRatings(db(), kind, state_.projectId(), &ratings, &error), error))
         return;
     if (ratings) // without stored ratings the boxes keep what they show
         for (int i = 0; i < b.count; ++i)
@@ -720,10 +726,7 @@ void Frm_Use_Case::showFactorFigures(FactorKind kind, const estimation::FactorFi
     for (int i = 0; i < b.count; ++i)
         b.calculated[i]->setText(f.calculated.at(i));
     b.total->setText(f.factor);
-    estimation::Factors now = factors();
-    estimation::takeFactor(kind, f, &now);
-    tcf_value = now.tcf;
-    ef_value = now.ef;
+    state_.takeFactor(kind, f);
 }
 
 void Frm_Use_Case::saveFactorRatings(FactorKind kind)
@@ -738,7 +741,7 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
     estimation::FactorFigures figures;
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::saveFactorRatings(db(), current_project_id, kind,
+    if (!storeOk(estimation::saveFactorRatings(db(), state_.projectId(), kind,
                                                texts(b.weights, b.count), texts(b.ratings, b.count),
                                                Txt_UAW[6]->text(), &after, &figures, &recount,
                                                &error),
@@ -796,10 +799,10 @@ void Frm_Use_Case::fmcqv_Summ_Clear()
 
 void Frm_Use_Case::fmcqv_Summ_Disp()
 {
-    if (current_project_id.isEmpty()) return; // no project, no summary row
+    if (!state_.hasProject()) return; // no project, no summary row
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::recountSummary(db(), current_project_id, factors(), Txt_UAW[6]->text(),
+    if (!storeOk(estimation::recountSummary(db(), state_.projectId(), factors(), Txt_UAW[6]->text(),
                                             &recount, &error),
                  error))
         return;
@@ -822,7 +825,7 @@ void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
     Txt_UAW[4]->setText(figures.ef);
     Txt_UAW[5]->setText(figures.aucp);
     if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
-    evidence_->update(db(), current_project_id, texts(Txt_Eav.data(), kEnvironmentalFactors),
+    evidence_->update(db(), state_.projectId(), texts(Txt_Eav.data(), kEnvironmentalFactors),
                       Txt_UAW[5]->text(), Txt_UAW[6]->text());
 }
 
@@ -834,7 +837,7 @@ void Frm_Use_Case::productivity_check()
         inform(problem, box);
         return;
     }
-    if (current_project_id.isEmpty()) { // nothing to store it for
+    if (!state_.hasProject()) { // nothing to store it for
         if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
         return;
     }
@@ -845,7 +848,7 @@ void Frm_Use_Case::saveProductivity()
 {
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::saveProductivity(db(), current_project_id, Txt_UAW[6]->text(),
+    if (!storeOk(estimation::saveProductivity(db(), state_.projectId(), Txt_UAW[6]->text(),
                                               factors(), &recount, &error),
                  error))
         return;
@@ -872,7 +875,7 @@ void Frm_Use_Case::fill_module_list(bool selectFirst)
     cmb_module->setEditText(QString());
     QStringList modules;
     QString error;
-    if (!storeOk(estimation::moduleNames(db(), current_project_id, &modules, &error), error))
+    if (!storeOk(estimation::moduleNames(db(), state_.projectId(), &modules, &error), error))
         return;
     cmb_module->addItems(modules);
     cmb_module->setCurrentIndex(selectFirst && !modules.isEmpty() ? 0 : -1);
@@ -889,7 +892,7 @@ void Frm_Use_Case::module_length_check()
 
 bool Frm_Use_Case::projectChosen()
 {
-    if (!current_project_id.isEmpty()) return true;
+    if (state_.hasProject()) return true;
     inform(estimation::kChooseProject, nullptr);
     return false;
 }
@@ -897,10 +900,10 @@ bool Frm_Use_Case::projectChosen()
 void Frm_Use_Case::store_entry()
 {
     if (!projectChosen()) return;
-    const bool adding = Cmd_Usave->text() != kUpdate;
+    const bool adding = state_.mode() == estimation::EntryMode::Add;
     std::optional<estimation::EntryProblem> problem;
     QString error;
-    if (!storeOk(estimation::checkEntry(db(), current_project_id, entryTexts(), adding, &problem,
+    if (!storeOk(estimation::checkEntry(db(), state_.projectId(), entryTexts(), adding, &problem,
                                         &error),
                  error))
         return;
@@ -962,12 +965,12 @@ bool Frm_Use_Case::fmcqv_Usum_Save()
     QString error;
     if (!storeOk(estimation::projectIdOf(db(), Cbo_prj_Name->currentText(), &id, &error), error))
         return false;
-    if (id) current_project_id = *id;
+    state_.takeProjectId(id);
     // A use case needs a project to belong to.
-    if (current_project_id.isEmpty()) return false;
+    if (!state_.hasProject()) return false;
     showStoredFactors(); // the recount works with the stored ratings
     estimation::Recount recount;
-    if (!storeOk(estimation::storeUseCase(db(), current_project_id, entryFields(),
+    if (!storeOk(estimation::storeUseCase(db(), state_.projectId(), entryFields(),
                                           Txt_UAW[6]->text(), factors(), &recount, &error),
                  error))
         return false;
@@ -979,13 +982,14 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
 {
     std::optional<estimation::StoredUseCase> row;
     QString error;
-    if (!storeOk(estimation::useCaseAt(db(), current_project_id, edit_row_no, &row, &error), error))
+    if (!storeOk(estimation::useCaseAt(db(), state_.projectId(), state_.editedRow(), &row, &error),
+                 error))
         return false;
     const estimation::UseCaseFields fields = entryFields();
     showStoredFactors(); // the recount works with the stored ratings
     if (row) {
         estimation::Recount recount;
-        if (!storeOk(estimation::changeUseCase(db(), current_project_id, row->rowkey, fields,
+        if (!storeOk(estimation::changeUseCase(db(), state_.projectId(), row->rowkey, fields,
                                                Txt_UAW[6]->text(), factors(), &recount, &error),
                      error))
             return false;
@@ -1011,7 +1015,7 @@ void Frm_Use_Case::fill_usecase_list()
     Lvw_UseCase->clear();
     QList<estimation::StoredUseCase> rows;
     QString error;
-    if (!storeOk(estimation::useCases(db(), current_project_id, &rows, &error), error)) return;
+    if (!storeOk(estimation::useCases(db(), state_.projectId(), &rows, &error), error)) return;
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     qint64 n = 0;
@@ -1035,10 +1039,10 @@ qint64 Frm_Use_Case::selectedRowNo() const
 std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
 {
     if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return {};
-    edit_row_no = selectedRowNo();
     std::optional<estimation::StoredUseCase> row;
     QString error;
-    if (!storeOk(estimation::useCaseAt(db(), current_project_id, edit_row_no, &row, &error), error))
+    if (!storeOk(estimation::useCaseAt(db(), state_.projectId(), selectedRowNo(), &row, &error),
+                 error))
         return {};
     return row;
 }
@@ -1053,18 +1057,16 @@ void Frm_Use_Case::showClassAndCounts(const estimation::StoredUseCase& row)
 
 void Frm_Use_Case::mnuEdit_Click()
 {
+    const qint64 rowNo = selectedRowNo();
     const std::optional<estimation::StoredUseCase> row = chosenUseCase();
     if (!row) return;
     showTab(0);
     Txt_Usename_Desc->setText(row->description);
     cmb_module->setEditText(row->module);
     showClassAndCounts(*row);
-    old_complexity = Cbo_Complexity->currentText();
-    old_actors_simple = row->actorsSimple;
-    old_actors_average = row->actorsAverage;
-    old_actors_complex = row->actorsComplex;
     showWhole(Txt_UAW[6], row->productivity, kProductivityLength);
-    Cmd_Usave->setText(kUpdate);
+    state_.beginUpdate(rowNo);
+    showEntryMode();
     cmb_module->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1078,7 +1080,7 @@ void Frm_Use_Case::mnuDelete_Click()
     showClassAndCounts(*row);
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::removeUseCase(db(), current_project_id, row->rowkey, factors(),
+    if (!storeOk(estimation::removeUseCase(db(), state_.projectId(), row->rowkey, factors(),
                                            Txt_UAW[6]->text(), &recount, &error),
                  error))
         return;

@@ -7,6 +7,7 @@
 #include "estimation/estimate.h"
 #include "estimation/factor_store.h"
 #include "estimation/sheet_checks.h"
+#include "estimation/sheet_state.h"
 #include "estimation/ucp.h"
 #include "estimation/usecase_store.h"
 #include "ui/change_menu_target.h"
@@ -63,6 +64,9 @@ private:
     // Makes `index` the shown tab, running show_tab also when it is shown already.
     void showTab(int index);
     void close_sheet();
+    // The entry's save button says what it does: "Save" a new use case or
+    // "Update" the one taken from the list.
+    void showEntryMode();
 
     // Factor sheets.
     void fmcqv_TF_Clear();
@@ -134,15 +138,7 @@ private:
     bool closing_ = false;
     bool checkingFocus_ = false;
 
-    // State of the sheet.
-    QString current_project_id;
-    std::optional<double> tcf_value; // empty until first set
-    float ef_value = 0;
-    qint64 edit_row_no = 0;
-    QString old_complexity;
-    double old_actors_simple = 0;
-    double old_actors_average = 0;
-    double old_actors_complex = 0;
+    estimation::SheetState state_;
 
     QTabWidget* UseTab = nullptr;
     // Tab 0.
