@@ -3,6 +3,7 @@
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "estimation/estimate.h"
+#include "estimation/factor_sheet_page.h"
 #include "estimation/sheet_checks.h"
 #include "evidence/sheet_evidence.h"
 #include "interchange/exchange_dialogs.h"
@@ -41,22 +42,10 @@ namespace {
 const QString kInformation = QStringLiteral("Information");
 const QString kSave = QStringLiteral("Save");
 const QString kUpdate = QStringLiteral("Update");
-// Typing limits of the rating and productivity boxes. A stored rating or
-// productivity is shown whole even when longer (a stored 12, a productivity
-// of 0.3333 typed as .3333), so the checks see it and the next save keeps it.
-constexpr int kRatingLength = 1;
+// Typing limit of the productivity box. A stored productivity is shown whole
+// even when longer (0.3333 typed as .3333), so the checks see it and the next
+// save keeps it.
 constexpr int kProductivityLength = 5;
-
-// The weight boxes' texts before the weights table has been read.
-const QStringList kTechnicalWeightTexts = {
-    QStringLiteral("    2"), QStringLiteral("    1"), QStringLiteral("    1"),
-    QStringLiteral("    1"), QStringLiteral("    1"), QStringLiteral("  0.5"),
-    QStringLiteral("  0.5"), QStringLiteral("   2"),  QStringLiteral("   1"),
-    QStringLiteral("   1"),  QStringLiteral("   1"),  QStringLiteral("   1"),
-    QStringLiteral("   1  ")};
-const QStringList kEnvironmentalWeightTexts = {
-    QStringLiteral(" 1.5"), QStringLiteral(" 0.5"), QStringLiteral(" 1"),  QStringLiteral(" 0.5"),
-    QStringLiteral(" 1"),   QStringLiteral(" 2"),   QStringLiteral(" -1"), QStringLiteral(" -1")};
 
 // Runs a check when a field loses the focus to another control: not when the
 // whole window loses it (another window, a message box, a popup menu).
@@ -98,13 +87,6 @@ private:
     std::function<bool(QEvent*)> action_;
 };
 
-// Weight, rating and calculated factor boxes are narrow; the description takes the room.
-void narrow(std::initializer_list<QLineEdit*> boxes)
-{
-    for (QLineEdit* box : boxes)
-        box->setMaximumWidth(110);
-}
-
 QLabel* heading(const QString& caption, QWidget* parent, bool orange = false)
 {
     QLabel* label = makeLabel(caption, parent, true, orange);
@@ -131,8 +113,10 @@ Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent) : TaskWindow(
     UseTab->setObjectName(QStringLiteral("UseTab"));
     UseTab->addTab(buildSummaryTab(), QStringLiteral("Summary"));
     UseTab->addTab(buildListTab(), QStringLiteral("Use Case List"));
-    UseTab->addTab(buildTechnicalTab(), QStringLiteral(" Adjustment Factors (TF)    "));
-    UseTab->addTab(buildEnvironmentalTab(), QStringLiteral("Adjustment Factors   (EF)"));
+    technical_ = new FactorSheetPage(FactorKind::Technical);
+    environmental_ = new FactorSheetPage(FactorKind::Environmental);
+    UseTab->addTab(technical_, QStringLiteral(" Adjustment Factors (TF)    "));
+    UseTab->addTab(environmental_, QStringLiteral("Adjustment Factors   (EF)"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -351,106 +335,6 @@ void Frm_Use_Case::export_use_cases()
                                    Cbo_prj_Name->currentText());
 }
 
-QWidget* Frm_Use_Case::buildTechnicalTab()
-{
-    auto* page = new QWidget;
-    Fr_Tech_Fact =
-        makeFrame(QStringLiteral("Fr_Tech_Fact"), QStringLiteral("Technical Factors"), page);
-    auto* grid = new QGridLayout(Fr_Tech_Fact);
-    grid->addWidget(heading(QStringLiteral("Factor"), Fr_Tech_Fact), 0, 0);
-    grid->addWidget(heading(QStringLiteral("    Description"), Fr_Tech_Fact), 0, 1);
-    grid->addWidget(heading(QStringLiteral("Weight"), Fr_Tech_Fact), 0, 2);
-    grid->addWidget(heading(QStringLiteral("  Assigned           Values"), Fr_Tech_Fact, true), 0,
-                    3);
-    grid->addWidget(heading(QStringLiteral("  Calculated            Factor"), Fr_Tech_Fact), 0, 4);
-    for (int i = 0; i < kTechnicalFactors; ++i) {
-        const int n = i + 1;
-        grid->addWidget(new QLabel(QStringLiteral(" T%1").arg(n), Fr_Tech_Fact), n, 0);
-        techLabels[i] =
-            new QLabel(QString::fromUtf8(kTechnicalDefaults[i].description), Fr_Tech_Fact);
-        techLabels[i]->setObjectName(QStringLiteral("Label%1").arg(32 + i));
-        Txt_Wt[i] = makeBox(QStringLiteral("Txt_Wt%1").arg(n), Fr_Tech_Fact, BoxUse::Display);
-        Txt_Wt[i]->setText(kTechnicalWeightTexts[i]);
-        Txt_Av[i] =
-            makeBox(n == 12 ? QStringLiteral("Txt_AV12") : QStringLiteral("Txt_Av%1").arg(n),
-                    Fr_Tech_Fact, BoxUse::Typed);
-        limitTyping(Txt_Av[i], kRatingLength);
-        Txt_CF[i] = makeBox(QStringLiteral("Txt_CF%1").arg(n), Fr_Tech_Fact, BoxUse::Display);
-        narrow({Txt_Wt[i], Txt_Av[i], Txt_CF[i]});
-        grid->addWidget(techLabels[i], n, 1);
-        grid->addWidget(Txt_Wt[i], n, 2);
-        grid->addWidget(Txt_Av[i], n, 3);
-        grid->addWidget(Txt_CF[i], n, 4);
-    }
-    Txt_TCF = makeBox(QStringLiteral("Txt_TCF"), Fr_Tech_Fact, BoxUse::Typed);
-    narrow({Txt_TCF});
-    grid->addWidget(
-        makeLabel(QStringLiteral("Tecnical Complexity Factor"), Fr_Tech_Fact, true, true),
-        kTechnicalFactors + 1, 1, 1, 3, Qt::AlignRight);
-    grid->addWidget(Txt_TCF, kTechnicalFactors + 1, 4);
-    grid->setColumnStretch(1, 4);
-    for (int c : {0, 2, 3, 4})
-        grid->setColumnStretch(c, 1);
-
-    Cmd_TSvae = makeButton(QStringLiteral("Cmd_TSvae"), kSave, page);
-    Cmd_CancelAF = makeButton(QStringLiteral("Cmd_CancelAF"), QStringLiteral("Cancel"), page);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_TSvae);
-    buttons->addWidget(Cmd_CancelAF);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Fr_Tech_Fact);
-    layout->addLayout(buttons);
-    layout->addStretch();
-    return page;
-}
-
-QWidget* Frm_Use_Case::buildEnvironmentalTab()
-{
-    auto* page = new QWidget;
-    Fr_EF = makeFrame(QStringLiteral("Fr_EF"), QStringLiteral("Environmental Factors"), page);
-    auto* grid = new QGridLayout(Fr_EF);
-    grid->addWidget(heading(QStringLiteral("Factor"), Fr_EF), 0, 0);
-    grid->addWidget(heading(QStringLiteral("Description"), Fr_EF), 0, 1);
-    grid->addWidget(heading(QStringLiteral("Weight"), Fr_EF), 0, 2);
-    grid->addWidget(heading(QStringLiteral("Assigned     Values"), Fr_EF, true), 0, 3);
-    grid->addWidget(heading(QStringLiteral("Calculated      Factor"), Fr_EF), 0, 4);
-    for (int i = 0; i < kEnvironmentalFactors; ++i) {
-        const int n = i + 1;
-        grid->addWidget(new QLabel(QStringLiteral("   E%1").arg(n), Fr_EF), n, 0);
-        envLabels[i] = new QLabel(QString::fromUtf8(kEnvironmentalDefaults[i].description), Fr_EF);
-        envLabels[i]->setObjectName(QStringLiteral("Label%1").arg(58 + i));
-        Txt_Ewt[i] = makeBox(QStringLiteral("Txt_Ewt%1").arg(n), Fr_EF, BoxUse::Display);
-        Txt_Ewt[i]->setText(kEnvironmentalWeightTexts[i]);
-        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, BoxUse::Typed);
-        limitTyping(Txt_Eav[i], kRatingLength);
-        Txt_Ecf[i] = makeBox(QStringLiteral("Txt_Ecf%1").arg(n), Fr_EF, BoxUse::Display);
-        narrow({Txt_Ewt[i], Txt_Eav[i], Txt_Ecf[i]});
-        grid->addWidget(envLabels[i], n, 1);
-        grid->addWidget(Txt_Ewt[i], n, 2);
-        grid->addWidget(Txt_Eav[i], n, 3);
-        grid->addWidget(Txt_Ecf[i], n, 4);
-    }
-    Txt_EF = makeBox(QStringLiteral("Txt_EF"), Fr_EF, BoxUse::Typed);
-    narrow({Txt_EF});
-    grid->addWidget(Txt_EF, kEnvironmentalFactors + 1, 4);
-    Cmd_Esave = makeButton(QStringLiteral("Cmd_Esave"), kSave, Fr_EF);
-    Cmd_CancelEF = makeButton(QStringLiteral("Cmd_CancelEF"), QStringLiteral("Cancel"), Fr_EF);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_Esave);
-    buttons->addWidget(Cmd_CancelEF);
-    grid->addLayout(buttons, kEnvironmentalFactors + 2, 0, 1, 5);
-    grid->setColumnStretch(1, 4);
-    for (int c : {0, 2, 3, 4})
-        grid->setColumnStretch(c, 1);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Fr_EF);
-    layout->addStretch();
-    return page;
-}
-
 void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
 {
     QWidget* page = nullptr;
@@ -477,22 +361,13 @@ void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
 
 void Frm_Use_Case::bindBehaviour()
 {
-    const KeyRule ratingKeys = acceptCodes({{u'0', u'5'}});
     const KeyRule countKeys = acceptCodes({{u'0', u'9'}, {u'.', u'.'}});
-    for (int i = 0; i < kTechnicalFactors; ++i) {
-        installKeyFilter(Txt_Av[i], ratingKeys);
-        selectAllOnFocus(Txt_Av[i]);
-        onLostFocus(Txt_Av[i], [this, i] { rate_factor(true, i); });
-    }
-    for (int i = 0; i < kEnvironmentalFactors; ++i) {
-        installKeyFilter(Txt_Eav[i], ratingKeys);
-        selectAllOnFocus(Txt_Eav[i]);
-        onLostFocus(Txt_Eav[i], [this, i] { rate_factor(false, i); });
-    }
+    for (FactorSheetPage* page : {technical_, environmental_})
+        for (int i = 0; i < page->count(); ++i)
+            onLostFocus(page->rating(i), [this, page, i] { rate_factor(page, i); });
     for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6]})
         installKeyFilter(box, countKeys);
-    for (QLineEdit* box :
-         {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6], Txt_TCF, Txt_EF})
+    for (QLineEdit* box : {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6]})
         selectAllOnFocus(box);
     onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
 
@@ -516,11 +391,13 @@ void Frm_Use_Case::bindBehaviour()
     connect(Cmd_Ucancel, &QPushButton::clicked, this, [this] { close_sheet(); });
     connect(Cmd_Usave, &QPushButton::clicked, this, [this] { store_entry(); });
     connect(Cmd_clear, &QPushButton::clicked, this, [this] { clear_entry(); });
-    connect(Cmd_TSvae, &QPushButton::clicked, this, [this] { fmcqv_TF_Save(); });
+    connect(technical_->saveButton(), &QPushButton::clicked, this, [this] { fmcqv_TF_Save(); });
     // Cancel shows the stored ratings again, on both factor tabs alike.
-    connect(Cmd_CancelAF, &QPushButton::clicked, this, [this] { fmcqv_TF_Cf_Disp(); });
-    connect(Cmd_Esave, &QPushButton::clicked, this, [this] { fmcqv_EF_Save(); });
-    connect(Cmd_CancelEF, &QPushButton::clicked, this, [this] { fmcqv_EF_Cf_Disp(); });
+    connect(technical_->cancelButton(), &QPushButton::clicked, this,
+            [this] { fmcqv_TF_Cf_Disp(); });
+    connect(environmental_->saveButton(), &QPushButton::clicked, this, [this] { fmcqv_EF_Save(); });
+    connect(environmental_->cancelButton(), &QPushButton::clicked, this,
+            [this] { fmcqv_EF_Cf_Disp(); });
     // Apply types the suggested productivity into its box and leaves it.
     connect(evidence_, &SheetEvidence::applyRequested, this, [this](const QString& productivity) {
         Txt_UAW[6]->setText(productivity);
@@ -534,14 +411,6 @@ void Frm_Use_Case::inform(const QString& text, QWidget* focus)
 {
     if (prompter()) prompter()->information(kInformation, text);
     if (focus) focus->setFocus(Qt::OtherFocusReason);
-}
-
-QStringList Frm_Use_Case::texts(const QLineEdit* const* boxes, int count) const
-{
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list << boxes[i]->text();
-    return list;
 }
 
 void Frm_Use_Case::showTotals(const ucp::Totals& t)
@@ -643,32 +512,24 @@ void Frm_Use_Case::show_tab(int index)
     showEntryMode();
     Txt_UAW[3]->setText(state_.tcfText());
     Txt_UAW[4]->setText(state_.efText());
-    QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
+    QPushButton* byTab[] = {Cmd_Usave, nullptr, technical_->saveButton(),
+                            environmental_->saveButton()};
     if (index >= 0 && index < 4 && byTab[index]) makeDefault(byTab[index]);
     if (index == 1) fill_usecase_list();
-    if (index == 2) {
-        readWeights(true);
-        Txt_Av[0]->setFocus(Qt::OtherFocusReason);
-    }
-    if (index == 3) {
-        readWeights(false);
-        Txt_Eav[0]->setFocus(Qt::OtherFocusReason);
+    if (index == 2 || index == 3) {
+        FactorSheetPage* page = index == 2 ? technical_ : environmental_;
+        readWeights(page);
+        page->rating(0)->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void Frm_Use_Case::readWeights(bool technical)
+void Frm_Use_Case::readWeights(FactorSheetPage* page)
 {
-    const FactorKind kind = technical ? FactorKind::Technical : FactorKind::Environmental;
     std::optional<estimation::FactorWeights> weights;
     QString error;
-    if (!storeOk(estimation::readFactorWeights(db(), kind, &weights, &error), error)) return;
-    if (!weights) return; // no row: the shown descriptions and weights stay
-    for (qsizetype i = 0; i < weights->weights.size(); ++i) {
-        QLabel* label = technical ? techLabels[i] : envLabels[i];
-        QLineEdit* box = technical ? Txt_Wt[i] : Txt_Ewt[i];
-        label->setText(weights->descriptions.at(i).trimmed());
-        box->setText(weights->weights.at(i));
-    }
+    if (!storeOk(estimation::readFactorWeights(db(), page->kind(), &weights, &error), error))
+        return;
+    if (weights) page->showWeights(*weights); // no row: the shown descriptions and weights stay
 }
 
 void Frm_Use_Case::close_sheet()
@@ -687,53 +548,42 @@ void Frm_Use_Case::closeEvent(QCloseEvent* event)
 
 void Frm_Use_Case::fmcqv_TF_Clear()
 {
-    for (QLineEdit* box : Txt_Av)
-        box->setText(QStringLiteral("0"));
-    for (QLineEdit* box : Txt_Eav)
-        box->setText(QStringLiteral("0"));
+    technical_->clearRatings();
+    environmental_->clearRatings();
 }
 
-Frm_Use_Case::FactorBoxes Frm_Use_Case::factorBoxes(FactorKind kind) const
+FactorSheetPage* Frm_Use_Case::pageOf(FactorKind kind) const
 {
-    if (kind == FactorKind::Technical)
-        return {Txt_Wt.data(), Txt_Av.data(), Txt_CF.data(), Txt_TCF, kTechnicalFactors};
-    return {Txt_Ewt.data(), Txt_Eav.data(), Txt_Ecf.data(), Txt_EF, kEnvironmentalFactors};
+    return kind == FactorKind::Technical ? technical_ : environmental_;
 }
 
 void Frm_Use_Case::showStoredRatings(FactorKind kind)
 {
-    const FactorBoxes b = factorBoxes(kind);
     std::optional<QStringList> ratings;
     QString error;
     if (!storeOk(estimation::readRatings(db(), kind, state_.projectId(), &ratings, &error), error))
         return;
-    if (ratings) // without stored ratings the boxes keep what they show
-        for (int i = 0; i < b.count; ++i)
-            showWhole(b.ratings[i], ratings->at(i), kRatingLength);
+    if (ratings) pageOf(kind)->showRatings(*ratings); // else the boxes keep what they show
     recomputeFactor(kind);
 }
 
 void Frm_Use_Case::recomputeFactor(FactorKind kind)
 {
-    const FactorBoxes b = factorBoxes(kind);
-    showFactorFigures(kind, estimation::factorFigures(kind, texts(b.weights, b.count),
-                                                      texts(b.ratings, b.count)));
+    const FactorSheetPage* page = pageOf(kind);
+    showFactorFigures(kind, estimation::factorFigures(kind, page->weights(), page->ratings()));
 }
 
 void Frm_Use_Case::showFactorFigures(FactorKind kind, const estimation::FactorFigures& f)
 {
-    const FactorBoxes b = factorBoxes(kind);
-    for (int i = 0; i < b.count; ++i)
-        b.calculated[i]->setText(f.calculated.at(i));
-    b.total->setText(f.factor);
+    pageOf(kind)->showFigures(f);
     state_.takeFactor(kind, f);
 }
 
 void Frm_Use_Case::saveFactorRatings(FactorKind kind)
 {
-    const FactorBoxes b = factorBoxes(kind);
-    if (const auto problem = estimation::ratingSaveProblem(kind, texts(b.ratings, b.count))) {
-        inform(problem->message, b.ratings[problem->row]);
+    const FactorSheetPage* page = pageOf(kind);
+    if (const auto problem = estimation::ratingSaveProblem(kind, page->ratings())) {
+        inform(problem->message, page->rating(problem->row));
         return;
     }
     if (!projectChosen()) return; // ratings need a project to belong to
@@ -741,10 +591,9 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
     estimation::FactorFigures figures;
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::saveFactorRatings(db(), state_.projectId(), kind,
-                                               texts(b.weights, b.count), texts(b.ratings, b.count),
-                                               Txt_UAW[6]->text(), &after, &figures, &recount,
-                                               &error),
+    if (!storeOk(estimation::saveFactorRatings(db(), state_.projectId(), kind, page->weights(),
+                                               page->ratings(), Txt_UAW[6]->text(), &after,
+                                               &figures, &recount, &error),
                  error))
         return;
     showFactorFigures(kind, figures);
@@ -761,19 +610,15 @@ void Frm_Use_Case::fmcqv_EF_Cf_Disp()
     showStoredRatings(FactorKind::Environmental);
 }
 
-void Frm_Use_Case::rate_factor(bool technical, int row)
+void Frm_Use_Case::rate_factor(FactorSheetPage* page, int row)
 {
-    QLineEdit* rating = technical ? Txt_Av[row] : Txt_Eav[row];
-    const QString id =
-        (technical ? QStringLiteral("T") : QStringLiteral("E")) + QString::number(row + 1);
-    const QString problem = ucp::ratingProblem(id, rating->text());
+    QLineEdit* rating = page->rating(row);
+    const QString problem = ucp::ratingProblem(page->factorId(row), rating->text());
     if (!problem.isEmpty()) {
         inform(problem, rating);
         return;
     }
-    QLineEdit* weight = technical ? Txt_Wt[row] : Txt_Ewt[row];
-    QLineEdit* factor = technical ? Txt_CF[row] : Txt_Ecf[row];
-    factor->setText(ucp::calculatedFactor(weight->text(), rating->text()));
+    page->recalculate(row);
 }
 
 void Frm_Use_Case::fmcqv_TF_Save()
@@ -825,8 +670,8 @@ void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
     Txt_UAW[4]->setText(figures.ef);
     Txt_UAW[5]->setText(figures.aucp);
     if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
-    evidence_->update(db(), state_.projectId(), texts(Txt_Eav.data(), kEnvironmentalFactors),
-                      Txt_UAW[5]->text(), Txt_UAW[6]->text());
+    evidence_->update(db(), state_.projectId(), environmental_->ratings(), Txt_UAW[5]->text(),
+                      Txt_UAW[6]->text());
 }
 
 void Frm_Use_Case::productivity_check()

@@ -26,6 +26,7 @@ class QTreeWidget;
 
 namespace tervox {
 
+class FactorSheetPage;
 class SheetEvidence;
 
 class Frm_Use_Case : public TaskWindow, public ChangeMenuTarget {
@@ -49,8 +50,6 @@ private:
     QGroupBox* buildSummaryFrame(QWidget* parent);
     QGroupBox* buildEntryFrame(QWidget* parent);
     QWidget* buildListTab();
-    QWidget* buildTechnicalTab();
-    QWidget* buildEnvironmentalTab();
     void bindBehaviour();
     // Runs `check` when the user moves the focus from `field` to another
     // control of its tab, once per text the field holds.
@@ -72,19 +71,11 @@ private:
     void fmcqv_TF_Clear();
     void fmcqv_TF_Cf_Disp();
     void fmcqv_EF_Cf_Disp();
-    void rate_factor(bool technical, int row);
+    void rate_factor(FactorSheetPage* page, int row);
     void fmcqv_TF_Save();
     void fmcqv_EF_Save();
-    void readWeights(bool technical);
-    // The boxes of one kind's rows, and the operations both factor tabs share.
-    struct FactorBoxes {
-        QLineEdit* const* weights;
-        QLineEdit* const* ratings;
-        QLineEdit* const* calculated;
-        QLineEdit* total;
-        int count;
-    };
-    FactorBoxes factorBoxes(estimation::FactorKind kind) const;
+    void readWeights(FactorSheetPage* page);
+    FactorSheetPage* pageOf(estimation::FactorKind kind) const;
     void showStoredRatings(estimation::FactorKind kind);
     void recomputeFactor(estimation::FactorKind kind);
     // Shows a factor sheet's calculated factors and TCF or EF, and keeps that value.
@@ -129,7 +120,6 @@ private:
     estimation::Factors factors() const;
     // What the entry boxes store: the module upper-cased, the counts' values.
     estimation::UseCaseFields entryFields() const;
-    QStringList texts(const QLineEdit* const* boxes, int count) const;
     // Says that a project must be chosen when none is; false then.
     bool projectChosen();
     void inform(const QString& text, QWidget* focus);
@@ -168,24 +158,9 @@ private:
     // Tab 1.
     QGroupBox* Fr_UseCase = nullptr;
     QTreeWidget* Lvw_UseCase = nullptr;
-    // Tab 2.
-    QGroupBox* Fr_Tech_Fact = nullptr;
-    std::array<QLabel*, 13> techLabels{}; // Label32 .. Label44
-    std::array<QLineEdit*, 13> Txt_Wt{};
-    std::array<QLineEdit*, 13> Txt_Av{}; // the twelfth is named Txt_AV12
-    std::array<QLineEdit*, 13> Txt_CF{};
-    QLineEdit* Txt_TCF = nullptr;
-    QPushButton* Cmd_TSvae = nullptr;
-    QPushButton* Cmd_CancelAF = nullptr;
-    // Tab 3.
-    QGroupBox* Fr_EF = nullptr;
-    std::array<QLabel*, 8> envLabels{}; // Label58 .. Label65
-    std::array<QLineEdit*, 8> Txt_Ewt{};
-    std::array<QLineEdit*, 8> Txt_Eav{};
-    std::array<QLineEdit*, 8> Txt_Ecf{};
-    QLineEdit* Txt_EF = nullptr;
-    QPushButton* Cmd_Esave = nullptr;
-    QPushButton* Cmd_CancelEF = nullptr;
+    // Tabs 2 and 3.
+    FactorSheetPage* technical_ = nullptr;
+    FactorSheetPage* environmental_ = nullptr;
 };
 
 } // namespace tervox
