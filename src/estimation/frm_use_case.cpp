@@ -5,6 +5,7 @@
 #include "estimation/estimate.h"
 #include "estimation/factor_sheet_page.h"
 #include "estimation/sheet_checks.h"
+#include "estimation/summary_panel.h"
 #include "evidence/sheet_evidence.h"
 #include "interchange/exchange_dialogs.h"
 #include "store/database_events.h"
@@ -42,10 +43,6 @@ namespace {
 const QString kInformation = QStringLiteral("Information");
 const QString kSave = QStringLiteral("Save");
 const QString kUpdate = QStringLiteral("Update");
-// Typing limit of the productivity box. A stored productivity is shown whole
-// even when longer (0.3333 typed as .3333), so the checks see it and the next
-// save keeps it.
-constexpr int kProductivityLength = 5;
 
 // Runs a check when a field loses the focus to another control: not when the
 // whole window loses it (another window, a message box, a popup menu).
@@ -86,13 +83,6 @@ protected:
 private:
     std::function<bool(QEvent*)> action_;
 };
-
-QLabel* heading(const QString& caption, QWidget* parent, bool orange = false)
-{
-    QLabel* label = makeLabel(caption, parent, true, orange);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -158,7 +148,8 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     project->addStretch();
 
     auto* frames = new QHBoxLayout;
-    frames->addWidget(buildSummaryFrame(page), 3);
+    summary_ = new SummaryPanel(page);
+    frames->addWidget(summary_, 3);
     frames->addWidget(buildEntryFrame(page), 2);
 
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Save project"), page,
@@ -176,60 +167,6 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     layout->addLayout(buttons);
     layout->addStretch();
     return page;
-}
-
-QGroupBox* Frm_Use_Case::buildSummaryFrame(QWidget* parent)
-{
-    Fr_summary = makeFrame(QStringLiteral("Fr_summary"), QString(), parent);
-    auto* grid = new QGridLayout(Fr_summary);
-    const QStringList columns = {QStringLiteral("Description"), QStringLiteral("Simple"),
-                                 QStringLiteral("Average"), QStringLiteral("Complex"),
-                                 QStringLiteral("UAW/UUCW")};
-    for (int c = 0; c < columns.size(); ++c)
-        grid->addWidget(heading(columns[c], Fr_summary), 0, c);
-
-    auto box = [this](const QString& name) { return makeBox(name, Fr_summary, BoxUse::Display); };
-    Txt_Simple = box(QStringLiteral("Txt_Simple"));
-    Txt_Avg = box(QStringLiteral("Txt_Avg"));
-    Txt_Compl = box(QStringLiteral("Txt_Compl"));
-    Txt_Simple1 = box(QStringLiteral("Txt_Simple1"));
-    Txt_Avg1 = box(QStringLiteral("Txt_Avg1"));
-    Txt_Compl1 = box(QStringLiteral("Txt_Compl1"));
-    for (int i = 0; i < 8; ++i)
-        Txt_UAW[i] = box(QStringLiteral("Txt_UAW%1").arg(i + 1));
-    Txt_UAW[6]->setReadOnly(false);
-    Txt_UAW[6]->setFocusPolicy(Qt::StrongFocus);
-    Txt_UAW[6]->setStyleSheet(QString());
-    limitTyping(Txt_UAW[6], kProductivityLength);
-
-    const QStringList rows = {QStringLiteral("Actors"),
-                              QStringLiteral("Use Cases"),
-                              QStringLiteral("Unadjusted Use Case Points"),
-                              QStringLiteral("Technical Factors"),
-                              QStringLiteral("Environmental Factor"),
-                              QStringLiteral("Adjusted Use Case Points"),
-                              QStringLiteral("Productivity AUCP/PD"),
-                              QStringLiteral("Effort Required in Person Days")};
-    for (int r = 0; r < rows.size(); ++r)
-        grid->addWidget(makeLabel(rows[r], Fr_summary, false, r == 6), r + 1, 0);
-    grid->addWidget(Txt_Simple, 1, 1);
-    grid->addWidget(Txt_Avg, 1, 2);
-    grid->addWidget(Txt_Compl, 1, 3);
-    grid->addWidget(Txt_Simple1, 2, 1);
-    grid->addWidget(Txt_Avg1, 2, 2);
-    grid->addWidget(Txt_Compl1, 2, 3);
-    grid->addWidget(Txt_UAW[0], 1, 4);
-    grid->addWidget(Txt_UAW[1], 2, 4);
-    for (int i = 2; i < 8; ++i)
-        grid->addWidget(Txt_UAW[i], i + 1, 4);
-    evidence_ = new SheetEvidence(Fr_summary);
-    grid->addWidget(evidence_->suggestionRow(), 7, 5, 2, 1, Qt::AlignTop);
-    grid->addWidget(evidence_->rangeLine(), 9, 0, 1, 6);
-    grid->setColumnStretch(5, 3);
-    grid->setColumnStretch(0, 3);
-    for (int c = 1; c < 5; ++c)
-        grid->setColumnStretch(c, 1);
-    return Fr_summary;
 }
 
 QGroupBox* Frm_Use_Case::buildEntryFrame(QWidget* parent)
@@ -318,7 +255,7 @@ void Frm_Use_Case::import_use_cases()
     if (!projectChosen()) return;
     interchange::UseCaseTarget target;
     target.projectId = state_.projectId();
-    target.productivity = Txt_UAW[6]->text();
+    target.productivity = summary_->productivity();
     target.factors = factors();
     estimation::Recount recount;
     if (!interchange::importUseCaseList({this, context(), kInformation}, db(), target, &recount))
@@ -365,11 +302,11 @@ void Frm_Use_Case::bindBehaviour()
     for (FactorSheetPage* page : {technical_, environmental_})
         for (int i = 0; i < page->count(); ++i)
             onLostFocus(page->rating(i), [this, page, i] { rate_factor(page, i); });
-    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6]})
+    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex})
         installKeyFilter(box, countKeys);
-    for (QLineEdit* box : {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6]})
+    for (QLineEdit* box : {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex})
         selectAllOnFocus(box);
-    onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
+    onLostFocus(summary_->productivityBox(), [this] { productivity_check(); });
 
     enterPressesDefault(); // the tab's default button, set when a tab is shown
     cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
@@ -399,10 +336,11 @@ void Frm_Use_Case::bindBehaviour()
     connect(environmental_->cancelButton(), &QPushButton::clicked, this,
             [this] { fmcqv_EF_Cf_Disp(); });
     // Apply types the suggested productivity into its box and leaves it.
-    connect(evidence_, &SheetEvidence::applyRequested, this, [this](const QString& productivity) {
-        Txt_UAW[6]->setText(productivity);
-        productivity_check();
-    });
+    connect(summary_->evidence(), &SheetEvidence::applyRequested, this,
+            [this](const QString& productivity) {
+                summary_->productivityBox()->setText(productivity);
+                productivity_check();
+            });
 }
 
 // ---------------------------------------------------------------- helpers
@@ -411,16 +349,6 @@ void Frm_Use_Case::inform(const QString& text, QWidget* focus)
 {
     if (prompter()) prompter()->information(kInformation, text);
     if (focus) focus->setFocus(Qt::OtherFocusReason);
-}
-
-void Frm_Use_Case::showTotals(const ucp::Totals& t)
-{
-    Txt_Simple->setText(t.actorsSimple);
-    Txt_Avg->setText(t.actorsAverage);
-    Txt_Compl->setText(t.actorsComplex);
-    Txt_Simple1->setText(t.useCasesSimple);
-    Txt_Avg1->setText(t.useCasesAverage);
-    Txt_Compl1->setText(t.useCasesComplex);
 }
 
 estimation::UseCaseFields Frm_Use_Case::entryFields() const
@@ -510,8 +438,7 @@ void Frm_Use_Case::show_tab(int index)
 {
     state_.endUpdate();
     showEntryMode();
-    Txt_UAW[3]->setText(state_.tcfText());
-    Txt_UAW[4]->setText(state_.efText());
+    summary_->showFactors(state_.tcfText(), state_.efText());
     QPushButton* byTab[] = {Cmd_Usave, nullptr, technical_->saveButton(),
                             environmental_->saveButton()};
     if (index >= 0 && index < 4 && byTab[index]) makeDefault(byTab[index]);
@@ -592,7 +519,7 @@ void Frm_Use_Case::saveFactorRatings(FactorKind kind)
     estimation::Recount recount;
     QString error;
     if (!storeOk(estimation::saveFactorRatings(db(), state_.projectId(), kind, page->weights(),
-                                               page->ratings(), Txt_UAW[6]->text(), &after,
+                                               page->ratings(), summary_->productivity(), &after,
                                                &figures, &recount, &error),
                  error))
         return;
@@ -635,10 +562,8 @@ void Frm_Use_Case::fmcqv_EF_Save()
 
 void Frm_Use_Case::fmcqv_Summ_Clear()
 {
-    for (QLineEdit* box : {Txt_Simple, Txt_Avg, Txt_Compl, Txt_Simple1, Txt_Avg1, Txt_Compl1,
-                           Txt_simp, Txt_Aver, Txt_Complex})
-        box->setText(QStringLiteral("0"));
-    for (QLineEdit* box : Txt_UAW)
+    summary_->clear();
+    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex})
         box->setText(QStringLiteral("0"));
 }
 
@@ -647,8 +572,8 @@ void Frm_Use_Case::fmcqv_Summ_Disp()
     if (!state_.hasProject()) return; // no project, no summary row
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::recountSummary(db(), state_.projectId(), factors(), Txt_UAW[6]->text(),
-                                            &recount, &error),
+    if (!storeOk(estimation::recountSummary(db(), state_.projectId(), factors(),
+                                            summary_->productivity(), &recount, &error),
                  error))
         return;
     showRecount(recount);
@@ -656,34 +581,28 @@ void Frm_Use_Case::fmcqv_Summ_Disp()
 
 void Frm_Use_Case::showRecount(const estimation::Recount& recount)
 {
-    showWhole(Txt_UAW[6], recount.productivity, kProductivityLength);
-    showTotals(recount.totals);
+    summary_->showProductivity(recount.productivity);
+    summary_->showTotals(recount.totals);
     fmcqv_Usumm_UAW(recount.figures);
 }
 
 void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
 {
-    Txt_UAW[0]->setText(figures.uaw);
-    Txt_UAW[1]->setText(figures.uucw);
-    Txt_UAW[2]->setText(figures.uucp);
-    Txt_UAW[3]->setText(figures.tcf);
-    Txt_UAW[4]->setText(figures.ef);
-    Txt_UAW[5]->setText(figures.aucp);
-    if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
-    evidence_->update(db(), state_.projectId(), environmental_->ratings(), Txt_UAW[5]->text(),
-                      Txt_UAW[6]->text());
+    summary_->showFigures(figures);
+    summary_->evidence()->update(db(), state_.projectId(), environmental_->ratings(),
+                                 summary_->aucp(), summary_->productivity());
 }
 
 void Frm_Use_Case::productivity_check()
 {
-    QLineEdit* box = Txt_UAW[6];
+    QLineEdit* box = summary_->productivityBox();
     const QString text = box->text();
     if (const QString problem = estimation::productivityProblem(text); !problem.isEmpty()) {
         inform(problem, box);
         return;
     }
     if (!state_.hasProject()) { // nothing to store it for
-        if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
+        if (const auto effort = ucp::effort(summary_->aucp(), text)) summary_->showEffort(*effort);
         return;
     }
     saveProductivity();
@@ -693,7 +612,7 @@ void Frm_Use_Case::saveProductivity()
 {
     estimation::Recount recount;
     QString error;
-    if (!storeOk(estimation::saveProductivity(db(), state_.projectId(), Txt_UAW[6]->text(),
+    if (!storeOk(estimation::saveProductivity(db(), state_.projectId(), summary_->productivity(),
                                               factors(), &recount, &error),
                  error))
         return;
@@ -703,7 +622,7 @@ void Frm_Use_Case::saveProductivity()
 void Frm_Use_Case::save_estimate()
 {
     if (!projectChosen()) return;
-    QLineEdit* productivity = Txt_UAW[6];
+    QLineEdit* productivity = summary_->productivityBox();
     if (const QString problem = estimation::saveProjectProblem(productivity->text());
         !problem.isEmpty()) {
         inform(problem, productivity);
@@ -816,7 +735,7 @@ bool Frm_Use_Case::fmcqv_Usum_Save()
     showStoredFactors(); // the recount works with the stored ratings
     estimation::Recount recount;
     if (!storeOk(estimation::storeUseCase(db(), state_.projectId(), entryFields(),
-                                          Txt_UAW[6]->text(), factors(), &recount, &error),
+                                          summary_->productivity(), factors(), &recount, &error),
                  error))
         return false;
     showRecount(recount);
@@ -835,7 +754,8 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
     if (row) {
         estimation::Recount recount;
         if (!storeOk(estimation::changeUseCase(db(), state_.projectId(), row->rowkey, fields,
-                                               Txt_UAW[6]->text(), factors(), &recount, &error),
+                                               summary_->productivity(), factors(), &recount,
+                                               &error),
                      error))
             return false;
         showRecount(recount);
@@ -909,7 +829,7 @@ void Frm_Use_Case::mnuEdit_Click()
     Txt_Usename_Desc->setText(row->description);
     cmb_module->setEditText(row->module);
     showClassAndCounts(*row);
-    showWhole(Txt_UAW[6], row->productivity, kProductivityLength);
+    summary_->showProductivity(row->productivity);
     state_.beginUpdate(rowNo);
     showEntryMode();
     cmb_module->setFocus(Qt::OtherFocusReason);
@@ -926,7 +846,7 @@ void Frm_Use_Case::mnuDelete_Click()
     estimation::Recount recount;
     QString error;
     if (!storeOk(estimation::removeUseCase(db(), state_.projectId(), row->rowkey, factors(),
-                                           Txt_UAW[6]->text(), &recount, &error),
+                                           summary_->productivity(), &recount, &error),
                  error))
         return;
     showRecount(recount);

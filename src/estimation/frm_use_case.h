@@ -27,7 +27,7 @@ class QTreeWidget;
 namespace tervox {
 
 class FactorSheetPage;
-class SheetEvidence;
+class SummaryPanel;
 
 class Frm_Use_Case : public TaskWindow, public ChangeMenuTarget {
     Q_OBJECT
@@ -47,7 +47,6 @@ protected:
 private:
     // Building the tabs.
     QWidget* buildSummaryTab();
-    QGroupBox* buildSummaryFrame(QWidget* parent);
     QGroupBox* buildEntryFrame(QWidget* parent);
     QWidget* buildListTab();
     void bindBehaviour();
@@ -113,7 +112,6 @@ private:
     void saveProductivity();
     void save_estimate();
 
-    void showTotals(const ucp::Totals& totals);
     ucp::Entry shownEntry() const;
     estimation::EntryTexts entryTexts() const;
     // The sheet's current TCF and EF, as a recount takes them.
@@ -134,14 +132,7 @@ private:
     // Tab 0.
     QLabel* Label74 = nullptr;
     QComboBox* Cbo_prj_Name = nullptr;
-    QGroupBox* Fr_summary = nullptr;
-    QLineEdit* Txt_Simple = nullptr;
-    QLineEdit* Txt_Avg = nullptr;
-    QLineEdit* Txt_Compl = nullptr;
-    QLineEdit* Txt_Simple1 = nullptr;
-    QLineEdit* Txt_Avg1 = nullptr;
-    QLineEdit* Txt_Compl1 = nullptr;
-    std::array<QLineEdit*, 8> Txt_UAW{}; // Txt_UAW1 .. Txt_UAW8
+    SummaryPanel* summary_ = nullptr;
     QGroupBox* Fr_Data_Entry = nullptr;
     QComboBox* cmb_module = nullptr;
     QLineEdit* Txt_Usename_Desc = nullptr;
@@ -152,8 +143,6 @@ private:
     QPushButton* Cmd_Usave = nullptr;
     QPushButton* Cmd_clear = nullptr;
     QPushButton* Command1 = nullptr;
-    SheetEvidence* evidence_ =
-        nullptr; // suggestion beside the productivity, range under the effort
     QPushButton* Cmd_Ucancel = nullptr;
     // Tab 1.
     QGroupBox* Fr_UseCase = nullptr;
