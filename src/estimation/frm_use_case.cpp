@@ -6,6 +6,7 @@
 #include "estimation/factor_sheet_page.h"
 #include "estimation/sheet_checks.h"
 #include "estimation/summary_panel.h"
+#include "estimation/use_case_entry_panel.h"
 #include "evidence/sheet_evidence.h"
 #include "interchange/exchange_dialogs.h"
 #include "store/database_events.h"
@@ -41,48 +42,6 @@ using estimation::FactorKind;
 namespace {
 
 const QString kInformation = QStringLiteral("Information");
-const QString kSave = QStringLiteral("Save");
-const QString kUpdate = QStringLiteral("Update");
-
-// Runs a check when a field loses the focus to another control: not when the
-// whole window loses it (another window, a message box, a popup menu).
-class LostFocusHook : public QObject {
-public:
-    LostFocusHook(QObject* parent, std::function<void()> action)
-        : QObject(parent), action_(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusOut) return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason)
-            return false;
-        action_();
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-// Watches a widget for one kind of event and runs an action; the event goes on.
-class EventHook : public QObject {
-public:
-    EventHook(QObject* parent, std::function<bool(QEvent*)> action)
-        : QObject(parent), action_(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return action_(event); }
-
-private:
-    std::function<bool(QEvent*)> action_;
-};
 
 } // namespace
 
@@ -150,7 +109,8 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     auto* frames = new QHBoxLayout;
     summary_ = new SummaryPanel(page);
     frames->addWidget(summary_, 3);
-    frames->addWidget(buildEntryFrame(page), 2);
+    entry_ = new UseCaseEntryPanel(page);
+    frames->addWidget(entry_, 2);
 
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Save project"), page,
                           QStringLiteral("saving the project details"));
@@ -167,55 +127,6 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     layout->addLayout(buttons);
     layout->addStretch();
     return page;
-}
-
-QGroupBox* Frm_Use_Case::buildEntryFrame(QWidget* parent)
-{
-    Fr_Data_Entry =
-        makeFrame(QStringLiteral("Fr_Data_Entry"), QStringLiteral("Estimate Entry"), parent);
-    cmb_module = new QComboBox(Fr_Data_Entry);
-    cmb_module->setObjectName(QStringLiteral("cmb_module"));
-    cmb_module->setEditable(true);
-    cmb_module->setInsertPolicy(QComboBox::NoInsert);
-    cmb_module->setCompleter(nullptr);
-    Txt_Usename_Desc =
-        makeBox(QStringLiteral("Txt_Usename_Desc"), Fr_Data_Entry, BoxUse::Typed, 25);
-    Cbo_Complexity = new QComboBox(Fr_Data_Entry);
-    Cbo_Complexity->setObjectName(QStringLiteral("Cbo_Complexity"));
-    Txt_simp = makeBox(QStringLiteral("Txt_simp"), Fr_Data_Entry, BoxUse::Typed, 3);
-    Txt_Aver = makeBox(QStringLiteral("Txt_Aver"), Fr_Data_Entry, BoxUse::Typed, 3);
-    Txt_Complex = makeBox(QStringLiteral("Txt_Complex"), Fr_Data_Entry, BoxUse::Typed, 3);
-    Cmd_Usave = makeButton(QStringLiteral("Cmd_Usave"), kSave, Fr_Data_Entry,
-                           QStringLiteral("Saving the dataentry feilds"));
-    Cmd_clear = makeButton(QStringLiteral("Cmd_clear"), QStringLiteral("Clear"), Fr_Data_Entry,
-                           QStringLiteral("Clearing the dataentry feilds"));
-
-    auto* grid = new QGridLayout(Fr_Data_Entry);
-    auto label = [this](const QString& text) {
-        return makeLabel(text, Fr_Data_Entry, false, true);
-    };
-    grid->addWidget(label(QStringLiteral("Module Name")), 0, 0);
-    grid->addWidget(cmb_module, 0, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Use Case Name")), 1, 0);
-    grid->addWidget(Txt_Usename_Desc, 1, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Complexity")), 2, 0);
-    grid->addWidget(Cbo_Complexity, 2, 1, 1, 3);
-    QLabel* actors = label(QStringLiteral("<-------Actors--------->"));
-    actors->setAlignment(Qt::AlignCenter);
-    grid->addWidget(actors, 3, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Simple")), 4, 1);
-    grid->addWidget(label(QStringLiteral("Average")), 4, 2);
-    grid->addWidget(label(QStringLiteral("Complex")), 4, 3);
-    grid->addWidget(Txt_simp, 5, 1);
-    grid->addWidget(Txt_Aver, 5, 2);
-    grid->addWidget(Txt_Complex, 5, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_Usave);
-    buttons->addWidget(Cmd_clear);
-    grid->addLayout(buttons, 6, 0, 1, 4);
-    grid->setRowStretch(7, 1);
-    return Fr_Data_Entry;
 }
 
 QWidget* Frm_Use_Case::buildListTab()
@@ -280,54 +191,54 @@ void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
     // Checked once per text: leaving again without an edit says nothing more.
     auto unchecked = std::make_shared<bool>(true);
     connect(field, &QLineEdit::textChanged, this, [unchecked] { *unchecked = true; });
-    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check, unchecked] {
-        // Only the user's own move to another control of this tab: not the
-        // focus leaving the sheet (another window, a menu), not closing it,
-        // not a check already under way (its message would send the focus
-        // back to a hidden box).
-        QWidget* next = QApplication::focusWidget();
-        if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
-            next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
-            return;
-        checkingFocus_ = true;
-        check();
-        checkingFocus_ = false;
-        *unchecked = false;
-    }));
+    onFocusMovedAway(
+        field,
+        [this, page, check, unchecked] {
+            // Only the user's own move to another control of this tab: not the
+            // focus leaving the sheet (another window, a menu), not closing it,
+            // not a check already under way (its message would send the focus
+            // back to a hidden box).
+            QWidget* next = QApplication::focusWidget();
+            if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
+                next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
+                return;
+            checkingFocus_ = true;
+            check();
+            checkingFocus_ = false;
+            *unchecked = false;
+        },
+        focusHooks_);
 }
 
 void Frm_Use_Case::bindBehaviour()
 {
-    const KeyRule countKeys = acceptCodes({{u'0', u'9'}, {u'.', u'.'}});
     for (FactorSheetPage* page : {technical_, environmental_})
         for (int i = 0; i < page->count(); ++i)
             onLostFocus(page->rating(i), [this, page, i] { rate_factor(page, i); });
-    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex})
-        installKeyFilter(box, countKeys);
-    for (QLineEdit* box : {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex})
-        selectAllOnFocus(box);
     onLostFocus(summary_->productivityBox(), [this] { productivity_check(); });
 
     enterPressesDefault(); // the tab's default button, set when a tab is shown
-    cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
-        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
-            module_length_check();
-        return false;
-    }));
-    Lvw_UseCase->viewport()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
-        if (e->type() != QEvent::MouseButtonRelease) return false;
-        auto* mouse = static_cast<QMouseEvent*>(e);
-        if (mouse->button() == Qt::RightButton && context().popupChangeMenu)
-            context().popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
-        return false;
-    }));
+    onEvent(
+        entry_->moduleBox()->lineEdit(), QEvent::KeyPress,
+        [this](QEvent* e) {
+            if (!static_cast<QKeyEvent*>(e)->text().isEmpty()) module_length_check();
+        },
+        focusHooks_);
+    onEvent(
+        Lvw_UseCase->viewport(), QEvent::MouseButtonRelease,
+        [this](QEvent* e) {
+            auto* mouse = static_cast<QMouseEvent*>(e);
+            if (mouse->button() == Qt::RightButton && context().popupChangeMenu)
+                context().popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
+        },
+        focusHooks_);
 
     connect(UseTab, &QTabWidget::currentChanged, this, [this](int index) { show_tab(index); });
     connect(Cbo_prj_Name, &QComboBox::activated, this, [this] { choose_project(); });
     connect(Command1, &QPushButton::clicked, this, [this] { save_estimate(); });
     connect(Cmd_Ucancel, &QPushButton::clicked, this, [this] { close_sheet(); });
-    connect(Cmd_Usave, &QPushButton::clicked, this, [this] { store_entry(); });
-    connect(Cmd_clear, &QPushButton::clicked, this, [this] { clear_entry(); });
+    connect(entry_->saveButton(), &QPushButton::clicked, this, [this] { store_entry(); });
+    connect(entry_->clearButton(), &QPushButton::clicked, this, [this] { clear_entry(); });
     connect(technical_->saveButton(), &QPushButton::clicked, this, [this] { fmcqv_TF_Save(); });
     // Cancel shows the stored ratings again, on both factor tabs alike.
     connect(technical_->cancelButton(), &QPushButton::clicked, this,
@@ -351,31 +262,9 @@ void Frm_Use_Case::inform(const QString& text, QWidget* focus)
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-estimation::UseCaseFields Frm_Use_Case::entryFields() const
-{
-    const ucp::Entry entry = shownEntry();
-    return {cmb_module->currentText().toUpper(),
-            Txt_Usename_Desc->text(),
-            entry.complexity,
-            valueOf(entry.actorsSimple),
-            valueOf(entry.actorsAverage),
-            valueOf(entry.actorsComplex)};
-}
-
-estimation::EntryTexts Frm_Use_Case::entryTexts() const
-{
-    return {cmb_module->currentText(), Txt_Usename_Desc->text(), Txt_simp->text(), Txt_Aver->text(),
-            Txt_Complex->text()};
-}
-
 estimation::Factors Frm_Use_Case::factors() const
 {
     return state_.factors();
-}
-
-ucp::Entry Frm_Use_Case::shownEntry() const
-{
-    return {Cbo_Complexity->currentText(), Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()};
 }
 
 // ---------------------------------------------------------------- the shell
@@ -387,9 +276,7 @@ void Frm_Use_Case::open_sheet()
     fmcqv_Summ_Clear();
     fmcqv_TF_Clear();
     fmcqv_Prj_Fill();
-    Cbo_Complexity->clear();
-    Cbo_Complexity->addItems(ucp::kClasses);
-    Cbo_Complexity->setCurrentIndex(-1);
+    entry_->resetComplexity();
     fill_module_list(true);
 }
 
@@ -423,7 +310,7 @@ void Frm_Use_Case::choose_project()
 
 void Frm_Use_Case::showEntryMode()
 {
-    Cmd_Usave->setText(state_.mode() == estimation::EntryMode::Update ? kUpdate : kSave);
+    entry_->showMode(state_.mode());
 }
 
 void Frm_Use_Case::showTab(int index)
@@ -439,7 +326,7 @@ void Frm_Use_Case::show_tab(int index)
     state_.endUpdate();
     showEntryMode();
     summary_->showFactors(state_.tcfText(), state_.efText());
-    QPushButton* byTab[] = {Cmd_Usave, nullptr, technical_->saveButton(),
+    QPushButton* byTab[] = {entry_->saveButton(), nullptr, technical_->saveButton(),
                             environmental_->saveButton()};
     if (index >= 0 && index < 4 && byTab[index]) makeDefault(byTab[index]);
     if (index == 1) fill_usecase_list();
@@ -563,8 +450,7 @@ void Frm_Use_Case::fmcqv_EF_Save()
 void Frm_Use_Case::fmcqv_Summ_Clear()
 {
     summary_->clear();
-    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex})
-        box->setText(QStringLiteral("0"));
+    entry_->clearCounts();
 }
 
 void Frm_Use_Case::fmcqv_Summ_Disp()
@@ -635,22 +521,20 @@ void Frm_Use_Case::save_estimate()
 
 void Frm_Use_Case::fill_module_list(bool selectFirst)
 {
-    cmb_module->clear();
-    cmb_module->setEditText(QString());
+    entry_->clearModules();
     QStringList modules;
     QString error;
     if (!storeOk(estimation::moduleNames(db(), state_.projectId(), &modules, &error), error))
         return;
-    cmb_module->addItems(modules);
-    cmb_module->setCurrentIndex(selectFirst && !modules.isEmpty() ? 0 : -1);
-    if (!selectFirst) cmb_module->setEditText(QString());
+    entry_->showModules(modules, selectFirst);
 }
 
 void Frm_Use_Case::module_length_check()
 {
-    if (const auto problem = estimation::moduleLengthProblem(cmb_module->currentText())) {
+    QComboBox* module = entry_->moduleBox();
+    if (const auto problem = estimation::moduleLengthProblem(module->currentText())) {
         inform(problem->message, nullptr);
-        cmb_module->lineEdit()->selectAll();
+        module->lineEdit()->selectAll();
     }
 }
 
@@ -667,7 +551,7 @@ void Frm_Use_Case::store_entry()
     const bool adding = state_.mode() == estimation::EntryMode::Add;
     std::optional<estimation::EntryProblem> problem;
     QString error;
-    if (!storeOk(estimation::checkEntry(db(), state_.projectId(), entryTexts(), adding, &problem,
+    if (!storeOk(estimation::checkEntry(db(), state_.projectId(), entry_->texts(), adding, &problem,
                                         &error),
                  error))
         return;
@@ -675,38 +559,18 @@ void Frm_Use_Case::store_entry()
         showEntryProblem(*problem);
         return;
     }
-    const QString module = entryFields().module;
+    const QString module = entry_->fields().module;
     if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return;
     // The entry is ready for the next use case of the same module.
-    Txt_Usename_Desc->clear();
-    Cbo_Complexity->setCurrentIndex(0);
-    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
-        count->setText(QStringLiteral("0"));
+    entry_->clearUseCase();
     fill_module_list(false);
-    cmb_module->setCurrentIndex(cmb_module->findText(module));
-    if (adding) Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* Frm_Use_Case::entryField(estimation::EntryField field) const
-{
-    switch (field) {
-    case estimation::EntryField::Module:
-        return cmb_module;
-    case estimation::EntryField::Name:
-        return Txt_Usename_Desc;
-    case estimation::EntryField::ActorsSimple:
-        return Txt_simp;
-    case estimation::EntryField::ActorsAverage:
-        return Txt_Aver;
-    case estimation::EntryField::ActorsComplex:
-        return Txt_Complex;
-    }
-    return nullptr;
+    entry_->selectModule(module);
+    if (adding) entry_->nameBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm_Use_Case::showEntryProblem(const estimation::EntryProblem& problem)
 {
-    QWidget* field = entryField(problem.field);
+    QWidget* field = entry_->field(problem.field);
     if (problem.emptied) { // the refused text stays in sight while the message is read
         inform(problem.message, nullptr);
         if (auto* box = qobject_cast<QLineEdit*>(field)) box->clear();
@@ -714,7 +578,7 @@ void Frm_Use_Case::showEntryProblem(const estimation::EntryProblem& problem)
         return;
     }
     inform(problem.message, field);
-    if (problem.selected) cmb_module->lineEdit()->selectAll();
+    if (problem.selected) entry_->moduleBox()->lineEdit()->selectAll();
 }
 
 void Frm_Use_Case::showStoredFactors()
@@ -734,7 +598,7 @@ bool Frm_Use_Case::fmcqv_Usum_Save()
     if (!state_.hasProject()) return false;
     showStoredFactors(); // the recount works with the stored ratings
     estimation::Recount recount;
-    if (!storeOk(estimation::storeUseCase(db(), state_.projectId(), entryFields(),
+    if (!storeOk(estimation::storeUseCase(db(), state_.projectId(), entry_->fields(),
                                           summary_->productivity(), factors(), &recount, &error),
                  error))
         return false;
@@ -749,7 +613,7 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
     if (!storeOk(estimation::useCaseAt(db(), state_.projectId(), state_.editedRow(), &row, &error),
                  error))
         return false;
-    const estimation::UseCaseFields fields = entryFields();
+    const estimation::UseCaseFields fields = entry_->fields();
     showStoredFactors(); // the recount works with the stored ratings
     if (row) {
         estimation::Recount recount;
@@ -768,11 +632,9 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
 
 void Frm_Use_Case::clear_entry()
 {
-    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
-    Txt_Usename_Desc->clear();
-    Cbo_Complexity->setCurrentIndex(0);
-    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
-        count->setText(QStringLiteral("0"));
+    QComboBox* module = entry_->moduleBox();
+    if (module->count() > 0) module->setCurrentIndex(0);
+    entry_->clearUseCase();
 }
 
 void Frm_Use_Case::fill_usecase_list()
@@ -812,27 +674,17 @@ std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
     return row;
 }
 
-void Frm_Use_Case::showClassAndCounts(const estimation::StoredUseCase& row)
-{
-    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row.complexity));
-    Txt_simp->setText(textOf(row.actorsSimple));
-    Txt_Aver->setText(textOf(row.actorsAverage));
-    Txt_Complex->setText(textOf(row.actorsComplex));
-}
-
 void Frm_Use_Case::mnuEdit_Click()
 {
     const qint64 rowNo = selectedRowNo();
     const std::optional<estimation::StoredUseCase> row = chosenUseCase();
     if (!row) return;
     showTab(0);
-    Txt_Usename_Desc->setText(row->description);
-    cmb_module->setEditText(row->module);
-    showClassAndCounts(*row);
+    entry_->showUseCase(*row);
     summary_->showProductivity(row->productivity);
     state_.beginUpdate(rowNo);
     showEntryMode();
-    cmb_module->setFocus(Qt::OtherFocusReason);
+    entry_->moduleBox()->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm_Use_Case::mnuDelete_Click()
@@ -842,7 +694,7 @@ void Frm_Use_Case::mnuDelete_Click()
     if (!prompter() ||
         !prompter()->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
         return;
-    showClassAndCounts(*row);
+    entry_->showClassAndCounts(*row);
     estimation::Recount recount;
     QString error;
     if (!storeOk(estimation::removeUseCase(db(), state_.projectId(), row->rowkey, factors(),
@@ -851,8 +703,7 @@ void Frm_Use_Case::mnuDelete_Click()
         return;
     showRecount(recount);
     showTab(1);
-    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
-        count->setText(QStringLiteral("0"));
+    entry_->clearCounts();
 }
 
 // After a restore the sheet starts again on the restored projects.

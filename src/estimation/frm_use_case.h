@@ -28,6 +28,7 @@ namespace tervox {
 
 class FactorSheetPage;
 class SummaryPanel;
+class UseCaseEntryPanel;
 
 class Frm_Use_Case : public TaskWindow, public ChangeMenuTarget {
     Q_OBJECT
@@ -47,7 +48,6 @@ protected:
 private:
     // Building the tabs.
     QWidget* buildSummaryTab();
-    QGroupBox* buildEntryFrame(QWidget* parent);
     QWidget* buildListTab();
     void bindBehaviour();
     // Runs `check` when the user moves the focus from `field` to another
@@ -85,7 +85,6 @@ private:
     void fill_module_list(bool selectFirst);
     void module_length_check();
     void store_entry();
-    QWidget* entryField(estimation::EntryField field) const;
     void showEntryProblem(const estimation::EntryProblem& problem);
     // Shows the stored ratings again, with their TCF and EF.
     void showStoredFactors();
@@ -100,7 +99,6 @@ private:
     qint64 selectedRowNo() const;
     // Edit and Delete: the use case of the selected line, when tab 1 shows one.
     std::optional<estimation::StoredUseCase> chosenUseCase();
-    void showClassAndCounts(const estimation::StoredUseCase& row);
 
     // Summary.
     void fmcqv_Summ_Clear();
@@ -112,12 +110,8 @@ private:
     void saveProductivity();
     void save_estimate();
 
-    ucp::Entry shownEntry() const;
-    estimation::EntryTexts entryTexts() const;
     // The sheet's current TCF and EF, as a recount takes them.
     estimation::Factors factors() const;
-    // What the entry boxes store: the module upper-cased, the counts' values.
-    estimation::UseCaseFields entryFields() const;
     // Says that a project must be chosen when none is; false then.
     bool projectChosen();
     void inform(const QString& text, QWidget* focus);
@@ -133,15 +127,7 @@ private:
     QLabel* Label74 = nullptr;
     QComboBox* Cbo_prj_Name = nullptr;
     SummaryPanel* summary_ = nullptr;
-    QGroupBox* Fr_Data_Entry = nullptr;
-    QComboBox* cmb_module = nullptr;
-    QLineEdit* Txt_Usename_Desc = nullptr;
-    QComboBox* Cbo_Complexity = nullptr;
-    QLineEdit* Txt_simp = nullptr;
-    QLineEdit* Txt_Aver = nullptr;
-    QLineEdit* Txt_Complex = nullptr;
-    QPushButton* Cmd_Usave = nullptr;
-    QPushButton* Cmd_clear = nullptr;
+    UseCaseEntryPanel* entry_ = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Cmd_Ucancel = nullptr;
     // Tab 1.
