@@ -7,6 +7,7 @@
 #include "estimation/sheet_checks.h"
 #include "estimation/summary_panel.h"
 #include "estimation/use_case_entry_panel.h"
+#include "estimation/use_case_list_page.h"
 #include "evidence/sheet_evidence.h"
 #include "interchange/exchange_dialogs.h"
 #include "store/database_events.h"
@@ -61,7 +62,8 @@ Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent) : TaskWindow(
     UseTab = new QTabWidget(this);
     UseTab->setObjectName(QStringLiteral("UseTab"));
     UseTab->addTab(buildSummaryTab(), QStringLiteral("Summary"));
-    UseTab->addTab(buildListTab(), QStringLiteral("Use Case List"));
+    list_ = new UseCaseListPage;
+    UseTab->addTab(list_, QStringLiteral("Use Case List"));
     technical_ = new FactorSheetPage(FactorKind::Technical);
     environmental_ = new FactorSheetPage(FactorKind::Environmental);
     UseTab->addTab(technical_, QStringLiteral(" Adjustment Factors (TF)    "));
@@ -129,38 +131,6 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     return page;
 }
 
-QWidget* Frm_Use_Case::buildListTab()
-{
-    auto* page = new QWidget;
-    Fr_UseCase = makeFrame(QStringLiteral("Fr_UseCase"), QStringLiteral("UseCase List"), page);
-    Lvw_UseCase = makeReportList(
-        QStringLiteral("Lvw_UseCase"),
-        {QStringLiteral("S.No"), QStringLiteral("Module"), QStringLiteral("Description"),
-         QStringLiteral("Complexity"), QStringLiteral("Actors(Simple)"),
-         QStringLiteral("Actors(Average)"), QStringLiteral("Actors(Complex)")},
-        Fr_UseCase);
-    const int widths[] = {60, 220, 220, 100, 110, 110, 110};
-    for (int c = 0; c < 7; ++c)
-        Lvw_UseCase->setColumnWidth(c, widths[c]);
-    auto* frame = new QVBoxLayout(Fr_UseCase);
-    frame->addWidget(Lvw_UseCase);
-    // The list in and out as CSV, for spreadsheets and requirements tools.
-    auto* cmd_import_uc =
-        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("Import..."), Fr_UseCase);
-    auto* cmd_export_uc =
-        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("Export..."), Fr_UseCase);
-    auto* exchange = new QHBoxLayout;
-    exchange->addStretch();
-    exchange->addWidget(cmd_import_uc);
-    exchange->addWidget(cmd_export_uc);
-    frame->addLayout(exchange);
-    connect(cmd_import_uc, &QPushButton::clicked, this, &Frm_Use_Case::import_use_cases);
-    connect(cmd_export_uc, &QPushButton::clicked, this, &Frm_Use_Case::export_use_cases);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Fr_UseCase);
-    return page;
-}
-
 void Frm_Use_Case::import_use_cases()
 {
     if (!projectChosen()) return;
@@ -225,7 +195,7 @@ void Frm_Use_Case::bindBehaviour()
         },
         focusHooks_);
     onEvent(
-        Lvw_UseCase->viewport(), QEvent::MouseButtonRelease,
+        list_->listArea(), QEvent::MouseButtonRelease,
         [this](QEvent* e) {
             auto* mouse = static_cast<QMouseEvent*>(e);
             if (mouse->button() == Qt::RightButton && context().popupChangeMenu)
@@ -233,6 +203,8 @@ void Frm_Use_Case::bindBehaviour()
         },
         focusHooks_);
 
+    connect(list_, &UseCaseListPage::importRequested, this, &Frm_Use_Case::import_use_cases);
+    connect(list_, &UseCaseListPage::exportRequested, this, &Frm_Use_Case::export_use_cases);
     connect(UseTab, &QTabWidget::currentChanged, this, [this](int index) { show_tab(index); });
     connect(Cbo_prj_Name, &QComboBox::activated, this, [this] { choose_project(); });
     connect(Command1, &QPushButton::clicked, this, [this] { save_estimate(); });
@@ -639,44 +611,28 @@ void Frm_Use_Case::clear_entry()
 
 void Frm_Use_Case::fill_usecase_list()
 {
-    Lvw_UseCase->clear();
+    list_->clear();
     QList<estimation::StoredUseCase> rows;
     QString error;
     if (!storeOk(estimation::useCases(db(), state_.projectId(), &rows, &error), error)) return;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    qint64 n = 0;
-    for (const estimation::StoredUseCase& u : rows) {
-        items << new QTreeWidgetItem(QStringList{QString::number(++n), u.module, u.description,
-                                                 u.complexity, textOf(u.actorsSimple),
-                                                 textOf(u.actorsAverage), textOf(u.actorsComplex)});
-    }
-    Lvw_UseCase->addTopLevelItems(items);
-    if (!items.isEmpty()) Lvw_UseCase->setCurrentItem(items.first());
-}
-
-qint64 Frm_Use_Case::selectedRowNo() const
-{
-    QTreeWidgetItem* item = Lvw_UseCase->currentItem();
-    const QList<QTreeWidgetItem*> selected = Lvw_UseCase->selectedItems();
-    if (!selected.isEmpty()) item = selected.first();
-    return item ? item->text(0).toLongLong() : 0;
+    list_->showUseCases(rows);
 }
 
 std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
 {
-    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return {};
+    if (UseTab->currentIndex() != 1 || list_->isEmpty()) return {};
     std::optional<estimation::StoredUseCase> row;
     QString error;
-    if (!storeOk(estimation::useCaseAt(db(), state_.projectId(), selectedRowNo(), &row, &error),
-                 error))
+    if (!storeOk(
+            estimation::useCaseAt(db(), state_.projectId(), list_->selectedRowNo(), &row, &error),
+            error))
         return {};
     return row;
 }
 
 void Frm_Use_Case::mnuEdit_Click()
 {
-    const qint64 rowNo = selectedRowNo();
+    const qint64 rowNo = list_->selectedRowNo();
     const std::optional<estimation::StoredUseCase> row = chosenUseCase();
     if (!row) return;
     showTab(0);

@@ -29,6 +29,7 @@ namespace tervox {
 class FactorSheetPage;
 class SummaryPanel;
 class UseCaseEntryPanel;
+class UseCaseListPage;
 
 class Frm_Use_Case : public TaskWindow, public ChangeMenuTarget {
     Q_OBJECT
@@ -48,7 +49,6 @@ protected:
 private:
     // Building the tabs.
     QWidget* buildSummaryTab();
-    QWidget* buildListTab();
     void bindBehaviour();
     // Runs `check` when the user moves the focus from `field` to another
     // control of its tab, once per text the field holds.
@@ -95,8 +95,6 @@ private:
     // The use case list from and to a CSV file.
     void import_use_cases();
     void export_use_cases();
-    // The "S.No" of the selected list line, 0 without one.
-    qint64 selectedRowNo() const;
     // Edit and Delete: the use case of the selected line, when tab 1 shows one.
     std::optional<estimation::StoredUseCase> chosenUseCase();
 
@@ -131,8 +129,7 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Cmd_Ucancel = nullptr;
     // Tab 1.
-    QGroupBox* Fr_UseCase = nullptr;
-    QTreeWidget* Lvw_UseCase = nullptr;
+    UseCaseListPage* list_ = nullptr;
     // Tabs 2 and 3.
     FactorSheetPage* technical_ = nullptr;
     FactorSheetPage* environmental_ = nullptr;
