@@ -285,7 +285,7 @@ void Frm_Use_Case::showEntryMode()
     entry_->showMode(state_.mode());
 }
 
-void Frm_Use_Case::showTab(int index)
+void Frm_Use_Case::switchToTab(int index)
 {
     if (UseTab->currentIndex() == index)
         show_tab(index);
@@ -598,7 +598,7 @@ bool Frm_Use_Case::fmcqv_Usum_Update()
     } else {
         fmcqv_Summ_Disp();
     }
-    showTab(1); // ends update mode and fills the list again
+    switchToTab(1); // ends update mode and fills the list again
     return true;
 }
 
@@ -635,7 +635,7 @@ void Frm_Use_Case::mnuEdit_Click()
     const qint64 rowNo = list_->selectedRowNo();
     const std::optional<estimation::StoredUseCase> row = chosenUseCase();
     if (!row) return;
-    showTab(0);
+    switchToTab(0);
     entry_->showUseCase(*row);
     summary_->showProductivity(row->productivity);
     state_.beginUpdate(rowNo);
@@ -658,7 +658,7 @@ void Frm_Use_Case::mnuDelete_Click()
                  error))
         return;
     showRecount(recount);
-    showTab(1);
+    switchToTab(1);
     entry_->clearCounts();
 }
 

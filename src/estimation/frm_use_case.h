@@ -60,7 +60,7 @@ private:
     void choose_project();
     void show_tab(int index);
     // Makes `index` the shown tab, running show_tab also when it is shown already.
-    void showTab(int index);
+    void switchToTab(int index);
     void close_sheet();
     // The entry's save button says what it does: "Save" a new use case or
     // "Update" the one taken from the list.

@@ -9,6 +9,7 @@
 #include "schedule_store.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
+#include "ui/folder_chooser.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -186,17 +185,15 @@ void Schedule::buildDetailTab(QWidget* tab)
     txt_prjname->setEnabled(false);
     cmd_exp_sch = makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("Export Schedule"), tab);
     setBold(cmd_exp_sch);
-    Drive1 = new QComboBox(tab);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setReadOnly(true);
-    Dir1 = new QTreeView(tab);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->setHeaderHidden(true);
+    // A drive whose top folder cannot be read is refused at once, as the
+    // export could not write there.
+    FolderChooser::Options where;
+    where.filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives;
+    where.needReadable = true;
+    where.checkEveryChange = true;
+    chooser_ = new FolderChooser(prompter(), where, tab);
+    Drive1 = chooser_->driveList();
+    Dir1 = chooser_->folderTree();
     Dir1->setMinimumHeight(160);
     cmd_exp_go = makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab);
     setBold(cmd_exp_go);
@@ -229,30 +226,14 @@ void Schedule::buildDetailTab(QWidget* tab)
     layout->addLayout(head);
     layout->addLayout(body, 1);
 
-    fillDrives();
+    chooser_->startAt(QDir::homePath());
     Drive1->hide();
     Dir1->hide();
     cmd_exp_go->hide();
 
     connect(cmd_exp_sch, &QPushButton::clicked, this, &Schedule::show_export_controls);
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Schedule::drive_changed);
+    connect(chooser_, &FolderChooser::driveChanged, cmd_exp_go, &QPushButton::setEnabled);
     connect(cmd_exp_go, &QPushButton::clicked, this, &Schedule::export_schedule);
-}
-
-void Schedule::fillDrives()
-{
-    changingDrive_ = true;
-    const QString home = QStorageInfo(QDir::homePath()).rootPath();
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid()) continue;
-        Drive1->addItem(QDir::toNativeSeparators(volume.rootPath()), volume.rootPath());
-        if (volume.rootPath() == home) Drive1->setCurrentIndex(Drive1->count() - 1);
-    }
-    changingDrive_ = false;
-    showFolders(Drive1->currentData().toString());
-    const QModelIndex start = folders_->index(QDir::homePath());
-    Dir1->setCurrentIndex(start);
-    Dir1->scrollTo(start);
 }
 
 // ---- High Level Schedule ----
@@ -499,35 +480,6 @@ void Schedule::show_export_controls()
     cmd_exp_sch->hide();
 }
 
-void Schedule::drive_changed()
-{
-    if (changingDrive_) return;
-    const QString root = Drive1->currentData().toString();
-    const QStorageInfo volume(root);
-    const bool available = volume.isValid() && volume.isReady() && QDir(root).isReadable();
-    if (!available) {
-        prompter()->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
-        changingDrive_ = true;
-        Drive1->setCurrentIndex(0);
-        changingDrive_ = false;
-    }
-    showFolders(Drive1->currentData().toString());
-    cmd_exp_go->setEnabled(available);
-}
-
-void Schedule::showFolders(const QString& root)
-{
-    folders_->setRootPath(root);
-    Dir1->setRootIndex(folders_->index(root));
-    Dir1->setCurrentIndex(folders_->index(root));
-}
-
-QString Schedule::chosenFolder() const
-{
-    const QModelIndex current = Dir1->currentIndex();
-    return current.isValid() ? folders_->filePath(current) : Drive1->currentData().toString();
-}
-
 void Schedule::export_schedule()
 {
     if (detailRows_.isEmpty()) {
@@ -535,7 +487,7 @@ void Schedule::export_schedule()
         return;
     }
     const ExportResult result =
-        tervox::export_schedule(chosenFolder(), txt_prjname->text(), detailRows_,
+        tervox::export_schedule(chooser_->chosenFolder(), txt_prjname->text(), detailRows_,
                                 scheduleTemplatePath(context().dataDir), context().databasePath);
     if (result.driveUnavailable) {
         prompter()->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));

@@ -11,7 +11,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +19,8 @@ class QTreeView;
 class QTreeWidget;
 
 namespace tervox {
+
+class FolderChooser;
 
 class GanttChart;
 
@@ -48,7 +49,6 @@ public:
     void build_detail_rows();
     void show_detail_rows();
     void show_export_controls();
-    void drive_changed();
     void export_schedule();
     // The plan as Microsoft Project XML or a TaskJuggler project.
     void export_plan();
@@ -65,9 +65,6 @@ private:
     void refreshEstimate();
     void showSplitNote();
     void buildDetailTab(QWidget* tab);
-    void fillDrives();
-    void showFolders(const QString& root);
-    QString chosenFolder() const;
 
     QString projectId_;
     bool hasProject_ = false;
@@ -75,7 +72,6 @@ private:
     PhasePlan plan_{};
     bool computed_ = false;
     QList<DetailRow> detailRows_;
-    bool changingDrive_ = false;
 
     QTabWidget* tabs_;
     // High Level Schedule
@@ -99,7 +95,7 @@ private:
     QPushButton* cmd_exp_sch;
     QComboBox* Drive1;
     QTreeView* Dir1;
-    QFileSystemModel* folders_;
+    FolderChooser* chooser_;
     QPushButton* cmd_exp_go;
     QTreeWidget* lvw_det_sch;
 };
