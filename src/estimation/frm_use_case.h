@@ -112,7 +112,6 @@ private:
     estimation::Factors factors() const;
     // Says that a project must be chosen when none is; false then.
     bool projectChosen();
-    void inform(const QString& text, QWidget* focus);
 
     QObject* focusHooks_ = nullptr;
     bool closing_ = false;
