@@ -135,7 +135,7 @@ std::optional<ReportJob> evidenceReportJob(QSqlDatabase db, const QString& proje
         project.children.push_back(tableOf(QStringLiteral("EvidenceProjectTable"),
                                            QStringLiteral("EvidenceProjects"), std::move(rows)));
     }
-    ReportJob job{evidenceReport(), RecordSet{QStringLiteral("EvidenceProject"), {project}}};
+    ReportJob job{evidenceLayout(), RecordSet{QStringLiteral("EvidenceProject"), {project}}};
     return job;
 }
 

@@ -196,8 +196,8 @@ bool findProjectByName(QSqlDatabase db, const QString& name, QString* id, QStrin
 
 ReportJob allProjectsReport(QSqlDatabase db, const QString& organisation, QString* error)
 {
-    ReportJob job{dataReport9(), estimationSummaryRecords(db, error)};
-    job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label5"), organisation);
+    ReportJob job{allProjectsSummaryLayout(), estimationSummaryRecords(db, error)};
+    fillSlot(job.layout, kSummaryOrganisation, organisation);
     return job;
 }
 
@@ -213,14 +213,14 @@ ReportJob projectSummaryReport(QSqlDatabase db, const QString& technique, const 
                                QString* error)
 {
     return projectReport(
-        dataReport3(), technique,
+        projectSummaryLayout(), technique,
         projectSummaryRecords(db, technique.trimmed(), projectId.trimmed(), error));
 }
 
 ReportJob projectDetailReport(QSqlDatabase db, const QString& technique, const QString& projectId,
                               QString* error)
 {
-    return projectReport(dataReport6(), technique,
+    return projectReport(projectDetailLayout(), technique,
                          projectDetailRecords(db, technique.trimmed(), projectId.trimmed(), error));
 }
 
@@ -228,11 +228,10 @@ ReportJob costEstimationReport(QSqlDatabase db, const QString& projectId,
                                const QString& organisation, const QString& projectName,
                                QString* error)
 {
-    ReportJob job{dataReport15(), costingRecords(db, projectId.trimmed(), error)};
+    ReportJob job{costReportLayout(), costingRecords(db, projectId.trimmed(), error)};
     job.layout.caption = QStringLiteral("REPORT ON PROJECT COSTING");
-    job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label8"), organisation);
-    job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label12"),
-                               projectName.trimmed());
+    fillSlot(job.layout, kCostOrganisation, organisation);
+    fillSlot(job.layout, kCostProjectName, projectName.trimmed());
     return job;
 }
 
