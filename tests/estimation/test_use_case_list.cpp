@@ -3,11 +3,11 @@
 
 #include "common/numbers.h"
 #include "sheet_fixture.h"
+#include "support/process_run.h"
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <functional>
 
 using namespace tervox;
@@ -717,12 +717,10 @@ private:
     };
     static Estimated runEstimate(SheetFixture& s, const QString& project)
     {
-        QProcess cli;
-        cli.start(TERVOX_CLI,
-                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
-        cli.waitForFinished(-1);
-        return {QJsonDocument::fromJson(cli.readAllStandardOutput()).object(), cli.exitCode(),
-                cli.readAllStandardError().count('\n')};
+        const ProcessRun cli = runProcess(TERVOX_CLI, {"--data-dir", s.env.dataDir(), "--json",
+                                                       "estimate", "--project", project});
+        return {QJsonDocument::fromJson(cli.out.toUtf8()).object(), cli.status,
+                cli.err.count(u'\n')};
     }
     // The 13 figures printed, in the sheet's order, no effort counting as 0.
     static QStringList figuresOf(const QJsonObject& printed)
