@@ -25,18 +25,6 @@
 
 namespace tervox {
 
-namespace {
-
-QComboBox* makeDropDown(const QString& name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    return list;
-}
-
-} // namespace
-
 frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* parent)
     : TaskWindow(appContext, parent)
 {

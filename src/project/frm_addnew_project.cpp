@@ -34,14 +34,6 @@ QLineEdit* makeNameBox(const QString& name, QWidget* parent)
     return edit;
 }
 
-QComboBox* makeList(const QString& name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    return list;
-}
-
 // Shows one text as the only entry of a display-only combo box.
 void showInList(QComboBox* list, const QString& text)
 {
@@ -85,10 +77,10 @@ void Frm_AddNew_Project::buildNewTab(QWidget* tab)
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("New Project Details"), tab, true);
     Txt_prjname = makeNameBox(QStringLiteral("Txt_prjname"), frame);
     txtprjid = makeNameBox(QStringLiteral("txtprjid"), frame);
-    cmbprjtype = makeList(QStringLiteral("cmbprjtype"), frame);
+    cmbprjtype = makeDropDown(QStringLiteral("cmbprjtype"), frame);
     DTPicker1 = makeDatePicker(QStringLiteral("DTPicker1"), QDate(), frame);
     DTPicker2 = makeDatePicker(QStringLiteral("DTPicker2"), QDate(), frame);
-    cmb_tech = makeList(QStringLiteral("cmb_tech"), frame);
+    cmb_tech = makeDropDown(QStringLiteral("cmb_tech"), frame);
     cmb_tech->hide();
     QLabel* techLabel = makeLabel(QStringLiteral("Technique"), frame, true);
     techLabel->hide();
@@ -129,15 +121,15 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
 
     QGroupBox* sourceFrame = makeFrame(
         QStringLiteral("Frame2"), QStringLiteral("Select Existing Project Details"), tab, true);
-    cmb_ext_prjname = makeList(QStringLiteral("cmb_ext_prjname"), sourceFrame);
+    cmb_ext_prjname = makeDropDown(QStringLiteral("cmb_ext_prjname"), sourceFrame);
     Txt_ext_prjid = new QLineEdit(sourceFrame);
     Txt_ext_prjid->setObjectName(QStringLiteral("Txt_ext_prjid"));
     Txt_ext_prjid->setEnabled(false);
-    cmb_ext_prjtype = makeList(QStringLiteral("cmb_ext_prjtype"), sourceFrame);
+    cmb_ext_prjtype = makeDropDown(QStringLiteral("cmb_ext_prjtype"), sourceFrame);
     cmb_ext_prjtype->setEnabled(false);
     DTPicker3 = makeDatePicker(QStringLiteral("DTPicker3"), QDate(), sourceFrame);
     DTPicker4 = makeDatePicker(QStringLiteral("DTPicker4"), QDate(), sourceFrame);
-    cmb_ext_tech = makeList(QStringLiteral("cmb_ext_tech"), sourceFrame);
+    cmb_ext_tech = makeDropDown(QStringLiteral("cmb_ext_tech"), sourceFrame);
     cmb_ext_tech->setEnabled(false);
     cmb_ext_tech->hide();
     QLabel* techLabel = makeLabel(QStringLiteral("Technique"), sourceFrame, true);

@@ -2,6 +2,7 @@
 
 #include "common/input_ranges.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,6 +95,14 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     button->setAutoDefault(false);
     if (!toolTip.isEmpty()) button->setToolTip(toolTip);
     return button;
+}
+
+QComboBox* makeDropDown(const QString& name, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    return list;
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAbstractItemModel;
+class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
@@ -39,6 +40,8 @@ QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidge
 // A command button, with a tool tip when one is given.
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
                         const QString& toolTip = QString());
+// A list to choose from, without typing.
+QComboBox* makeDropDown(const QString& name, QWidget* parent);
 // Buttons side by side at the right of a row.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 void setBold(QWidget* widget, bool bold = true);
