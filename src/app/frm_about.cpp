@@ -38,8 +38,7 @@ Frm_About::Frm_About(QWidget* parent) : TaskWindow(AppContext{}, parent)
     version->setObjectName(QStringLiteral("lbl_about"));
     version->setAlignment(Qt::AlignCenter);
     auto* ok = makeButton(QStringLiteral("Command1"), QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    enterPressesDefault();
+    enterPressesDefault(ok);
     connect(ok, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     auto* layout = new QVBoxLayout(this);

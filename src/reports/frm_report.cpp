@@ -37,18 +37,10 @@ QLabel* captionLabel(const QString& name, const QString& text, QWidget* parent)
     return label;
 }
 
-QComboBox* dropDown(const QString& name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    return list;
-}
-
+// The window's buttons are in bold Verdana of their own sizes.
 QPushButton* button(const QString& name, const QString& text, double points, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton* b = makeButton(name, text, parent);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(points);
     font.setBold(true);
@@ -65,14 +57,13 @@ Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent)
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     Label3 = captionLabel(QStringLiteral("Label3"), QStringLiteral("Technique"), frame);
-    cmb_projTech = dropDown(QStringLiteral("cmb_projTech"), frame);
+    cmb_projTech = makeDropDown(QStringLiteral("cmb_projTech"), frame);
     Label4 = captionLabel(QStringLiteral("Label4"), QStringLiteral("Project Name Details"), frame);
-    cmb_projName = dropDown(QStringLiteral("cmb_projName"), frame);
+    cmb_projName = makeDropDown(QStringLiteral("cmb_projName"), frame);
     Label5 = captionLabel(QStringLiteral("Label5"), QStringLiteral("Report Type"), frame);
-    cmb_ProjIndividualName = dropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
+    cmb_ProjIndividualName = makeDropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
     cmdOk = button(QStringLiteral("cmdOk"), QStringLiteral("&Generate"), 9.75, frame);
-    cmdOk->setDefault(true);
-    enterPressesDefault(); // Enter generates from every field
+    enterPressesDefault(cmdOk); // Enter generates from every field
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Close"), 8.25, frame);
 
     auto* fields = new QVBoxLayout(frame);
