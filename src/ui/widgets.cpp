@@ -85,6 +85,12 @@ QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidge
     return list;
 }
 
+void fitColumnsToContents(QTreeWidget* list)
+{
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+}
+
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
                         const QString& toolTip)
 {

@@ -34,6 +34,8 @@ QPushButton* makeSymbolButton(Symbol symbol, const QString& name, const QString&
 
 // A report-style list: one row per line, whole-line selection, no editing.
 QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QWidget* parent);
+// The list's columns as wide as their contents, the last one taking the rest.
+void fitColumnsToContents(QTreeWidget* list);
 // The same look over a model, whose header data gives the column headings.
 QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent);
 
