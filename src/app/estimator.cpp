@@ -264,9 +264,9 @@ QMdiSubWindow* Estimator::findDefaultInstance(const QString& name) const
 
 QWidget* Estimator::create(const QString& name, bool defaultInstance, const QString& caption)
 {
-    const WindowSpec* spec = catalog_.find(name);
-    if (!spec) return nullptr;
-    QWidget* window = spec->create(context_);
+    const WindowEntry* entry = catalog_.find(name);
+    if (!entry) return nullptr;
+    QWidget* window = entry->create(context_);
     if (!window) return nullptr;
     window->setObjectName(name);
     window->setProperty(kDefaultInstance, defaultInstance);
@@ -287,7 +287,7 @@ QWidget* Estimator::create(const QString& name, bool defaultInstance, const QStr
     }
     // A window that closes itself takes its frame with it.
     connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
-    if (spec->maximised)
+    if (entry->maximised)
         sub->showMaximized();
     else
         sub->show();

@@ -1,7 +1,6 @@
 #include "frm_about.h"
 
 #include "logo.h"
-#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QLabel>
@@ -18,7 +17,7 @@ QString version_text()
         .arg(TERVOX_VERSION_PATCH);
 }
 
-Frm_About::Frm_About(QWidget* parent) : QWidget(parent)
+Frm_About::Frm_About(QWidget* parent) : TaskWindow(AppContext{}, parent)
 {
     setWindowTitle(QStringLiteral("About Tervox"));
     auto* logo = new QLabel(this);
@@ -38,11 +37,9 @@ Frm_About::Frm_About(QWidget* parent) : QWidget(parent)
     auto* version = new QLabel(version_text(), this);
     version->setObjectName(QStringLiteral("lbl_about"));
     version->setAlignment(Qt::AlignCenter);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    ok->setDefault(true);
-    pressDefaultOnEnter(this);
-    connect(ok, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    auto* ok = makeButton(QStringLiteral("Command1"), QStringLiteral("OK"), this);
+    enterPressesDefault(ok);
+    connect(ok, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(logo, 0, Qt::AlignHCenter);

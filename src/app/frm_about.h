@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ui/task_window.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace tervox {
 
 // "Version 1.0.0": the project's version as set in the build.
 QString version_text();
 
-class Frm_About : public QWidget {
+class Frm_About : public TaskWindow {
     Q_OBJECT
 public:
     explicit Frm_About(QWidget* parent = nullptr);

@@ -1,7 +1,6 @@
 #include "frm_companydetails.h"
 
 #include "store/organisation.h"
-#include "ui/default_button.h"
 #include "ui/widgets.h"
 
 #include <QFormLayout>
@@ -10,14 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace tervox {
 
 Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+    : TaskWindow(context, parent)
 {
     setWindowTitle(QStringLiteral("CompanyDetails"));
     QGroupBox* frame =
@@ -37,26 +35,18 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
     form->addRow(makeLabel(QStringLiteral("CompanyName"), frame, true), txt_companyname);
     form->addRow(makeLabel(QStringLiteral("Address"), frame, true), RTB_Address);
 
-    cmd_csave = new QPushButton(QStringLiteral("&Save"), this);
-    cmd_csave->setObjectName(QStringLiteral("cmd_csave"));
+    cmd_csave = makeButton(QStringLiteral("cmd_csave"), QStringLiteral("&Save"), this);
     cmd_csave->setDefault(true);
     cmd_csave->setAutoDefault(true);
-    cmd_ccancel = new QPushButton(QStringLiteral("&Close"), this);
-    cmd_ccancel->setObjectName(QStringLiteral("cmd_ccancel"));
+    cmd_ccancel = makeButton(QStringLiteral("cmd_ccancel"), QStringLiteral("&Close"), this);
     connect(cmd_csave, &QPushButton::clicked, this, &Frm_CompanyDetails::save_organisation);
-    connect(cmd_ccancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, cmd_ccancel, &QPushButton::click);
-    pressDefaultOnEnter(this); // Enter in the name box saves
+    connect(cmd_ccancel, &QPushButton::clicked, this, [this] { closeWindow(); });
+    escapeClicks(cmd_ccancel);
+    enterPressesDefault(); // Enter in the name box saves
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd_csave);
-    buttons->addWidget(cmd_ccancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({cmd_csave, cmd_ccancel}));
     flat_buttons(this);
     resize(520, 320);
 
@@ -65,12 +55,9 @@ Frm_CompanyDetails::Frm_CompanyDetails(const AppContext& context, QWidget* paren
 
 void Frm_CompanyDetails::load_organisation()
 {
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
-    const Result<Organisation> org = loadOrganisation(con_.cn());
-    if (!org) {
-        context_.prompter->plain(kAppTitle, org.error());
-        return;
-    }
+    openConnection();
+    const Result<Organisation> org = loadOrganisation(db());
+    if (reportFailure(org.error())) return;
     txt_companyname->setText(org->name);
     RTB_Address->setPlainText(org->address);
 }
@@ -79,15 +66,12 @@ void Frm_CompanyDetails::save_organisation()
 {
     const QString problem = check_organisation(txt_companyname->text());
     if (!problem.isEmpty()) {
-        context_.prompter->information(kAppTitle, problem);
-        txt_companyname->setFocus();
+        inform(problem, txt_companyname);
         return;
     }
     const QString error =
-        saveOrganisation(con_.cn(), txt_companyname->text(), RTB_Address->toPlainText()).error();
-    if (!error.isEmpty())
-        context_.prompter->plain(kAppTitle,
-                                 QStringLiteral("The details could not be saved: ") + error);
+        saveOrganisation(db(), txt_companyname->text(), RTB_Address->toPlainText()).error();
+    if (!error.isEmpty()) reportFailure(QStringLiteral("The details could not be saved: ") + error);
 }
 
 } // namespace tervox

@@ -1,10 +1,7 @@
 #pragma once
 // The organisation's name and address, printed at the head of the reports.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QLineEdit;
 class QTextEdit;
@@ -12,7 +9,7 @@ class QPushButton;
 
 namespace tervox {
 
-class Frm_CompanyDetails : public QWidget {
+class Frm_CompanyDetails : public TaskWindow {
     Q_OBJECT
 public:
     explicit Frm_CompanyDetails(const AppContext& context, QWidget* parent = nullptr);
@@ -21,8 +18,6 @@ public:
     void save_organisation();
 
 private:
-    AppContext context_;
-    ConClass con_;
     QLineEdit* txt_companyname;
     QTextEdit* RTB_Address;
     QPushButton* cmd_csave;

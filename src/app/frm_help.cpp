@@ -36,7 +36,7 @@ void nameHeadings(QTextDocument* document)
 
 } // namespace
 
-Frm_Help::Frm_Help(QWidget* parent) : QWidget(parent)
+Frm_Help::Frm_Help(QWidget* parent) : TaskWindow(AppContext{}, parent)
 {
     setWindowTitle(QStringLiteral("Tervox User Guide"));
     browser_ = new QTextBrowser(this);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QTextBrowser;
 
 namespace tervox {
 
 // The user guide, shown from its contents.
-class Frm_Help : public QWidget {
+class Frm_Help : public TaskWindow {
     Q_OBJECT
 public:
     explicit Frm_Help(QWidget* parent = nullptr);

@@ -13,22 +13,22 @@ class QWidget;
 
 namespace tervox {
 
-struct WindowSpec {
+struct WindowEntry {
     std::function<QWidget*(const AppContext&)> create;
     bool maximised = true;
 };
 
 class WindowCatalog {
 public:
-    void add(const QString& name, WindowSpec spec) { specs_.insert(name, std::move(spec)); }
-    const WindowSpec* find(const QString& name) const
+    void add(const QString& name, WindowEntry entry) { entries_.insert(name, std::move(entry)); }
+    const WindowEntry* find(const QString& name) const
     {
-        auto it = specs_.constFind(name);
-        return it == specs_.constEnd() ? nullptr : &it.value();
+        auto it = entries_.constFind(name);
+        return it == entries_.constEnd() ? nullptr : &it.value();
     }
 
 private:
-    QHash<QString, WindowSpec> specs_;
+    QHash<QString, WindowEntry> entries_;
 };
 
 // Every task window of the application.

@@ -15,19 +15,19 @@
 namespace tervox::cli {
 
 namespace {
-QList<CommandSpec>& registry()
+QList<Command>& registry()
 {
-    static QList<CommandSpec> list;
+    static QList<Command> list;
     return list;
 }
 } // namespace
 
-void registerCommand(CommandSpec command)
+void registerCommand(Command command)
 {
     registry().append(std::move(command));
 }
 
-const QList<CommandSpec>& commands()
+const QList<Command>& commands()
 {
     return registry();
 }

@@ -5,10 +5,10 @@
 // options and its positional arguments. The parser, `--help` and
 // `COMMAND --help` all come from that declaration.
 
+#include "text_table.h"
 #include <QDate>
 #include <QSqlDatabase>
 #include <optional>
-#include "text_table.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -44,7 +44,7 @@ struct DatabaseError : std::runtime_error {
     explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-struct OptionSpec {
+struct CommandOption {
     QString name = {};  // long name without dashes: "effort"
     QString value = {}; // the value's name in help texts ("E"); empty for a flag
     QString help = {};  // one line
@@ -52,7 +52,7 @@ struct OptionSpec {
     bool repeatable = false; // may be given several times
 };
 
-struct PositionalSpec {
+struct CommandArgument {
     QString name = {}; // "FILE", or the accepted words "summary|cost"
     QString help = {};
     bool optional = false;
@@ -60,11 +60,11 @@ struct PositionalSpec {
 
 struct Context;
 
-struct CommandSpec {
+struct Command {
     QString name = {};    // "schedule", "holidays add"
     QString summary = {}; // one line for the list of commands
-    QList<OptionSpec> options = {};
-    QList<PositionalSpec> positionals = {};
+    QList<CommandOption> options = {};
+    QList<CommandArgument> positionals = {};
     std::function<int(Context&)> run = {};
     QString details = {}; // more lines for `COMMAND --help`, optional
 };
@@ -72,7 +72,7 @@ struct CommandSpec {
 // What a command runs with: its parsed options and arguments and the
 // database it works on.
 struct Context {
-    const CommandSpec& command;
+    const Command& command;
     QString dataDir; // --data-dir, $TERVOX_DATA_DIR or the platform location
     // The database file, kept out of every output; empty for a server.
     QString databasePath;
@@ -108,11 +108,11 @@ struct Context {
     mutable std::shared_ptr<Database> service = {};
 };
 
-void registerCommand(CommandSpec command);
-const QList<CommandSpec>& commands();
+void registerCommand(Command command);
+const QList<Command>& commands();
 
 struct Registrar {
-    explicit Registrar(CommandSpec command) { registerCommand(std::move(command)); }
+    explicit Registrar(Command command) { registerCommand(std::move(command)); }
 };
 
 // Creates or upgrades the database of the context; a file that is not a
@@ -132,8 +132,7 @@ std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx);
 // failure of `r`; returns the value of `r`.
 void checkDatabase(const QString& error);
 void checkDatabase(const Result<>& r);
-template <typename T>
-T checked(Result<T> r)
+template <typename T> T checked(Result<T> r)
 {
     if (!r) throw DatabaseError(r.error());
     return std::move(r).value();
@@ -156,4 +155,4 @@ QDate dateArgument(const QString& text, const QString& what);
 #define TERVOX_CLI_CONCAT(a, b) TERVOX_CLI_CONCAT2(a, b)
 #define TERVOX_CLI_COMMAND(...)                                                                    \
     static const ::tervox::cli::Registrar TERVOX_CLI_CONCAT(tervoxCliRegistrar_, __LINE__)(        \
-        ::tervox::cli::CommandSpec __VA_ARGS__)
+        ::tervox::cli::Command __VA_ARGS__)

@@ -17,9 +17,9 @@ const QString kJson = QStringLiteral("json");
 const QString kHelp = QStringLiteral("help");
 
 // Options every command takes, wherever they stand.
-const QList<OptionSpec>& globalOptions()
+const QList<CommandOption>& globalOptions()
 {
-    static const QList<OptionSpec> options = {
+    static const QList<CommandOption> options = {
         {kDataDir, QStringLiteral("DIR"),
          QStringLiteral("folder of Tervox.mdb (else $TERVOX_DATA_DIR, else the platform's "
                         "application data folder)")},
@@ -32,7 +32,7 @@ const QList<OptionSpec>& globalOptions()
     return options;
 }
 
-QString optionText(const OptionSpec& o)
+QString optionText(const CommandOption& o)
 {
     QString text = QStringLiteral("--") + o.name;
     if (o.name == kHelp) text.prepend(QStringLiteral("-h, "));
@@ -40,12 +40,12 @@ QString optionText(const OptionSpec& o)
     return text;
 }
 
-QString synopsis(const CommandSpec& c)
+QString synopsis(const Command& c)
 {
     QStringList parts{c.name};
-    for (const PositionalSpec& p : c.positionals)
+    for (const CommandArgument& p : c.positionals)
         parts << (p.optional ? u'[' + p.name + u']' : p.name);
-    for (const OptionSpec& o : c.options) {
+    for (const CommandOption& o : c.options) {
         QString text = o.required ? optionText(o) : u'[' + optionText(o) + u']';
         if (o.repeatable) text += QStringLiteral("...");
         parts << text;
@@ -53,13 +53,13 @@ QString synopsis(const CommandSpec& c)
     return parts.join(u' ');
 }
 
-QList<CommandSpec> sortedCommands(const QString& group = {})
+QList<Command> sortedCommands(const QString& group = {})
 {
-    QList<CommandSpec> list;
-    for (const CommandSpec& c : commands())
+    QList<Command> list;
+    for (const Command& c : commands())
         if (group.isEmpty() || c.name.startsWith(group + u' ')) list << c;
     std::sort(list.begin(), list.end(),
-              [](const CommandSpec& a, const CommandSpec& b) { return a.name < b.name; });
+              [](const Command& a, const Command& b) { return a.name < b.name; });
     return list;
 }
 
@@ -69,10 +69,10 @@ QString exitStatusText()
                           "damaged or not writable). Errors are one line on stderr.\n");
 }
 
-QString commandList(const QList<CommandSpec>& list)
+QString commandList(const QList<Command>& list)
 {
     QString text;
-    for (const CommandSpec& c : list)
+    for (const Command& c : list)
         text += QStringLiteral("  ") + synopsis(c) + QStringLiteral("\n      ") + c.summary + u'\n';
     return text;
 }
@@ -95,13 +95,13 @@ QString groupHelp(const QString& group)
            commandList(sortedCommands(group)) + u'\n' + exitStatusText();
 }
 
-QString optionRows(const QList<OptionSpec>& options)
+QString optionRows(const QList<CommandOption>& options)
 {
     qsizetype width = 0;
-    for (const OptionSpec& o : options)
+    for (const CommandOption& o : options)
         width = std::max(width, optionText(o).size());
     QString text;
-    for (const OptionSpec& o : options) {
+    for (const CommandOption& o : options) {
         QString row = QStringLiteral("  ") + optionText(o).leftJustified(width + 2) + o.help;
         if (o.repeatable) row += QStringLiteral(" (may be repeated)");
         text += row + u'\n';
@@ -109,17 +109,17 @@ QString optionRows(const QList<OptionSpec>& options)
     return text;
 }
 
-QString commandHelp(const CommandSpec& c)
+QString commandHelp(const Command& c)
 {
     QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] ") +
                    synopsis(c) + QStringLiteral("\n\n") + c.summary + u'\n';
     if (!c.details.isEmpty()) text += u'\n' + c.details.trimmed() + u'\n';
     if (!c.positionals.isEmpty()) {
         text += QStringLiteral("\narguments:\n");
-        QList<OptionSpec> rows;
-        for (const PositionalSpec& p : c.positionals)
-            rows << OptionSpec{p.name, {}, p.help};
-        for (const OptionSpec& r : rows)
+        QList<CommandOption> rows;
+        for (const CommandArgument& p : c.positionals)
+            rows << CommandOption{p.name, {}, p.help};
+        for (const CommandOption& r : rows)
             text += QStringLiteral("  ") + r.name + QStringLiteral("\n      ") + r.help + u'\n';
     }
     if (!c.options.isEmpty()) text += QStringLiteral("\noptions:\n") + optionRows(c.options);
@@ -130,14 +130,14 @@ QString commandHelp(const CommandSpec& c)
 
 bool isGroup(const QString& word)
 {
-    for (const CommandSpec& c : commands())
+    for (const Command& c : commands())
         if (c.name.startsWith(word + u' ')) return true;
     return false;
 }
 
-const CommandSpec* findCommand(const QString& name)
+const Command* findCommand(const QString& name)
 {
-    for (const CommandSpec& c : commands())
+    for (const Command& c : commands())
         if (c.name == name) return &c;
     return nullptr;
 }
@@ -170,7 +170,7 @@ QString takeCommandName(QStringList& args)
     return name;
 }
 
-QCommandLineOption toQtOption(const OptionSpec& o)
+QCommandLineOption toQtOption(const CommandOption& o)
 {
     QStringList names{o.name};
     if (o.name == kHelp) names << QStringLiteral("h");
@@ -205,7 +205,7 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
         }
         throw UsageError(QStringLiteral("no command given; see --help"));
     }
-    const CommandSpec* command = findCommand(name);
+    const Command* command = findCommand(name);
     if (!command) {
         const QString group = name.section(u' ', 0, 0);
         if (isGroup(group)) {
@@ -214,7 +214,7 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
                 return kExitOk;
             }
             QStringList words;
-            for (const CommandSpec& c : sortedCommands(group))
+            for (const Command& c : sortedCommands(group))
                 words << c.name.section(u' ', 1);
             throw UsageError(group + QStringLiteral(" needs one of: ") +
                              words.join(QStringLiteral(", ")));
@@ -225,8 +225,8 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QList<OptionSpec> all = command->options + globalOptions();
-    for (const OptionSpec& o : all)
+    const QList<CommandOption> all = command->options + globalOptions();
+    for (const CommandOption& o : all)
         parser.addOption(toQtOption(o));
     if (!parser.parse(QStringList{QStringLiteral("tervox-cli")} + args))
         throw UsageError(parser.errorText());
@@ -253,7 +253,7 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
                 parser.positionalArguments(),
                 {},
                 location};
-    for (const OptionSpec& o : command->options) {
+    for (const CommandOption& o : command->options) {
         if (!parser.isSet(o.name)) {
             if (o.required)
                 throw UsageError(command->name + QStringLiteral(" needs ") + optionText(o));

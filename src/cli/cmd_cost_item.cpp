@@ -12,9 +12,9 @@
 namespace tervox::cli {
 namespace {
 
-const OptionSpec kDescription{QStringLiteral("description"), QStringLiteral("TEXT"),
-                              QStringLiteral("the item's description, at most 50 characters"),
-                              true};
+const CommandOption kDescription{QStringLiteral("description"), QStringLiteral("TEXT"),
+                                 QStringLiteral("the item's description, at most 50 characters"),
+                                 true};
 
 int runAdd(Context& ctx)
 {

@@ -11,7 +11,7 @@
 namespace tervox::cli {
 namespace {
 
-const PositionalSpec kDate{QStringLiteral("YYYY-MM-DD"), QStringLiteral("the holiday")};
+const CommandArgument kDate{QStringLiteral("YYYY-MM-DD"), QStringLiteral("the holiday")};
 
 void printDone(const Context& ctx, const QDate& date, const QString& what)
 {
@@ -26,7 +26,8 @@ int runAdd(Context& ctx)
 {
     const QDate date = dateArgument(ctx.positional(0), QStringLiteral("the holiday"));
     const auto con = openDatabase(ctx);
-    if (!checked(addHoliday(con->cn(), date))) throw UsageError(QStringLiteral("Already a holiday"));
+    if (!checked(addHoliday(con->cn(), date)))
+        throw UsageError(QStringLiteral("Already a holiday"));
     printDone(ctx, date, QStringLiteral("added"));
     return 0;
 }

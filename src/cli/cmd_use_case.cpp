@@ -20,10 +20,10 @@ namespace {
 constexpr int kNameLength = 25;
 constexpr int kCountLength = 3;
 
-const OptionSpec kProject{QStringLiteral("project"), QStringLiteral("NAME"),
-                          QStringLiteral("the project's name"), true};
-const OptionSpec kNumber{QStringLiteral("number"), QStringLiteral("N"),
-                         QStringLiteral("the use case's S.No in use-case list"), true};
+const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
+                             QStringLiteral("the project's name"), true};
+const CommandOption kNumber{QStringLiteral("number"), QStringLiteral("N"),
+                            QStringLiteral("the use case's S.No in use-case list"), true};
 
 // The sheet's entry: module, name, complexity and the three actor counts.
 struct Entry {
@@ -134,9 +134,9 @@ int runChange(Context& ctx)
                 ucp::kClasses.contains(row.complexity) ? row.complexity : QString()};
     takeOptions(ctx, &entry);
     checkEntry(con->cn(), state.projectId, entry, false);
-    printWrite(ctx, checked(estimation::changeUseCase(con->cn(), state.projectId, row,
-                                                      fieldsOf(entry), row.productivity,
-                                                      state.factors)));
+    printWrite(ctx,
+               checked(estimation::changeUseCase(con->cn(), state.projectId, row, fieldsOf(entry),
+                                                 row.productivity, state.factors)));
     return 0;
 }
 
@@ -182,18 +182,19 @@ int runList(Context& ctx)
     return 0;
 }
 
-const OptionSpec kModule{QStringLiteral("module"), QStringLiteral("MODULE"),
-                         QStringLiteral("the module, stored in capitals (at most 50 characters)")};
-const OptionSpec kName{QStringLiteral("name"), QStringLiteral("NAME"),
-                       QStringLiteral("the use case's name, new within the project (at most 25 "
-                                      "characters)")};
-const OptionSpec kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
-                             QStringLiteral("Simple, Average or Complex")};
-const OptionSpec kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
-                         QStringLiteral("the numbers of simple, average and complex actors, "
-                                        "whole numbers up to 999, not all 0")};
+const CommandOption kModule{
+    QStringLiteral("module"), QStringLiteral("MODULE"),
+    QStringLiteral("the module, stored in capitals (at most 50 characters)")};
+const CommandOption kName{QStringLiteral("name"), QStringLiteral("NAME"),
+                          QStringLiteral("the use case's name, new within the project (at most 25 "
+                                         "characters)")};
+const CommandOption kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
+                                QStringLiteral("Simple, Average or Complex")};
+const CommandOption kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
+                            QStringLiteral("the numbers of simple, average and complex actors, "
+                                           "whole numbers up to 999, not all 0")};
 
-OptionSpec required(OptionSpec o)
+CommandOption required(CommandOption o)
 {
     o.required = true;
     return o;

@@ -27,43 +27,19 @@
 
 namespace tervox {
 
-namespace {
-
-// Display-only figures are read-only boxes, not disabled ones: they are read
-// in the normal text colour, and can be selected and copied.
-QLineEdit* makeBox(const QString& name, QWidget* parent, int maxLength = 0, bool typed = true)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    box->setReadOnly(!typed);
-    if (!typed) box->setFocusPolicy(Qt::ClickFocus);
-    return box;
-}
-
-QComboBox* makeDropDown(const QString& name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    return list;
-}
-
-} // namespace
-
-frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Project Cost Estimation"));
     QGroupBox* frame =
         makeFrame(QStringLiteral("Frame1"), QStringLiteral("Project Cost Estimation"), this);
 
     cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
-    txt_pd = makeBox(QStringLiteral("txt_pd"), frame, 0, false);
+    txt_pd = makeBox(QStringLiteral("txt_pd"), frame, BoxUse::ReadOnly);
     txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame);
     limitTyping(txt_cost_pd, kCostPerDayLength);
-    txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, 0, false);
-    txt_amt = makeBox(QStringLiteral("txt_amt"), frame, 0, false);
+    txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, BoxUse::ReadOnly);
+    txt_amt = makeBox(QStringLiteral("txt_amt"), frame, BoxUse::ReadOnly);
     Command1 = new QPushButton(QStringLiteral("Save Project Costing"), frame);
     Command1->setObjectName(QStringLiteral("Command1"));
     cmd_prntcost = new QPushButton(QStringLiteral("Print Cost Report"), frame);
@@ -75,9 +51,9 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     Label5 = makeLabel(QStringLiteral("Other Cost Items"), frame, true);
     Label5->setObjectName(QStringLiteral("Label5"));
     txt_costitem = makeDropDown(QStringLiteral("txt_costitem"), frame);
-    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, kQuantityLength);
+    txt_qty = makeBox(QStringLiteral("txt_qty"), frame, BoxUse::Typed, kQuantityLength);
     installKeyFilter(txt_qty, digitsAndOnePoint());
-    txt_utrt = makeBox(QStringLiteral("txt_utrt"), frame, 0, false);
+    txt_utrt = makeBox(QStringLiteral("txt_utrt"), frame, BoxUse::ReadOnly);
     installKeyFilter(txt_utrt, digitsAndOnePoint());
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"), QStringLiteral("Save"),
                                 frame);
@@ -135,15 +111,12 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& context, QWidget* par
     connect(Command1, &QPushButton::clicked, this, &frm_cost_estimation::costing_save);
     connect(cmd_prntcost, &QPushButton::clicked, this, &frm_cost_estimation::print_cost_report);
     connect(savematl, &QPushButton::clicked, this, &frm_cost_estimation::costitem_add);
-    pressDefaultOnEnter(this, Command1);
+    enterPressesDefault(Command1);
     defaultWhileFocused(this, savematl, {txt_costitem, txt_qty});
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
     flat_buttons(this);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &frm_cost_estimation::window_open);
 
-    if (con_.conopen(context_.prompter)) window_open();
+    if (openConnection()) window_open();
 }
 
 void frm_cost_estimation::window_open()
@@ -152,11 +125,10 @@ void frm_cost_estimation::window_open()
     txt_costitem->clear();
     // The summary is rebuilt first, so that a project registered since the
     // last rebuild is found with its current effort.
-    report(estimationdata(con_.cn()).error());
-    const Result<QStringList> names =
-        projects::names(con_.cn(), projects::Names::DistinctIgnoringCase);
+    reportFailure(estimationdata(db()).error());
+    const Result<QStringList> names = projects::names(db(), projects::Names::DistinctIgnoringCase);
     cmb_proj_name->addItems(names.valueOr({}));
-    report(names.error());
+    reportFailure(names.error());
     costitems_fill();
     if (cmb_proj_name->count() > 0) {
         cmb_proj_name->setCurrentIndex(0);
@@ -168,24 +140,19 @@ void frm_cost_estimation::window_open()
     }
 }
 
-void frm_cost_estimation::report(const QString& error)
-{
-    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
-}
-
 void frm_cost_estimation::project_selected()
 {
     const QString name = cmb_proj_name->currentText();
-    const Result<std::optional<QString>> effort = summaryEffortText(con_.cn(), name);
-    if (!effort) return report(effort.error());
+    const Result<std::optional<QString>> effort = summaryEffortText(db(), name);
+    if (reportFailure(effort.error())) return;
     if (!*effort) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
+        prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
-    const Result<std::optional<StoredCosting>> stored = loadStoredCosting(con_.cn(), name);
-    if (!stored) return report(stored.error());
+    const Result<std::optional<StoredCosting>> stored = loadStoredCosting(db(), name);
+    if (reportFailure(stored.error())) return;
     if (!*stored) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Project Name"));
+        prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
     }
     txt_pd->setText(**effort);
@@ -196,8 +163,8 @@ void frm_cost_estimation::costing_load()
 {
     lvw_cost->clear();
     const Result<std::optional<StoredCosting>> stored =
-        loadStoredCosting(con_.cn(), cmb_proj_name->currentText());
-    report(stored.error());
+        loadStoredCosting(db(), cmb_proj_name->currentText());
+    reportFailure(stored.error());
     if (!stored || !*stored) return;
     const LoadedCosting loaded = loadedCosting(**stored);
     rows_ = loaded.rows;
@@ -213,17 +180,16 @@ void frm_cost_estimation::costing_load()
 
 void frm_cost_estimation::costitems_fill()
 {
-    const Result<QList<CostItem>> items = costItems(con_.cn());
+    const Result<QList<CostItem>> items = costItems(db());
     for (const CostItem& item : items.valueOr({}))
         txt_costitem->addItem(item.description);
-    report(items.error());
+    reportFailure(items.error());
 }
 
 void frm_cost_estimation::costitem_selected()
 {
-    const Result<std::optional<QString>> found =
-        costItemRate(con_.cn(), txt_costitem->currentText());
-    report(found.error());
+    const Result<std::optional<QString>> found = costItemRate(db(), txt_costitem->currentText());
+    reportFailure(found.error());
     if (!found || !*found) return;
     const std::optional<QString>& rate = *found;
     // The item's own rate goes into the row; the box shows it as money.
@@ -246,7 +212,7 @@ void frm_cost_estimation::costitem_add()
     const CostCheck check =
         tervox::costitem_add(rows_, txt_costitem->currentText(), txt_qty->text(), rate);
     if (!check.passed()) {
-        context_.prompter->information(kAppTitle, check.message);
+        prompter()->information(kAppTitle, check.message);
         if (check.field == CostField::Quantity) txt_qty->setFocus();
         return;
     }
@@ -278,11 +244,11 @@ void frm_cost_estimation::costitem_delete()
     const QList<QTreeWidgetItem*> selected = lvw_cost->selectedItems();
     if (selected.isEmpty()) return;
     const QString description = selected.first()->text(1);
-    if (context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description))
+    if (prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description))
         clearCostRows(rows_, description);
     closeUpCostRows(rows_);
     costitems_show();
-    context_.prompter->information(
+    prompter()->information(
         kAppTitle,
         QStringLiteral("You need to Save project Costing for the changes to take effect"));
 }
@@ -291,22 +257,27 @@ void frm_cost_estimation::costing_save()
 {
     const CostCheck check = check_cost_per_day(txt_cost_pd->text());
     if (!check.passed()) {
-        context_.prompter->information(kAppTitle, check.message);
+        prompter()->information(kAppTitle, check.message);
         txt_cost_pd->setFocus();
         return;
     }
     const Result<bool> found =
-        saveCosting(con_.cn(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_);
-    if (!found) return report(found.error());
-    if (!*found) context_.prompter->information(kAppTitle, QStringLiteral("Wrong project Name"));
+        saveCosting(db(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_);
+    if (reportFailure(found.error())) return;
+    if (!*found) prompter()->information(kAppTitle, QStringLiteral("Wrong project Name"));
 }
 
 void frm_cost_estimation::print_cost_report()
 {
     // The report refuses an empty name; the focus then goes to the project list.
-    if (!costreport_print(context_, con_, cmb_proj_name->currentText(), this) &&
+    if (!costreport_print(context(), connection(), cmb_proj_name->currentText(), this) &&
         cmb_proj_name->currentText().trimmed().isEmpty())
         cmb_proj_name->setFocus();
+}
+
+void frm_cost_estimation::databaseReplaced()
+{
+    window_open();
 }
 
 } // namespace tervox

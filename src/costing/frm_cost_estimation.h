@@ -3,11 +3,8 @@
 // day, with up to ten further cost items from the catalogue, and stores the
 // costing in the project's row.
 
-#include "common/app_context.h"
 #include "cost_rows.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QComboBox;
 class QFrame;
@@ -18,7 +15,7 @@ class QTreeWidget;
 
 namespace tervox {
 
-class frm_cost_estimation : public QWidget {
+class frm_cost_estimation : public TaskWindow {
     Q_OBJECT
 public:
     explicit frm_cost_estimation(const AppContext& context, QWidget* parent = nullptr);
@@ -38,14 +35,10 @@ public:
     void costing_save();
     void print_cost_report();
 
-    // The ten rows the list shows and the save stores.
-    const CostRows& workingRows() const { return rows_; }
+protected:
+    void databaseReplaced() override;
 
 private:
-    void report(const QString& error);
-
-    AppContext context_;
-    ConClass con_;
     CostRows rows_;
     QString rate_; // the chosen catalogue item's rate as stored
 

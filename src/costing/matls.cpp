@@ -19,8 +19,7 @@
 
 namespace tervox {
 
-matls::matls(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+matls::matls(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Maintain Cost Items"));
     QGroupBox* frame =
@@ -66,25 +65,19 @@ matls::matls(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &matls::costitem_store);
-    pressDefaultOnEnter(this, savematl);
+    enterPressesDefault(savematl);
     connect(matlcancel, &QPushButton::clicked, this, &matls::costitem_remove);
     connect(matlist1, &QTreeWidget::itemDoubleClicked, this, &matls::item_picked);
     flat_buttons(this);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &matls::matlist_fill);
 
-    if (con_.conopen(context_.prompter)) matlist_fill();
+    if (openConnection()) matlist_fill();
 }
 
 void matls::matlist_fill()
 {
     matlist1->clear();
-    const Result<QList<CostItem>> items = costItems(con_.cn());
-    if (!items) {
-        context_.prompter->plain(kAppTitle, items.error());
-        return;
-    }
+    const Result<QList<CostItem>> items = costItems(db());
+    if (reportFailure(items.error())) return;
     int number = 0;
     for (const CostItem& item : *items)
         new QTreeWidgetItem(matlist1, {QString::number(++number), item.description, item.rate});
@@ -110,16 +103,13 @@ void matls::costitem_store()
 {
     const CostCheck check = check_catalogue_item(cmb_matdesc->text(), matrate->text());
     if (!check.passed()) {
-        context_.prompter->information(kAppTitle, check.message);
+        prompter()->information(kAppTitle, check.message);
         if (check.field == CostField::Description) cmb_matdesc->setFocus();
         if (check.field == CostField::Rate) matrate->setFocus();
         return;
     }
-    const QString error = storeCostItem(con_.cn(), cmb_matdesc->text(), matrate->text()).error();
-    if (!error.isEmpty()) {
-        context_.prompter->plain(kAppTitle, error);
-        return;
-    }
+    const QString error = storeCostItem(db(), cmb_matdesc->text(), matrate->text()).error();
+    if (reportFailure(error)) return;
     resetFields();
 }
 
@@ -128,12 +118,15 @@ void matls::costitem_remove()
     const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
     if (selected.isEmpty()) return;
     const QString description = selected.first()->text(1);
-    if (context_.prompter->okCancel(kAppTitle,
-                                    QStringLiteral("You are Deleting : ") + description)) {
-        const QString error = removeCostItem(con_.cn(), description).error();
-        if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
+    if (prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description)) {
+        reportFailure(removeCostItem(db(), description).error());
     }
     resetFields();
+}
+
+void matls::databaseReplaced()
+{
+    matlist_fill();
 }
 
 } // namespace tervox

@@ -1,10 +1,7 @@
 #pragma once
 // "Maintain Cost Items": the catalogue of cost items and their unit costs.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +10,7 @@ class QTreeWidget;
 
 namespace tervox {
 
-class matls : public QWidget {
+class matls : public TaskWindow {
     Q_OBJECT
 public:
     explicit matls(const AppContext& context, QWidget* parent = nullptr);
@@ -24,11 +21,12 @@ public:
     // Copies the selected item into the two fields.
     void item_picked();
 
+protected:
+    void databaseReplaced() override;
+
 private:
     void resetFields();
 
-    AppContext context_;
-    ConClass con_;
     QLabel* Label1;
     QLineEdit* cmb_matdesc;
     QLabel* Label2;

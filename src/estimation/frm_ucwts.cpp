@@ -26,8 +26,7 @@ enum Column { SlNo, FactorId, Description, Weight };
 constexpr int kWeightLength = 5;
 } // namespace
 
-frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), con_(ctx.database)
+frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent) : TaskWindow(ctx, parent)
 {
     setWindowTitle(QStringLiteral("Maintain TCF & ECF for Use Case Points "));
 
@@ -70,24 +69,21 @@ frm_ucwts::frm_ucwts(const AppContext& ctx, QWidget* parent)
         QTimer::singleShot(0, txt_wt, select);
     });
     connect(cmd_save, &QPushButton::clicked, this, [this] { save_factor(); });
-    pressDefaultOnEnter(this, cmd_save);
-    if (ctx_.databaseEvents)
-        connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                [this] { list_factors(); });
+    enterPressesDefault(cmd_save);
     connect(factlist, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { pick_factor(item); });
     flat_buttons(this);
 
-    if (!con_.isOpen()) (void)con_.conopen(ctx_.prompter); // a failure is shown by conopen
+    if (!connection().isOpen()) (void)connection().conopen(prompter()); // shown by conopen
     list_factors();
 }
 
 void frm_ucwts::list_factors()
 {
     factlist->clear();
-    const Result<QList<estimation::FactorRow>> rows = estimation::listFactorRows(con_.cn());
+    const Result<QList<estimation::FactorRow>> rows = estimation::listFactorRows(db());
     if (!rows) {
-        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, rows.error());
+        reportFailure(rows.error());
         return;
     }
     int n = 0;
@@ -120,20 +116,25 @@ void frm_ucwts::save_factor()
     if (txt_wt->text().trimmed().isEmpty() && listed)
         showWhole(txt_wt, listed->text(Weight), kWeightLength);
     if (valueOf(txt_wt->text()) == 0) {
-        if (ctx_.prompter)
-            ctx_.prompter->information(
-                kAppTitle, QStringLiteral("Factor Weight contains invalid characters "));
+        if (prompter())
+            prompter()->information(kAppTitle,
+                                    QStringLiteral("Factor Weight contains invalid characters "));
         txt_wt->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (const Result<> updated = estimation::updateFactor(con_.cn(), factorId_, txt_factor->text(),
-                                                          valueOf(txt_wt->text()));
+    if (const Result<> updated =
+            estimation::updateFactor(db(), factorId_, txt_factor->text(), valueOf(txt_wt->text()));
         !updated) {
-        if (ctx_.prompter) ctx_.prompter->plain(kAppTitle, updated.error());
+        reportFailure(updated.error());
         return;
     }
     txt_factor->clear();
     txt_wt->clear();
+    list_factors();
+}
+
+void frm_ucwts::databaseReplaced()
+{
     list_factors();
 }
 

@@ -2,10 +2,7 @@
 // Maintenance of the 21 factor descriptions and weights that the estimation
 // sheet's factor tabs read.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,10 +11,13 @@ class QTreeWidgetItem;
 
 namespace tervox {
 
-class frm_ucwts : public QWidget {
+class frm_ucwts : public TaskWindow {
     Q_OBJECT
 public:
     explicit frm_ucwts(const AppContext& ctx, QWidget* parent = nullptr);
+
+protected:
+    void databaseReplaced() override;
 
 private:
     void list_factors();
@@ -26,8 +26,6 @@ private:
     // The listed description and weight of the factor being edited.
     QTreeWidgetItem* listedFactor() const;
 
-    AppContext ctx_;
-    ConClass con_;
     QString factorId_; // the factor being edited; empty until a row is picked
 
     QLineEdit* txt_factor = nullptr;

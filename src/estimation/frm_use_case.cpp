@@ -5,7 +5,11 @@
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
 #include "estimation/estimate.h"
+#include "estimation/factor_sheet_page.h"
 #include "estimation/sheet_checks.h"
+#include "estimation/summary_panel.h"
+#include "estimation/use_case_entry_panel.h"
+#include "estimation/use_case_list_page.h"
 #include "evidence/sheet_evidence.h"
 #include "interchange/exchange_dialogs.h"
 #include "store/database_events.h"
@@ -40,108 +44,12 @@ using estimation::FactorKind;
 
 namespace {
 
-const QString kInformation = QStringLiteral("Information");
-const QString kSave = QStringLiteral("Save");
-const QString kUpdate = QStringLiteral("Update");
-// Typing limits of the rating and productivity boxes. A stored rating or
-// productivity is shown whole even when longer (a stored 12, a productivity
-// of 0.3333 typed as .3333), so the checks see it and the next save keeps it.
-constexpr int kRatingLength = 1;
-constexpr int kProductivityLength = 5;
-
-// The weight boxes' texts before the weights table has been read.
-const QStringList kTechnicalWeightTexts = {
-    QStringLiteral("    2"), QStringLiteral("    1"), QStringLiteral("    1"),
-    QStringLiteral("    1"), QStringLiteral("    1"), QStringLiteral("  0.5"),
-    QStringLiteral("  0.5"), QStringLiteral("   2"),  QStringLiteral("   1"),
-    QStringLiteral("   1"),  QStringLiteral("   1"),  QStringLiteral("   1"),
-    QStringLiteral("   1  ")};
-const QStringList kEnvironmentalWeightTexts = {
-    QStringLiteral(" 1.5"), QStringLiteral(" 0.5"), QStringLiteral(" 1"),  QStringLiteral(" 0.5"),
-    QStringLiteral(" 1"),   QStringLiteral(" 2"),   QStringLiteral(" -1"), QStringLiteral(" -1")};
-
-// Runs a check when a field loses the focus to another control: not when the
-// whole window loses it (another window, a message box, a popup menu).
-class LostFocusHook : public QObject {
-public:
-    LostFocusHook(QObject* parent, std::function<void()> action)
-        : QObject(parent), action_(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusOut) return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            reason == Qt::MenuBarFocusReason)
-            return false;
-        action_();
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-// Watches a widget for one kind of event and runs an action; the event goes on.
-class EventHook : public QObject {
-public:
-    EventHook(QObject* parent, std::function<bool(QEvent*)> action)
-        : QObject(parent), action_(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return action_(event); }
-
-private:
-    std::function<bool(QEvent*)> action_;
-};
-
-QLineEdit* makeBox(const QString& name, QWidget* parent, bool displayOnly, int maxLength = 0)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    if (displayOnly) {
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
-    }
-    return box;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
-                        const QString& toolTip = QString())
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    if (!toolTip.isEmpty()) button->setToolTip(toolTip);
-    return button;
-}
-
-// Weight, rating and calculated factor boxes are narrow; the description takes the room.
-void narrow(std::initializer_list<QLineEdit*> boxes)
-{
-    for (QLineEdit* box : boxes)
-        box->setMaximumWidth(110);
-}
-
-QLabel* heading(const QString& caption, QWidget* parent, bool orange = false)
-{
-    QLabel* label = makeLabel(caption, parent, true, orange);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
-Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), con_(ctx.database)
+Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent) : TaskWindow(ctx, parent)
 {
     setWindowTitle(QStringLiteral("Use Case Points Estimation Sheet"));
+    setNoticeTitle(QStringLiteral("Information"));
     focusHooks_ = new QObject(this);
 
     auto* title = new QLabel(QStringLiteral("Effort Estimation Use Case Points"), this);
@@ -155,9 +63,12 @@ Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
     UseTab = new QTabWidget(this);
     UseTab->setObjectName(QStringLiteral("UseTab"));
     UseTab->addTab(buildSummaryTab(), QStringLiteral("Summary"));
-    UseTab->addTab(buildListTab(), QStringLiteral("Use Case List"));
-    UseTab->addTab(buildTechnicalTab(), QStringLiteral(" Adjustment Factors (TF)    "));
-    UseTab->addTab(buildEnvironmentalTab(), QStringLiteral("Adjustment Factors   (EF)"));
+    list_ = new UseCaseListPage;
+    UseTab->addTab(list_, QStringLiteral("Use Case List"));
+    technical_ = new FactorSheetPage(FactorKind::Technical);
+    environmental_ = new FactorSheetPage(FactorKind::Environmental);
+    UseTab->addTab(technical_, QStringLiteral(" Adjustment Factors (TF)    "));
+    UseTab->addTab(environmental_, QStringLiteral("Adjustment Factors   (EF)"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -165,10 +76,6 @@ Frm_Use_Case::Frm_Use_Case(const AppContext& ctx, QWidget* parent)
 
     flat_buttons(this);
     bindBehaviour();
-    // After a restore the sheet starts again on the restored projects.
-    if (ctx_.databaseEvents)
-        connect(ctx_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                [this] { open_sheet(); });
     open_sheet();
 }
 
@@ -203,8 +110,10 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     project->addStretch();
 
     auto* frames = new QHBoxLayout;
-    frames->addWidget(buildSummaryFrame(page), 3);
-    frames->addWidget(buildEntryFrame(page), 2);
+    summary_ = new SummaryPanel(page);
+    frames->addWidget(summary_, 3);
+    entry_ = new UseCaseEntryPanel(page);
+    frames->addWidget(entry_, 2);
 
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Save project"), page,
                           QStringLiteral("saving the project details"));
@@ -223,262 +132,6 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     return page;
 }
 
-QGroupBox* Frm_Use_Case::buildSummaryFrame(QWidget* parent)
-{
-    Fr_summary = makeFrame(QStringLiteral("Fr_summary"), QString(), parent);
-    auto* grid = new QGridLayout(Fr_summary);
-    const QStringList columns = {QStringLiteral("Description"), QStringLiteral("Simple"),
-                                 QStringLiteral("Average"), QStringLiteral("Complex"),
-                                 QStringLiteral("UAW/UUCW")};
-    for (int c = 0; c < columns.size(); ++c)
-        grid->addWidget(heading(columns[c], Fr_summary), 0, c);
-
-    auto box = [this](const QString& name) { return makeBox(name, Fr_summary, true); };
-    Txt_Simple = box(QStringLiteral("Txt_Simple"));
-    Txt_Avg = box(QStringLiteral("Txt_Avg"));
-    Txt_Compl = box(QStringLiteral("Txt_Compl"));
-    Txt_Simple1 = box(QStringLiteral("Txt_Simple1"));
-    Txt_Avg1 = box(QStringLiteral("Txt_Avg1"));
-    Txt_Compl1 = box(QStringLiteral("Txt_Compl1"));
-    for (int i = 0; i < 8; ++i)
-        Txt_UAW[i] = box(QStringLiteral("Txt_UAW%1").arg(i + 1));
-    Txt_UAW[6]->setReadOnly(false);
-    Txt_UAW[6]->setFocusPolicy(Qt::StrongFocus);
-    Txt_UAW[6]->setStyleSheet(QString());
-    limitTyping(Txt_UAW[6], kProductivityLength);
-
-    const QStringList rows = {QStringLiteral("Actors"),
-                              QStringLiteral("Use Cases"),
-                              QStringLiteral("Unadjusted Use Case Points"),
-                              QStringLiteral("Technical Factors"),
-                              QStringLiteral("Environmental Factor"),
-                              QStringLiteral("Adjusted Use Case Points"),
-                              QStringLiteral("Productivity AUCP/PD"),
-                              QStringLiteral("Effort Required in Person Days")};
-    for (int r = 0; r < rows.size(); ++r)
-        grid->addWidget(makeLabel(rows[r], Fr_summary, false, r == 6), r + 1, 0);
-    grid->addWidget(Txt_Simple, 1, 1);
-    grid->addWidget(Txt_Avg, 1, 2);
-    grid->addWidget(Txt_Compl, 1, 3);
-    grid->addWidget(Txt_Simple1, 2, 1);
-    grid->addWidget(Txt_Avg1, 2, 2);
-    grid->addWidget(Txt_Compl1, 2, 3);
-    grid->addWidget(Txt_UAW[0], 1, 4);
-    grid->addWidget(Txt_UAW[1], 2, 4);
-    for (int i = 2; i < 8; ++i)
-        grid->addWidget(Txt_UAW[i], i + 1, 4);
-    evidence_ = new SheetEvidence(Fr_summary);
-    grid->addWidget(evidence_->suggestionRow(), 7, 5, 2, 1, Qt::AlignTop);
-    grid->addWidget(evidence_->rangeLine(), 9, 0, 1, 6);
-    grid->setColumnStretch(5, 3);
-    grid->setColumnStretch(0, 3);
-    for (int c = 1; c < 5; ++c)
-        grid->setColumnStretch(c, 1);
-    return Fr_summary;
-}
-
-QGroupBox* Frm_Use_Case::buildEntryFrame(QWidget* parent)
-{
-    Fr_Data_Entry =
-        makeFrame(QStringLiteral("Fr_Data_Entry"), QStringLiteral("Estimate Entry"), parent);
-    cmb_module = new QComboBox(Fr_Data_Entry);
-    cmb_module->setObjectName(QStringLiteral("cmb_module"));
-    cmb_module->setEditable(true);
-    cmb_module->setInsertPolicy(QComboBox::NoInsert);
-    cmb_module->setCompleter(nullptr);
-    Txt_Usename_Desc = makeBox(QStringLiteral("Txt_Usename_Desc"), Fr_Data_Entry, false, 25);
-    Cbo_Complexity = new QComboBox(Fr_Data_Entry);
-    Cbo_Complexity->setObjectName(QStringLiteral("Cbo_Complexity"));
-    Txt_simp = makeBox(QStringLiteral("Txt_simp"), Fr_Data_Entry, false, 3);
-    Txt_Aver = makeBox(QStringLiteral("Txt_Aver"), Fr_Data_Entry, false, 3);
-    Txt_Complex = makeBox(QStringLiteral("Txt_Complex"), Fr_Data_Entry, false, 3);
-    Cmd_Usave = makeButton(QStringLiteral("Cmd_Usave"), kSave, Fr_Data_Entry,
-                           QStringLiteral("Saving the dataentry feilds"));
-    Cmd_clear = makeButton(QStringLiteral("Cmd_clear"), QStringLiteral("Clear"), Fr_Data_Entry,
-                           QStringLiteral("Clearing the dataentry feilds"));
-
-    auto* grid = new QGridLayout(Fr_Data_Entry);
-    auto label = [this](const QString& text) {
-        return makeLabel(text, Fr_Data_Entry, false, true);
-    };
-    grid->addWidget(label(QStringLiteral("Module Name")), 0, 0);
-    grid->addWidget(cmb_module, 0, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Use Case Name")), 1, 0);
-    grid->addWidget(Txt_Usename_Desc, 1, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Complexity")), 2, 0);
-    grid->addWidget(Cbo_Complexity, 2, 1, 1, 3);
-    QLabel* actors = label(QStringLiteral("<-------Actors--------->"));
-    actors->setAlignment(Qt::AlignCenter);
-    grid->addWidget(actors, 3, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("Simple")), 4, 1);
-    grid->addWidget(label(QStringLiteral("Average")), 4, 2);
-    grid->addWidget(label(QStringLiteral("Complex")), 4, 3);
-    grid->addWidget(Txt_simp, 5, 1);
-    grid->addWidget(Txt_Aver, 5, 2);
-    grid->addWidget(Txt_Complex, 5, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_Usave);
-    buttons->addWidget(Cmd_clear);
-    grid->addLayout(buttons, 6, 0, 1, 4);
-    grid->setRowStretch(7, 1);
-    return Fr_Data_Entry;
-}
-
-QWidget* Frm_Use_Case::buildListTab()
-{
-    auto* page = new QWidget;
-    Fr_UseCase = makeFrame(QStringLiteral("Fr_UseCase"), QStringLiteral("UseCase List"), page);
-    Lvw_UseCase = makeReportList(
-        QStringLiteral("Lvw_UseCase"),
-        {QStringLiteral("S.No"), QStringLiteral("Module"), QStringLiteral("Description"),
-         QStringLiteral("Complexity"), QStringLiteral("Actors(Simple)"),
-         QStringLiteral("Actors(Average)"), QStringLiteral("Actors(Complex)")},
-        Fr_UseCase);
-    const int widths[] = {60, 220, 220, 100, 110, 110, 110};
-    for (int c = 0; c < 7; ++c)
-        Lvw_UseCase->setColumnWidth(c, widths[c]);
-    auto* frame = new QVBoxLayout(Fr_UseCase);
-    frame->addWidget(Lvw_UseCase);
-    // The list in and out as CSV, for spreadsheets and requirements tools.
-    auto* cmd_import_uc =
-        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("Import..."), Fr_UseCase);
-    auto* cmd_export_uc =
-        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("Export..."), Fr_UseCase);
-    auto* exchange = new QHBoxLayout;
-    exchange->addStretch();
-    exchange->addWidget(cmd_import_uc);
-    exchange->addWidget(cmd_export_uc);
-    frame->addLayout(exchange);
-    connect(cmd_import_uc, &QPushButton::clicked, this, &Frm_Use_Case::import_use_cases);
-    connect(cmd_export_uc, &QPushButton::clicked, this, &Frm_Use_Case::export_use_cases);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Fr_UseCase);
-    return page;
-}
-
-void Frm_Use_Case::import_use_cases()
-{
-    if (!projectChosen()) return;
-    interchange::UseCaseTarget target;
-    target.projectId = current_project_id;
-    target.productivity = Txt_UAW[6]->text();
-    target.factors = factors();
-    estimation::Recount recount;
-    if (!interchange::importUseCaseList({this, ctx_, kInformation}, con_.cn(), target, &recount))
-        return;
-    showRecount(recount);
-    fill_module_list(false);
-    fill_usecase_list();
-}
-
-void Frm_Use_Case::export_use_cases()
-{
-    if (!projectChosen()) return;
-    interchange::exportUseCaseList({this, ctx_, kInformation}, con_.cn(), current_project_id,
-                                   Cbo_prj_Name->currentText());
-}
-
-QWidget* Frm_Use_Case::buildTechnicalTab()
-{
-    auto* page = new QWidget;
-    Fr_Tech_Fact =
-        makeFrame(QStringLiteral("Fr_Tech_Fact"), QStringLiteral("Technical Factors"), page);
-    auto* grid = new QGridLayout(Fr_Tech_Fact);
-    grid->addWidget(heading(QStringLiteral("Factor"), Fr_Tech_Fact), 0, 0);
-    grid->addWidget(heading(QStringLiteral("    Description"), Fr_Tech_Fact), 0, 1);
-    grid->addWidget(heading(QStringLiteral("Weight"), Fr_Tech_Fact), 0, 2);
-    grid->addWidget(heading(QStringLiteral("  Assigned           Values"), Fr_Tech_Fact, true), 0,
-                    3);
-    grid->addWidget(heading(QStringLiteral("  Calculated            Factor"), Fr_Tech_Fact), 0, 4);
-    for (int i = 0; i < kTechnicalFactors; ++i) {
-        const int n = i + 1;
-        grid->addWidget(new QLabel(QStringLiteral(" T%1").arg(n), Fr_Tech_Fact), n, 0);
-        techLabels[i] =
-            new QLabel(QString::fromUtf8(kTechnicalDefaults[i].description), Fr_Tech_Fact);
-        techLabels[i]->setObjectName(QStringLiteral("Label%1").arg(32 + i));
-        Txt_Wt[i] = makeBox(QStringLiteral("Txt_Wt%1").arg(n), Fr_Tech_Fact, true);
-        Txt_Wt[i]->setText(kTechnicalWeightTexts[i]);
-        Txt_Av[i] =
-            makeBox(n == 12 ? QStringLiteral("Txt_AV12") : QStringLiteral("Txt_Av%1").arg(n),
-                    Fr_Tech_Fact, false);
-        limitTyping(Txt_Av[i], kRatingLength);
-        Txt_CF[i] = makeBox(QStringLiteral("Txt_CF%1").arg(n), Fr_Tech_Fact, true);
-        narrow({Txt_Wt[i], Txt_Av[i], Txt_CF[i]});
-        grid->addWidget(techLabels[i], n, 1);
-        grid->addWidget(Txt_Wt[i], n, 2);
-        grid->addWidget(Txt_Av[i], n, 3);
-        grid->addWidget(Txt_CF[i], n, 4);
-    }
-    Txt_TCF = makeBox(QStringLiteral("Txt_TCF"), Fr_Tech_Fact, false);
-    narrow({Txt_TCF});
-    grid->addWidget(
-        makeLabel(QStringLiteral("Tecnical Complexity Factor"), Fr_Tech_Fact, true, true),
-        kTechnicalFactors + 1, 1, 1, 3, Qt::AlignRight);
-    grid->addWidget(Txt_TCF, kTechnicalFactors + 1, 4);
-    grid->setColumnStretch(1, 4);
-    for (int c : {0, 2, 3, 4})
-        grid->setColumnStretch(c, 1);
-
-    Cmd_TSvae = makeButton(QStringLiteral("Cmd_TSvae"), kSave, page);
-    Cmd_CancelAF = makeButton(QStringLiteral("Cmd_CancelAF"), QStringLiteral("Cancel"), page);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_TSvae);
-    buttons->addWidget(Cmd_CancelAF);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Fr_Tech_Fact);
-    layout->addLayout(buttons);
-    layout->addStretch();
-    return page;
-}
-
-QWidget* Frm_Use_Case::buildEnvironmentalTab()
-{
-    auto* page = new QWidget;
-    Fr_EF = makeFrame(QStringLiteral("Fr_EF"), QStringLiteral("Environmental Factors"), page);
-    auto* grid = new QGridLayout(Fr_EF);
-    grid->addWidget(heading(QStringLiteral("Factor"), Fr_EF), 0, 0);
-    grid->addWidget(heading(QStringLiteral("Description"), Fr_EF), 0, 1);
-    grid->addWidget(heading(QStringLiteral("Weight"), Fr_EF), 0, 2);
-    grid->addWidget(heading(QStringLiteral("Assigned     Values"), Fr_EF, true), 0, 3);
-    grid->addWidget(heading(QStringLiteral("Calculated      Factor"), Fr_EF), 0, 4);
-    for (int i = 0; i < kEnvironmentalFactors; ++i) {
-        const int n = i + 1;
-        grid->addWidget(new QLabel(QStringLiteral("   E%1").arg(n), Fr_EF), n, 0);
-        envLabels[i] = new QLabel(QString::fromUtf8(kEnvironmentalDefaults[i].description), Fr_EF);
-        envLabels[i]->setObjectName(QStringLiteral("Label%1").arg(58 + i));
-        Txt_Ewt[i] = makeBox(QStringLiteral("Txt_Ewt%1").arg(n), Fr_EF, true);
-        Txt_Ewt[i]->setText(kEnvironmentalWeightTexts[i]);
-        Txt_Eav[i] = makeBox(QStringLiteral("Txt_Eav%1").arg(n), Fr_EF, false);
-        limitTyping(Txt_Eav[i], kRatingLength);
-        Txt_Ecf[i] = makeBox(QStringLiteral("Txt_Ecf%1").arg(n), Fr_EF, true);
-        narrow({Txt_Ewt[i], Txt_Eav[i], Txt_Ecf[i]});
-        grid->addWidget(envLabels[i], n, 1);
-        grid->addWidget(Txt_Ewt[i], n, 2);
-        grid->addWidget(Txt_Eav[i], n, 3);
-        grid->addWidget(Txt_Ecf[i], n, 4);
-    }
-    Txt_EF = makeBox(QStringLiteral("Txt_EF"), Fr_EF, false);
-    narrow({Txt_EF});
-    grid->addWidget(Txt_EF, kEnvironmentalFactors + 1, 4);
-    Cmd_Esave = makeButton(QStringLiteral("Cmd_Esave"), kSave, Fr_EF);
-    Cmd_CancelEF = makeButton(QStringLiteral("Cmd_CancelEF"), QStringLiteral("Cancel"), Fr_EF);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_Esave);
-    buttons->addWidget(Cmd_CancelEF);
-    grid->addLayout(buttons, kEnvironmentalFactors + 2, 0, 1, 5);
-    grid->setColumnStretch(1, 4);
-    for (int c : {0, 2, 3, 4})
-        grid->setColumnStretch(c, 1);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Fr_EF);
-    layout->addStretch();
-    return page;
-}
-
 void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
 {
     QWidget* page = nullptr;
@@ -487,153 +140,95 @@ void Frm_Use_Case::onLostFocus(QLineEdit* field, std::function<void()> check)
     // Checked once per text: leaving again without an edit says nothing more.
     auto unchecked = std::make_shared<bool>(true);
     connect(field, &QLineEdit::textChanged, this, [unchecked] { *unchecked = true; });
-    field->installEventFilter(new LostFocusHook(focusHooks_, [this, page, check, unchecked] {
-        // Only the user's own move to another control of this tab: not the
-        // focus leaving the sheet (another window, a menu), not closing it,
-        // not a check already under way (its message would send the focus
-        // back to a hidden box).
-        QWidget* next = QApplication::focusWidget();
-        if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
-            next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
-            return;
-        checkingFocus_ = true;
-        check();
-        checkingFocus_ = false;
-        *unchecked = false;
-    }));
+    onFocusMovedAway(
+        field,
+        [this, page, check, unchecked] {
+            // Only the user's own move to another control of this tab: not the
+            // focus leaving the sheet (another window, a menu), not closing it,
+            // not a check already under way (its message would send the focus
+            // back to a hidden box).
+            QWidget* next = QApplication::focusWidget();
+            if (!*unchecked || closing_ || checkingFocus_ || !next || !isAncestorOf(next) ||
+                next == Cmd_Ucancel || UseTab->widget(UseTab->tabBar()->currentIndex()) != page)
+                return;
+            checkingFocus_ = true;
+            check();
+            checkingFocus_ = false;
+            *unchecked = false;
+        },
+        focusHooks_);
 }
 
 void Frm_Use_Case::bindBehaviour()
 {
-    const KeyRule ratingKeys = acceptCodes({{u'0', u'5'}});
-    const KeyRule countKeys = acceptCodes({{u'0', u'9'}, {u'.', u'.'}});
-    for (int i = 0; i < kTechnicalFactors; ++i) {
-        installKeyFilter(Txt_Av[i], ratingKeys);
-        selectAllOnFocus(Txt_Av[i]);
-        onLostFocus(Txt_Av[i], [this, i] { rate_factor(true, i); });
-    }
-    for (int i = 0; i < kEnvironmentalFactors; ++i) {
-        installKeyFilter(Txt_Eav[i], ratingKeys);
-        selectAllOnFocus(Txt_Eav[i]);
-        onLostFocus(Txt_Eav[i], [this, i] { rate_factor(false, i); });
-    }
-    for (QLineEdit* box : {Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6]})
-        installKeyFilter(box, countKeys);
-    for (QLineEdit* box :
-         {Txt_Usename_Desc, Txt_simp, Txt_Aver, Txt_Complex, Txt_UAW[6], Txt_TCF, Txt_EF})
-        selectAllOnFocus(box);
-    onLostFocus(Txt_UAW[6], [this] { productivity_check(); });
+    for (FactorSheetPage* page : {technical_, environmental_})
+        for (int i = 0; i < page->count(); ++i)
+            onLostFocus(page->rating(i), [this, page, i] { rate_factor(page, i); });
+    onLostFocus(summary_->productivityBox(), [this] { productivity_check(); });
 
-    pressDefaultOnEnter(this); // the tab's default button, set when a tab is shown
-    cmb_module->lineEdit()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
-        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty())
-            module_length_check();
-        return false;
-    }));
-    Lvw_UseCase->viewport()->installEventFilter(new EventHook(focusHooks_, [this](QEvent* e) {
-        if (e->type() != QEvent::MouseButtonRelease) return false;
-        auto* mouse = static_cast<QMouseEvent*>(e);
-        if (mouse->button() == Qt::RightButton && ctx_.popupChangeMenu)
-            ctx_.popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
-        return false;
-    }));
+    enterPressesDefault(); // the tab's default button, set when a tab is shown
+    onEvent(
+        entry_->moduleBox()->lineEdit(), QEvent::KeyPress,
+        [this](QEvent* e) {
+            if (!static_cast<QKeyEvent*>(e)->text().isEmpty()) module_length_check();
+        },
+        focusHooks_);
+    onEvent(
+        list_->listArea(), QEvent::MouseButtonRelease,
+        [this](QEvent* e) {
+            auto* mouse = static_cast<QMouseEvent*>(e);
+            if (mouse->button() == Qt::RightButton && context().popupChangeMenu)
+                context().popupChangeMenu(changeMenuTag(), mouse->globalPosition().toPoint());
+        },
+        focusHooks_);
 
+    connect(list_, &UseCaseListPage::importRequested, this, &Frm_Use_Case::import_use_cases);
+    connect(list_, &UseCaseListPage::exportRequested, this, &Frm_Use_Case::export_use_cases);
     connect(UseTab, &QTabWidget::currentChanged, this, [this](int index) { show_tab(index); });
     connect(Cbo_prj_Name, &QComboBox::activated, this, [this] { choose_project(); });
     connect(Command1, &QPushButton::clicked, this, [this] { save_estimate(); });
     connect(Cmd_Ucancel, &QPushButton::clicked, this, [this] { close_sheet(); });
-    connect(Cmd_Usave, &QPushButton::clicked, this, [this] { store_entry(); });
-    connect(Cmd_clear, &QPushButton::clicked, this, [this] { clear_entry(); });
-    connect(Cmd_TSvae, &QPushButton::clicked, this, [this] { fmcqv_TF_Save(); });
+    connect(entry_->saveButton(), &QPushButton::clicked, this, [this] { store_entry(); });
+    connect(entry_->clearButton(), &QPushButton::clicked, this, [this] { clear_entry(); });
+    connect(technical_->saveButton(), &QPushButton::clicked, this, [this] { fmcqv_TF_Save(); });
     // Cancel shows the stored ratings again, on both factor tabs alike.
-    connect(Cmd_CancelAF, &QPushButton::clicked, this, [this] { fmcqv_TF_Cf_Disp(); });
-    connect(Cmd_Esave, &QPushButton::clicked, this, [this] { fmcqv_EF_Save(); });
-    connect(Cmd_CancelEF, &QPushButton::clicked, this, [this] { fmcqv_EF_Cf_Disp(); });
+    connect(technical_->cancelButton(), &QPushButton::clicked, this,
+            [this] { fmcqv_TF_Cf_Disp(); });
+    connect(environmental_->saveButton(), &QPushButton::clicked, this, [this] { fmcqv_EF_Save(); });
+    connect(environmental_->cancelButton(), &QPushButton::clicked, this,
+            [this] { fmcqv_EF_Cf_Disp(); });
     // Apply types the suggested productivity into its box and leaves it.
-    connect(evidence_, &SheetEvidence::applyRequested, this, [this](const QString& productivity) {
-        Txt_UAW[6]->setText(productivity);
-        productivity_check();
-    });
+    connect(summary_->evidence(), &SheetEvidence::applyRequested, this,
+            [this](const QString& productivity) {
+                summary_->productivityBox()->setText(productivity);
+                productivity_check();
+            });
 }
 
 // ---------------------------------------------------------------- helpers
 
-bool Frm_Use_Case::storeOk(const QString& error)
-{
-    if (!error.isEmpty() && ctx_.prompter) ctx_.prompter->plain(kAppTitle, error);
-    return error.isEmpty();
-}
-
-void Frm_Use_Case::inform(const QString& text, QWidget* focus)
-{
-    if (ctx_.prompter) ctx_.prompter->information(kInformation, text);
-    if (focus) focus->setFocus(Qt::OtherFocusReason);
-}
-
-QStringList Frm_Use_Case::texts(const QLineEdit* const* boxes, int count) const
-{
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list << boxes[i]->text();
-    return list;
-}
-
-void Frm_Use_Case::showTotals(const ucp::Totals& t)
-{
-    Txt_Simple->setText(t.actorsSimple);
-    Txt_Avg->setText(t.actorsAverage);
-    Txt_Compl->setText(t.actorsComplex);
-    Txt_Simple1->setText(t.useCasesSimple);
-    Txt_Avg1->setText(t.useCasesAverage);
-    Txt_Compl1->setText(t.useCasesComplex);
-}
-
-estimation::UseCaseFields Frm_Use_Case::entryFields() const
-{
-    const ucp::Entry entry = shownEntry();
-    return {cmb_module->currentText().toUpper(),
-            Txt_Usename_Desc->text(),
-            entry.complexity,
-            valueOf(entry.actorsSimple),
-            valueOf(entry.actorsAverage),
-            valueOf(entry.actorsComplex)};
-}
-
-estimation::EntryTexts Frm_Use_Case::entryTexts() const
-{
-    return {cmb_module->currentText(), Txt_Usename_Desc->text(), Txt_simp->text(), Txt_Aver->text(),
-            Txt_Complex->text()};
-}
-
 estimation::Factors Frm_Use_Case::factors() const
 {
-    return {tcf_value, ef_value};
-}
-
-ucp::Entry Frm_Use_Case::shownEntry() const
-{
-    return {Cbo_Complexity->currentText(), Txt_simp->text(), Txt_Aver->text(), Txt_Complex->text()};
+    return state_.factors();
 }
 
 // ---------------------------------------------------------------- the shell
 
 void Frm_Use_Case::open_sheet()
 {
-    if (!con_.isOpen()) (void)con_.conopen(ctx_.prompter); // a failure is shown by conopen
+    if (!connection().isOpen()) (void)connection().conopen(prompter()); // shown by conopen
     show_tab(0);
     fmcqv_Summ_Clear();
     fmcqv_TF_Clear();
     fmcqv_Prj_Fill();
-    Cbo_Complexity->clear();
-    Cbo_Complexity->addItems(ucp::kClasses);
-    Cbo_Complexity->setCurrentIndex(-1);
+    entry_->resetComplexity();
     fill_module_list(true);
 }
 
 void Frm_Use_Case::fmcqv_Prj_Fill()
 {
     Cbo_prj_Name->clear();
-    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::AsRegistered);
+    const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
     if (!storeOk(names.error())) return;
     qobject_cast<QStringListModel*>(Cbo_prj_Name->model())->setStringList(*names);
     if (Cbo_prj_Name->count() > 0) {
@@ -645,18 +240,25 @@ void Frm_Use_Case::fmcqv_Prj_Fill()
 void Frm_Use_Case::choose_project()
 {
     const Result<std::optional<projects::Project>> found =
-        projects::byName(con_.cn(), Cbo_prj_Name->currentText());
+        projects::byName(db(), Cbo_prj_Name->currentText());
     if (!storeOk(found.error())) return;
-    if (*found) current_project_id = (*found)->id;
+    std::optional<QString> id;
+    if (*found) id = (*found)->id;
     // A change begun on the project shown before must not be stored into a
     // row of this one.
-    Cmd_Usave->setText(kSave);
+    state_.chooseProject(id);
+    showEntryMode();
     fmcqv_EF_Cf_Disp();
     fmcqv_TF_Cf_Disp();
     fmcqv_Summ_Disp();
 }
 
-void Frm_Use_Case::showTab(int index)
+void Frm_Use_Case::showEntryMode()
+{
+    entry_->showMode(state_.mode());
+}
+
+void Frm_Use_Case::switchToTab(int index)
 {
     if (UseTab->currentIndex() == index)
         show_tab(index);
@@ -666,42 +268,32 @@ void Frm_Use_Case::showTab(int index)
 
 void Frm_Use_Case::show_tab(int index)
 {
-    Cmd_Usave->setText(kSave);
-    Txt_UAW[3]->setText(ucp::tcfText(tcf_value));
-    Txt_UAW[4]->setText(textOf(ef_value));
-    QPushButton* byTab[] = {Cmd_Usave, nullptr, Cmd_TSvae, Cmd_Esave};
-    if (index >= 0 && index < 4 && byTab[index]) setDefaultButton(this, byTab[index]);
+    state_.endUpdate();
+    showEntryMode();
+    summary_->showFactors(state_.tcfText(), state_.efText());
+    QPushButton* byTab[] = {entry_->saveButton(), nullptr, technical_->saveButton(),
+                            environmental_->saveButton()};
+    if (index >= 0 && index < 4 && byTab[index]) makeDefault(byTab[index]);
     if (index == 1) fill_usecase_list();
-    if (index == 2) {
-        readWeights(true);
-        Txt_Av[0]->setFocus(Qt::OtherFocusReason);
-    }
-    if (index == 3) {
-        readWeights(false);
-        Txt_Eav[0]->setFocus(Qt::OtherFocusReason);
+    if (index == 2 || index == 3) {
+        FactorSheetPage* page = index == 2 ? technical_ : environmental_;
+        readWeights(page);
+        page->rating(0)->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void Frm_Use_Case::readWeights(bool technical)
+void Frm_Use_Case::readWeights(FactorSheetPage* page)
 {
-    const FactorKind kind = technical ? FactorKind::Technical : FactorKind::Environmental;
-    const Result<std::optional<estimation::FactorWeights>> read =
-        estimation::readFactorWeights(con_.cn(), kind);
-    if (!storeOk(read.error())) return;
-    const std::optional<estimation::FactorWeights>& weights = *read;
-    if (!weights) return; // no row: the shown descriptions and weights stay
-    for (qsizetype i = 0; i < weights->weights.size(); ++i) {
-        QLabel* label = technical ? techLabels[i] : envLabels[i];
-        QLineEdit* box = technical ? Txt_Wt[i] : Txt_Ewt[i];
-        label->setText(weights->descriptions.at(i).trimmed());
-        box->setText(weights->weights.at(i));
-    }
+    const Result<std::optional<estimation::FactorWeights>> weights =
+        estimation::readFactorWeights(db(), page->kind());
+    if (!storeOk(weights.error())) return;
+    if (*weights) page->showWeights(**weights); // no row: the shown descriptions and weights stay
 }
 
 void Frm_Use_Case::close_sheet()
 {
     closing_ = true;
-    closeHostWindow(this);
+    closeWindow();
 }
 
 void Frm_Use_Case::closeEvent(QCloseEvent* event)
@@ -710,406 +302,10 @@ void Frm_Use_Case::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-// ---------------------------------------------------------------- factor sheets
-
-void Frm_Use_Case::fmcqv_TF_Clear()
+// After a restore the sheet starts again on the restored projects.
+void Frm_Use_Case::databaseReplaced()
 {
-    for (QLineEdit* box : Txt_Av)
-        box->setText(QStringLiteral("0"));
-    for (QLineEdit* box : Txt_Eav)
-        box->setText(QStringLiteral("0"));
-}
-
-Frm_Use_Case::FactorBoxes Frm_Use_Case::factorBoxes(FactorKind kind) const
-{
-    if (kind == FactorKind::Technical)
-        return {Txt_Wt.data(), Txt_Av.data(), Txt_CF.data(), Txt_TCF, kTechnicalFactors};
-    return {Txt_Ewt.data(), Txt_Eav.data(), Txt_Ecf.data(), Txt_EF, kEnvironmentalFactors};
-}
-
-void Frm_Use_Case::showStoredRatings(FactorKind kind)
-{
-    const FactorBoxes b = factorBoxes(kind);
-    const Result<std::optional<QStringList>> read =
-        estimation::readRatings(con_.cn(), kind, current_project_id);
-    if (!storeOk(read.error())) return;
-    const std::optional<QStringList>& ratings = *read;
-    if (ratings) // without stored ratings the boxes keep what they show
-        for (int i = 0; i < b.count; ++i)
-            showWhole(b.ratings[i], ratings->at(i), kRatingLength);
-    recomputeFactor(kind);
-}
-
-void Frm_Use_Case::recomputeFactor(FactorKind kind)
-{
-    const FactorBoxes b = factorBoxes(kind);
-    showFactorFigures(kind, estimation::factorFigures(kind, texts(b.weights, b.count),
-                                                      texts(b.ratings, b.count)));
-}
-
-void Frm_Use_Case::showFactorFigures(FactorKind kind, const estimation::FactorFigures& f)
-{
-    const FactorBoxes b = factorBoxes(kind);
-    for (int i = 0; i < b.count; ++i)
-        b.calculated[i]->setText(f.calculated.at(i));
-    b.total->setText(f.factor);
-    estimation::Factors now = factors();
-    estimation::takeFactor(kind, f, &now);
-    tcf_value = now.tcf;
-    ef_value = now.ef;
-}
-
-void Frm_Use_Case::saveFactorRatings(FactorKind kind)
-{
-    const FactorBoxes b = factorBoxes(kind);
-    if (const auto problem = estimation::ratingSaveProblem(kind, texts(b.ratings, b.count))) {
-        inform(problem->message, b.ratings[problem->row]);
-        return;
-    }
-    if (!projectChosen()) return; // ratings need a project to belong to
-    const Result<estimation::SavedRatings> saved = estimation::saveFactorRatings(
-        con_.cn(), current_project_id, kind, texts(b.weights, b.count), texts(b.ratings, b.count),
-        Txt_UAW[6]->text(), factors());
-    if (!storeOk(saved.error())) return;
-    showFactorFigures(kind, saved->figures);
-    showRecount(saved->recount);
-}
-
-void Frm_Use_Case::fmcqv_TF_Cf_Disp()
-{
-    showStoredRatings(FactorKind::Technical);
-}
-
-void Frm_Use_Case::fmcqv_EF_Cf_Disp()
-{
-    showStoredRatings(FactorKind::Environmental);
-}
-
-void Frm_Use_Case::rate_factor(bool technical, int row)
-{
-    QLineEdit* rating = technical ? Txt_Av[row] : Txt_Eav[row];
-    const QString id =
-        (technical ? QStringLiteral("T") : QStringLiteral("E")) + QString::number(row + 1);
-    const QString problem = ucp::ratingProblem(id, rating->text());
-    if (!problem.isEmpty()) {
-        inform(problem, rating);
-        return;
-    }
-    QLineEdit* weight = technical ? Txt_Wt[row] : Txt_Ewt[row];
-    QLineEdit* factor = technical ? Txt_CF[row] : Txt_Ecf[row];
-    factor->setText(ucp::calculatedFactor(weight->text(), rating->text()));
-}
-
-void Frm_Use_Case::fmcqv_TF_Save()
-{
-    saveFactorRatings(FactorKind::Technical);
-}
-
-void Frm_Use_Case::fmcqv_EF_Save()
-{
-    saveFactorRatings(FactorKind::Environmental);
-}
-
-// ---------------------------------------------------------------- summary
-
-void Frm_Use_Case::fmcqv_Summ_Clear()
-{
-    for (QLineEdit* box : {Txt_Simple, Txt_Avg, Txt_Compl, Txt_Simple1, Txt_Avg1, Txt_Compl1,
-                           Txt_simp, Txt_Aver, Txt_Complex})
-        box->setText(QStringLiteral("0"));
-    for (QLineEdit* box : Txt_UAW)
-        box->setText(QStringLiteral("0"));
-}
-
-void Frm_Use_Case::fmcqv_Summ_Disp()
-{
-    if (current_project_id.isEmpty()) return; // no project, no summary row
-    const Result<estimation::Recount> recount =
-        estimation::recountSummary(con_.cn(), current_project_id, factors(), Txt_UAW[6]->text());
-    if (!storeOk(recount.error())) return;
-    showRecount(*recount);
-}
-
-void Frm_Use_Case::showRecount(const estimation::Recount& recount)
-{
-    showWhole(Txt_UAW[6], recount.productivity, kProductivityLength);
-    showTotals(recount.totals);
-    fmcqv_Usumm_UAW(recount.figures);
-}
-
-void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
-{
-    Txt_UAW[0]->setText(figures.uaw);
-    Txt_UAW[1]->setText(figures.uucw);
-    Txt_UAW[2]->setText(figures.uucp);
-    Txt_UAW[3]->setText(figures.tcf);
-    Txt_UAW[4]->setText(figures.ef);
-    Txt_UAW[5]->setText(figures.aucp);
-    if (figures.effort) Txt_UAW[7]->setText(*figures.effort);
-    evidence_->update(con_.cn(), current_project_id, texts(Txt_Eav.data(), kEnvironmentalFactors),
-                      Txt_UAW[5]->text(), Txt_UAW[6]->text());
-}
-
-void Frm_Use_Case::productivity_check()
-{
-    QLineEdit* box = Txt_UAW[6];
-    const QString text = box->text();
-    if (const QString problem = estimation::productivityProblem(text); !problem.isEmpty()) {
-        inform(problem, box);
-        return;
-    }
-    if (current_project_id.isEmpty()) { // nothing to store it for
-        if (const auto effort = ucp::effort(Txt_UAW[5]->text(), text)) Txt_UAW[7]->setText(*effort);
-        return;
-    }
-    saveProductivity();
-}
-
-void Frm_Use_Case::saveProductivity()
-{
-    const Result<estimation::Recount> recount =
-        estimation::saveProductivity(con_.cn(), current_project_id, Txt_UAW[6]->text(), factors());
-    if (!storeOk(recount.error())) return;
-    showRecount(*recount);
-}
-
-void Frm_Use_Case::save_estimate()
-{
-    if (!projectChosen()) return;
-    QLineEdit* productivity = Txt_UAW[6];
-    if (const QString problem = estimation::saveProjectProblem(productivity->text());
-        !problem.isEmpty()) {
-        inform(problem, productivity);
-        return;
-    }
-    saveProductivity();
-}
-
-// ---------------------------------------------------------------- use cases
-
-void Frm_Use_Case::fill_module_list(bool selectFirst)
-{
-    cmb_module->clear();
-    cmb_module->setEditText(QString());
-    const Result<QStringList> read = estimation::moduleNames(con_.cn(), current_project_id);
-    if (!storeOk(read.error())) return;
-    const QStringList& modules = *read;
-    cmb_module->addItems(modules);
-    cmb_module->setCurrentIndex(selectFirst && !modules.isEmpty() ? 0 : -1);
-    if (!selectFirst) cmb_module->setEditText(QString());
-}
-
-void Frm_Use_Case::module_length_check()
-{
-    if (const auto problem = estimation::moduleLengthProblem(cmb_module->currentText())) {
-        inform(problem->message, nullptr);
-        cmb_module->lineEdit()->selectAll();
-    }
-}
-
-bool Frm_Use_Case::projectChosen()
-{
-    if (!current_project_id.isEmpty()) return true;
-    inform(estimation::kChooseProject, nullptr);
-    return false;
-}
-
-void Frm_Use_Case::store_entry()
-{
-    if (!projectChosen()) return;
-    const bool adding = Cmd_Usave->text() != kUpdate;
-    const Result<std::optional<estimation::EntryProblem>> checked =
-        estimation::checkEntry(con_.cn(), current_project_id, entryTexts(), adding);
-    if (!storeOk(checked.error())) return;
-    const std::optional<estimation::EntryProblem>& problem = *checked;
-    if (problem) {
-        showEntryProblem(*problem);
-        return;
-    }
-    const QString module = entryFields().module;
-    if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return;
-    // The entry is ready for the next use case of the same module.
-    Txt_Usename_Desc->clear();
-    Cbo_Complexity->setCurrentIndex(0);
-    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
-        count->setText(QStringLiteral("0"));
-    fill_module_list(false);
-    cmb_module->setCurrentIndex(cmb_module->findText(module));
-    if (adding) Txt_Usename_Desc->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* Frm_Use_Case::entryField(estimation::EntryField field) const
-{
-    switch (field) {
-    case estimation::EntryField::Module:
-        return cmb_module;
-    case estimation::EntryField::Name:
-        return Txt_Usename_Desc;
-    case estimation::EntryField::ActorsSimple:
-        return Txt_simp;
-    case estimation::EntryField::ActorsAverage:
-        return Txt_Aver;
-    case estimation::EntryField::ActorsComplex:
-        return Txt_Complex;
-    }
-    return nullptr;
-}
-
-void Frm_Use_Case::showEntryProblem(const estimation::EntryProblem& problem)
-{
-    QWidget* field = entryField(problem.field);
-    if (problem.emptied) { // the refused text stays in sight while the message is read
-        inform(problem.message, nullptr);
-        if (auto* box = qobject_cast<QLineEdit*>(field)) box->clear();
-        field->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    inform(problem.message, field);
-    if (problem.selected) cmb_module->lineEdit()->selectAll();
-}
-
-void Frm_Use_Case::showStoredFactors()
-{
-    fmcqv_EF_Cf_Disp();
-    fmcqv_TF_Cf_Disp();
-}
-
-bool Frm_Use_Case::fmcqv_Usum_Save()
-{
-    const Result<std::optional<projects::Project>> found =
-        projects::byName(con_.cn(), Cbo_prj_Name->currentText());
-    if (!storeOk(found.error())) return false;
-    if (*found) current_project_id = (*found)->id;
-    // A use case needs a project to belong to.
-    if (current_project_id.isEmpty()) return false;
-    showStoredFactors(); // the recount works with the stored ratings
-    const Result<estimation::ListWrite> written = estimation::storeUseCase(
-        con_.cn(), current_project_id, entryFields(), Txt_UAW[6]->text(), factors());
-    if (!storeOk(written.error())) return false;
-    if (!written->stored()) {
-        inform(written->refusal, Txt_Usename_Desc);
-        return false;
-    }
-    showRecount(written->recount);
-    return true;
-}
-
-bool Frm_Use_Case::fmcqv_Usum_Update()
-{
-    const Result<std::optional<estimation::StoredUseCase>> read =
-        estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no);
-    if (!storeOk(read.error())) return false;
-    const std::optional<estimation::StoredUseCase>& row = *read;
-    const estimation::UseCaseFields fields = entryFields();
-    showStoredFactors(); // the recount works with the stored ratings
-    if (row) {
-        const Result<estimation::ListWrite> written = estimation::changeUseCase(
-            con_.cn(), current_project_id, *row, fields, Txt_UAW[6]->text(), factors());
-        if (!storeOk(written.error())) return false;
-        if (!written->stored()) {
-            inform(written->refusal, nullptr);
-            showTab(1); // the list as it is now
-            return false;
-        }
-        showRecount(written->recount);
-    } else {
-        fmcqv_Summ_Disp();
-    }
-    showTab(1); // ends update mode and fills the list again
-    return true;
-}
-
-void Frm_Use_Case::clear_entry()
-{
-    if (cmb_module->count() > 0) cmb_module->setCurrentIndex(0);
-    Txt_Usename_Desc->clear();
-    Cbo_Complexity->setCurrentIndex(0);
-    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
-        count->setText(QStringLiteral("0"));
-}
-
-void Frm_Use_Case::fill_usecase_list()
-{
-    Lvw_UseCase->clear();
-    const Result<QList<estimation::StoredUseCase>> read =
-        estimation::useCases(con_.cn(), current_project_id);
-    if (!storeOk(read.error())) return;
-    const QList<estimation::StoredUseCase>& rows = *read;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    qint64 n = 0;
-    for (const estimation::StoredUseCase& u : rows) {
-        items << new QTreeWidgetItem(QStringList{QString::number(++n), u.module, u.description,
-                                                 u.complexity, textOf(u.actorsSimple),
-                                                 textOf(u.actorsAverage), textOf(u.actorsComplex)});
-    }
-    Lvw_UseCase->addTopLevelItems(items);
-    if (!items.isEmpty()) Lvw_UseCase->setCurrentItem(items.first());
-}
-
-qint64 Frm_Use_Case::selectedRowNo() const
-{
-    QTreeWidgetItem* item = Lvw_UseCase->currentItem();
-    const QList<QTreeWidgetItem*> selected = Lvw_UseCase->selectedItems();
-    if (!selected.isEmpty()) item = selected.first();
-    return item ? item->text(0).toLongLong() : 0;
-}
-
-std::optional<estimation::StoredUseCase> Frm_Use_Case::chosenUseCase()
-{
-    if (UseTab->currentIndex() != 1 || Lvw_UseCase->topLevelItemCount() == 0) return {};
-    edit_row_no = selectedRowNo();
-    const Result<std::optional<estimation::StoredUseCase>> row =
-        estimation::useCaseAt(con_.cn(), current_project_id, edit_row_no);
-    if (!storeOk(row.error())) return {};
-    return *row;
-}
-
-void Frm_Use_Case::showClassAndCounts(const estimation::StoredUseCase& row)
-{
-    Cbo_Complexity->setCurrentIndex(Cbo_Complexity->findText(row.complexity));
-    Txt_simp->setText(textOf(row.actorsSimple));
-    Txt_Aver->setText(textOf(row.actorsAverage));
-    Txt_Complex->setText(textOf(row.actorsComplex));
-}
-
-void Frm_Use_Case::mnuEdit_Click()
-{
-    const std::optional<estimation::StoredUseCase> row = chosenUseCase();
-    if (!row) return;
-    showTab(0);
-    Txt_Usename_Desc->setText(row->description);
-    cmb_module->setEditText(row->module);
-    showClassAndCounts(*row);
-    old_complexity = Cbo_Complexity->currentText();
-    old_actors_simple = row->actorsSimple;
-    old_actors_average = row->actorsAverage;
-    old_actors_complex = row->actorsComplex;
-    showWhole(Txt_UAW[6], row->productivity, kProductivityLength);
-    Cmd_Usave->setText(kUpdate);
-    cmb_module->setFocus(Qt::OtherFocusReason);
-}
-
-void Frm_Use_Case::mnuDelete_Click()
-{
-    const std::optional<estimation::StoredUseCase> row = chosenUseCase();
-    if (!row) return;
-    if (!ctx_.prompter ||
-        !ctx_.prompter->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
-        return;
-    showClassAndCounts(*row);
-    const Result<estimation::ListWrite> written = estimation::removeUseCase(
-        con_.cn(), current_project_id, *row, factors(), Txt_UAW[6]->text());
-    if (!storeOk(written.error())) return;
-    if (!written->stored()) {
-        inform(written->refusal, nullptr);
-        showTab(1); // the list as it is now
-        return;
-    }
-    showRecount(written->recount);
-    showTab(1);
-    for (QLineEdit* count : {Txt_simp, Txt_Aver, Txt_Complex})
-        count->setText(QStringLiteral("0"));
+    open_sheet();
 }
 
 } // namespace tervox

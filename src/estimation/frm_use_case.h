@@ -4,16 +4,15 @@
 // arithmetic comes from ucp.h and the SQL from the stores; this window binds
 // them to its boxes, which hold every figure as the text the user sees.
 
-#include "common/app_context.h"
 #include "estimation/estimate.h"
 #include "estimation/factor_store.h"
 #include "estimation/sheet_checks.h"
+#include "estimation/sheet_state.h"
 #include "estimation/ucp.h"
 #include "estimation/usecase_store.h"
-#include "store/con_class.h"
 #include "ui/change_menu_target.h"
+#include "ui/task_window.h"
 
-#include <QWidget>
 #include <array>
 #include <optional>
 
@@ -27,9 +26,12 @@ class QTreeWidget;
 
 namespace tervox {
 
-class SheetEvidence;
+class FactorSheetPage;
+class SummaryPanel;
+class UseCaseEntryPanel;
+class UseCaseListPage;
 
-class Frm_Use_Case : public QWidget, public ChangeMenuTarget {
+class Frm_Use_Case : public TaskWindow, public ChangeMenuTarget {
     Q_OBJECT
 public:
     explicit Frm_Use_Case(const AppContext& ctx, QWidget* parent = nullptr);
@@ -42,14 +44,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+    void databaseReplaced() override;
+
 private:
     // Building the tabs.
     QWidget* buildSummaryTab();
-    QGroupBox* buildSummaryFrame(QWidget* parent);
-    QGroupBox* buildEntryFrame(QWidget* parent);
-    QWidget* buildListTab();
-    QWidget* buildTechnicalTab();
-    QWidget* buildEnvironmentalTab();
     void bindBehaviour();
     // Runs `check` when the user moves the focus from `field` to another
     // control of its tab, once per text the field holds.
@@ -61,26 +60,21 @@ private:
     void choose_project();
     void show_tab(int index);
     // Makes `index` the shown tab, running show_tab also when it is shown already.
-    void showTab(int index);
+    void switchToTab(int index);
     void close_sheet();
+    // The entry's save button says what it does: "Save" a new use case or
+    // "Update" the one taken from the list.
+    void showEntryMode();
 
     // Factor sheets.
     void fmcqv_TF_Clear();
     void fmcqv_TF_Cf_Disp();
     void fmcqv_EF_Cf_Disp();
-    void rate_factor(bool technical, int row);
+    void rate_factor(FactorSheetPage* page, int row);
     void fmcqv_TF_Save();
     void fmcqv_EF_Save();
-    void readWeights(bool technical);
-    // The boxes of one kind's rows, and the operations both factor tabs share.
-    struct FactorBoxes {
-        QLineEdit* const* weights;
-        QLineEdit* const* ratings;
-        QLineEdit* const* calculated;
-        QLineEdit* total;
-        int count;
-    };
-    FactorBoxes factorBoxes(estimation::FactorKind kind) const;
+    void readWeights(FactorSheetPage* page);
+    FactorSheetPage* pageOf(estimation::FactorKind kind) const;
     void showStoredRatings(estimation::FactorKind kind);
     void recomputeFactor(estimation::FactorKind kind);
     // Shows a factor sheet's calculated factors and TCF or EF, and keeps that value.
@@ -91,7 +85,6 @@ private:
     void fill_module_list(bool selectFirst);
     void module_length_check();
     void store_entry();
-    QWidget* entryField(estimation::EntryField field) const;
     void showEntryProblem(const estimation::EntryProblem& problem);
     // Shows the stored ratings again, with their TCF and EF.
     void showStoredFactors();
@@ -102,11 +95,8 @@ private:
     // The use case list from and to a CSV file.
     void import_use_cases();
     void export_use_cases();
-    // The "S.No" of the selected list line, 0 without one.
-    qint64 selectedRowNo() const;
     // Edit and Delete: the use case of the selected line, when tab 1 shows one.
     std::optional<estimation::StoredUseCase> chosenUseCase();
-    void showClassAndCounts(const estimation::StoredUseCase& row);
 
     // Summary.
     void fmcqv_Summ_Clear();
@@ -118,83 +108,30 @@ private:
     void saveProductivity();
     void save_estimate();
 
-    void showTotals(const ucp::Totals& totals);
-    ucp::Entry shownEntry() const;
-    estimation::EntryTexts entryTexts() const;
     // The sheet's current TCF and EF, as a recount takes them.
     estimation::Factors factors() const;
-    // What the entry boxes store: the module upper-cased, the counts' values.
-    estimation::UseCaseFields entryFields() const;
-    QStringList texts(const QLineEdit* const* boxes, int count) const;
-    // Shows a database failure; false when there was one.
-    // True when `error` is empty; otherwise tells it.
-    bool storeOk(const QString& error);
     // Says that a project must be chosen when none is; false then.
     bool projectChosen();
-    void inform(const QString& text, QWidget* focus);
 
-    AppContext ctx_;
-    ConClass con_;
     QObject* focusHooks_ = nullptr;
     bool closing_ = false;
     bool checkingFocus_ = false;
 
-    // State of the sheet.
-    QString current_project_id;
-    std::optional<double> tcf_value; // empty until first set
-    float ef_value = 0;
-    qint64 edit_row_no = 0;
-    QString old_complexity;
-    double old_actors_simple = 0;
-    double old_actors_average = 0;
-    double old_actors_complex = 0;
+    estimation::SheetState state_;
 
     QTabWidget* UseTab = nullptr;
     // Tab 0.
     QLabel* Label74 = nullptr;
     QComboBox* Cbo_prj_Name = nullptr;
-    QGroupBox* Fr_summary = nullptr;
-    QLineEdit* Txt_Simple = nullptr;
-    QLineEdit* Txt_Avg = nullptr;
-    QLineEdit* Txt_Compl = nullptr;
-    QLineEdit* Txt_Simple1 = nullptr;
-    QLineEdit* Txt_Avg1 = nullptr;
-    QLineEdit* Txt_Compl1 = nullptr;
-    std::array<QLineEdit*, 8> Txt_UAW{}; // Txt_UAW1 .. Txt_UAW8
-    QGroupBox* Fr_Data_Entry = nullptr;
-    QComboBox* cmb_module = nullptr;
-    QLineEdit* Txt_Usename_Desc = nullptr;
-    QComboBox* Cbo_Complexity = nullptr;
-    QLineEdit* Txt_simp = nullptr;
-    QLineEdit* Txt_Aver = nullptr;
-    QLineEdit* Txt_Complex = nullptr;
-    QPushButton* Cmd_Usave = nullptr;
-    QPushButton* Cmd_clear = nullptr;
+    SummaryPanel* summary_ = nullptr;
+    UseCaseEntryPanel* entry_ = nullptr;
     QPushButton* Command1 = nullptr;
-    SheetEvidence* evidence_ =
-        nullptr; // suggestion beside the productivity, range under the effort
     QPushButton* Cmd_Ucancel = nullptr;
     // Tab 1.
-    QGroupBox* Fr_UseCase = nullptr;
-    QTreeWidget* Lvw_UseCase = nullptr;
-    // Tab 2.
-    QGroupBox* Fr_Tech_Fact = nullptr;
-    std::array<QLabel*, 13> techLabels{}; // Label32 .. Label44
-    std::array<QLineEdit*, 13> Txt_Wt{};
-    std::array<QLineEdit*, 13> Txt_Av{}; // the twelfth is named Txt_AV12
-    std::array<QLineEdit*, 13> Txt_CF{};
-    QLineEdit* Txt_TCF = nullptr;
-    QPushButton* Cmd_TSvae = nullptr;
-    QPushButton* Cmd_CancelAF = nullptr;
-    // Tab 3.
-    QGroupBox* Fr_EF = nullptr;
-    std::array<QLabel*, 8> envLabels{}; // Label58 .. Label65
-    std::array<QLineEdit*, 8> Txt_Ewt{};
-    std::array<QLineEdit*, 8> Txt_Eav{};
-    std::array<QLineEdit*, 8> Txt_Ecf{};
-    QLineEdit* Txt_EF = nullptr;
-    QPushButton* Cmd_Esave = nullptr;
-    QPushButton* Cmd_CancelEF = nullptr;
+    UseCaseListPage* list_ = nullptr;
+    // Tabs 2 and 3.
+    FactorSheetPage* technical_ = nullptr;
+    FactorSheetPage* environmental_ = nullptr;
 };
 
 } // namespace tervox

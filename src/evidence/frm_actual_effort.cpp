@@ -23,8 +23,8 @@
 
 namespace tervox {
 
-frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Actual Effort"));
     QGroupBox* frame = makeFrame(QStringLiteral("Fr_actual"),
@@ -37,7 +37,7 @@ frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
     chk_completed = new QCheckBox(QStringLiteral("Completed on"), frame);
     chk_completed->setObjectName(QStringLiteral("chk_completed"));
     dt_completed =
-        new QDateEdit(context_.clock ? context_.clock->today() : QDate::currentDate(), frame);
+        new QDateEdit(context().clock ? context().clock->today() : QDate::currentDate(), frame);
     dt_completed->setObjectName(QStringLiteral("dt_completed"));
     dt_completed->setCalendarPopup(true);
     dt_completed->setDateRange(evidence::kEarliestCompletion, evidence::kLatestCompletion);
@@ -85,26 +85,17 @@ frm_actual_effort::frm_actual_effort(const AppContext& context, QWidget* parent)
     connect(lvw_actuals, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         cmb_project->setCurrentIndex(cmb_project->findText(item->text(1)));
     });
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &frm_actual_effort::refresh);
     flat_buttons(this);
 
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    openConnection();
     refresh();
-}
-
-bool frm_actual_effort::storeOk(const QString& error)
-{
-    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
-    return error.isEmpty();
 }
 
 void frm_actual_effort::refresh()
 {
-    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::AsRegistered);
+    const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
     if (!storeOk(names.error())) return;
-    const Result<QList<evidence::NamedActual>> actuals = evidence::readActuals(con_.cn());
+    const Result<QList<evidence::NamedActual>> actuals = evidence::readActuals(db());
     if (!storeOk(actuals.error())) return;
     refillKeepingChoice(cmb_project, *names);
     lvw_actuals->clear();
@@ -122,7 +113,7 @@ bool frm_actual_effort::projectId(QString* id)
 {
     if (cmb_project->currentIndex() < 0) return false;
     const Result<std::optional<projects::Project>> found =
-        projects::byName(con_.cn(), cmb_project->currentText());
+        projects::byName(db(), cmb_project->currentText());
     if (!storeOk(found.error()) || !*found) return false;
     *id = (*found)->id;
     return true;
@@ -135,7 +126,7 @@ void frm_actual_effort::showChosen()
     chk_completed->setChecked(false);
     QString id;
     if (!projectId(&id)) return;
-    const Result<std::optional<evidence::Actual>> read = evidence::readActual(con_.cn(), id);
+    const Result<std::optional<evidence::Actual>> read = evidence::readActual(db(), id);
     if (!storeOk(read.error()) || !*read) return;
     const std::optional<evidence::Actual>& actual = *read;
     txt_effort->setText(textOf(actual->days));
@@ -148,11 +139,11 @@ void frm_actual_effort::save_actual()
 {
     QString id;
     if (!projectId(&id)) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Choose a project first."));
+        prompter()->information(kAppTitle, QStringLiteral("Choose a project first."));
         return;
     }
     if (!isNumeric(txt_effort->text())) {
-        context_.prompter->information(
+        prompter()->information(
             kAppTitle, QStringLiteral("The actual effort must be a number of person days."));
         txt_effort->setFocus();
         return;
@@ -161,11 +152,11 @@ void frm_actual_effort::save_actual()
                                   chk_completed->isChecked() ? dt_completed->date() : QDate(),
                                   txt_note->text()};
     if (const QString problem = evidence::actualProblem(actual); !problem.isEmpty()) {
-        context_.prompter->information(kAppTitle, problem);
+        prompter()->information(kAppTitle, problem);
         txt_effort->setFocus();
         return;
     }
-    if (!storeOk(evidence::storeActual(con_.cn(), id, actual).error())) return;
+    if (!storeOk(evidence::storeActual(db(), id, actual).error())) return;
     refresh();
 }
 
@@ -173,11 +164,16 @@ void frm_actual_effort::clear_actual()
 {
     QString id;
     if (!projectId(&id)) return;
-    if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : actual "
-                                                               "effort of ") +
-                                                    cmb_project->currentText()))
+    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : actual "
+                                                        "effort of ") +
+                                             cmb_project->currentText()))
         return;
-    if (!storeOk(evidence::clearActual(con_.cn(), id).error())) return;
+    if (!storeOk(evidence::clearActual(db(), id).error())) return;
+    refresh();
+}
+
+void frm_actual_effort::databaseReplaced()
+{
     refresh();
 }
 

@@ -3,10 +3,7 @@
 // its completion date and a note. Calibration learns the productivity from
 // these figures.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +14,7 @@ class QTreeWidget;
 
 namespace tervox {
 
-class frm_actual_effort : public QWidget {
+class frm_actual_effort : public TaskWindow {
     Q_OBJECT
 public:
     explicit frm_actual_effort(const AppContext& context, QWidget* parent = nullptr);
@@ -26,14 +23,13 @@ public:
     void save_actual();
     void clear_actual();
 
+protected:
+    void databaseReplaced() override;
+
 private:
     void showChosen();
     bool projectId(QString* id);
-    // True when `error` is empty; otherwise tells it.
-    bool storeOk(const QString& error);
 
-    AppContext context_;
-    ConClass con_;
     QComboBox* cmb_project;
     QLineEdit* txt_effort;
     QCheckBox* chk_completed;

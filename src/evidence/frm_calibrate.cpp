@@ -55,8 +55,8 @@ QLabel* textLine(const QString& name, QWidget* parent)
 
 } // namespace
 
-frm_calibrate::frm_calibrate(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Calibrate Productivity"));
 
@@ -160,19 +160,10 @@ frm_calibrate::frm_calibrate(const AppContext& context, QWidget* parent)
     connect(cmd_apply, &QPushButton::clicked, this, &frm_calibrate::apply_to_project);
     connect(cmd_report, &QPushButton::clicked, this, &frm_calibrate::show_report);
     connect(cmd_refresh, &QPushButton::clicked, this, &frm_calibrate::refresh);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &frm_calibrate::refresh);
     flat_buttons(this);
 
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    openConnection();
     refresh();
-}
-
-bool frm_calibrate::storeOk(const QString& error)
-{
-    if (!error.isEmpty()) context_.prompter->plain(kAppTitle, error);
-    return error.isEmpty();
 }
 
 evidence::Method frm_calibrate::chosenMethod() const
@@ -184,7 +175,7 @@ evidence::Method frm_calibrate::chosenMethod() const
 
 void frm_calibrate::refresh()
 {
-    const Result<double> hours = evidence::hoursPerDay(con_.cn());
+    const Result<double> hours = evidence::hoursPerDay(db());
     if (!storeOk(hours.error())) return;
     hours_ = *hours;
     fillProjects();
@@ -195,15 +186,14 @@ void frm_calibrate::refresh()
 
 void frm_calibrate::fillProjects()
 {
-    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::AsRegistered);
+    const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
     if (!storeOk(names.error())) return;
     refillKeepingChoice(cmb_project, *names);
 }
 
 void frm_calibrate::fillTypes()
 {
-    const Result<QList<evidence::Observation>> all =
-        evidence::readObservations(con_.cn(), QString());
+    const Result<QList<evidence::Observation>> all = evidence::readObservations(db(), QString());
     if (!storeOk(all.error())) return;
     QStringList types;
     for (const evidence::Observation& o : *all) {
@@ -220,7 +210,7 @@ void frm_calibrate::fillTypes()
 void frm_calibrate::showCalibration()
 {
     const QString type = cmb_type->currentIndex() > 0 ? cmb_type->currentText() : QString();
-    const Result<QList<evidence::Observation>> read = evidence::readObservations(con_.cn(), type);
+    const Result<QList<evidence::Observation>> read = evidence::readObservations(db(), type);
     if (!storeOk(read.error())) return;
     observations_ = *read;
     calibration_ = evidence::calibrate(observations_);
@@ -293,7 +283,7 @@ void frm_calibrate::showProject()
     pic_tornado->setData(std::nullopt);
     if (cmb_project->currentIndex() < 0) return;
     const Result<std::optional<evidence::ProjectEvidence>> read =
-        evidence::readProjectEvidence(con_.cn(), cmb_project->currentText());
+        evidence::readProjectEvidence(db(), cmb_project->currentText());
     if (!storeOk(read.error()) || !*read) return;
     const evidence::ProjectEvidence& e = **read;
     const ucp::Figures& f = e.inputs.figures;
@@ -313,14 +303,14 @@ void frm_calibrate::showProject()
 void frm_calibrate::import_history()
 {
     const QString file =
-        context_.prompter->chooseOpenFile(QStringLiteral("Import History"), context_.dataDir,
-                                          QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
+        prompter()->chooseOpenFile(QStringLiteral("Import History"), context().dataDir,
+                                   QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
     if (file.isEmpty()) return;
-    const evidence::ImportOutcome outcome = evidence::importHistoryFile(con_.cn(), file);
+    const evidence::ImportOutcome outcome = evidence::importHistoryFile(db(), file);
     if (outcome.ok)
-        context_.prompter->information(kAppTitle, outcome.message);
+        prompter()->information(kAppTitle, outcome.message);
     else
-        context_.prompter->plain(kAppTitle, outcome.message);
+        prompter()->plain(kAppTitle, outcome.message);
     if (outcome.ok) refresh();
 }
 
@@ -329,14 +319,12 @@ void frm_calibrate::delete_history()
     QTreeWidgetItem* item = lvw_projects->currentItem();
     const int row = item ? lvw_projects->indexOfTopLevelItem(item) : -1;
     if (row < 0 || row >= observations_.size() || !observations_.at(row).history) {
-        context_.prompter->information(kAppTitle,
-                                       QStringLiteral("Choose a row of the imported history."));
+        prompter()->information(kAppTitle, QStringLiteral("Choose a row of the imported history."));
         return;
     }
     const QString name = observations_.at(row).name;
-    if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + name))
-        return;
-    if (!storeOk(evidence::deleteHistory(con_.cn(), name).error())) return;
+    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + name)) return;
+    if (!storeOk(evidence::deleteHistory(db(), name).error())) return;
     refresh();
 }
 
@@ -347,19 +335,19 @@ void frm_calibrate::apply_to_project()
     const QString productivity =
         evidence::productivityBoxText(calibration_->fit(method).productivity);
     const QString project = cmb_project->currentText();
-    if (!context_.prompter->okCancel(kAppTitle,
-                                     QStringLiteral("Apply the productivity %1 AUCP/PD (%2) to %3?")
-                                         .arg(productivity, evidence::methodName(method), project)))
+    if (!prompter()->okCancel(kAppTitle,
+                              QStringLiteral("Apply the productivity %1 AUCP/PD (%2) to %3?")
+                                  .arg(productivity, evidence::methodName(method), project)))
         return;
     const Result<evidence::AppliedProductivity> applied =
-        evidence::applyProductivity(con_.cn(), project, productivity);
+        evidence::applyProductivity(db(), project, productivity);
     if (!storeOk(applied.error()) || !applied->found) return;
     if (!applied->problem.isEmpty()) {
-        context_.prompter->information(QStringLiteral("Information"), applied->problem);
+        prompter()->information(QStringLiteral("Information"), applied->problem);
         return;
     }
     const estimation::Recount& recount = applied->recount;
-    context_.prompter->information(
+    prompter()->information(
         kAppTitle, QStringLiteral("%1 now has the productivity %2 AUCP/PD and an effort of %3 "
                                   "person days.")
                        .arg(project, recount.productivity,
@@ -371,9 +359,14 @@ void frm_calibrate::show_report()
 {
     if (cmb_project->currentIndex() < 0) return;
     Result<std::optional<report::ReportJob>> job =
-        report::evidenceReportJob(con_.cn(), cmb_project->currentText());
+        report::evidenceReportJob(db(), cmb_project->currentText());
     if (!storeOk(job.error()) || !*job) return;
-    showReportPreview(context_, std::move(**job), this);
+    showReportPreview(context(), std::move(**job), this);
+}
+
+void frm_calibrate::databaseReplaced()
+{
+    refresh();
 }
 
 } // namespace tervox

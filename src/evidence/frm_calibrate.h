@@ -6,10 +6,7 @@
 // The figures come from the evidence logic; the window only shows them.
 
 #include "calibration.h"
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +19,7 @@ namespace tervox {
 class ScatterPlot;
 class TornadoChart;
 
-class frm_calibrate : public QWidget {
+class frm_calibrate : public TaskWindow {
     Q_OBJECT
 public:
     explicit frm_calibrate(const AppContext& context, QWidget* parent = nullptr);
@@ -41,17 +38,16 @@ public:
     // The method chosen in the methods list (through the origin by default).
     evidence::Method chosenMethod() const;
 
+protected:
+    void databaseReplaced() override;
+
 private:
     void fillProjects();
     void fillTypes();
     void showCalibration();
     void showRelativeErrors();
     void showProject();
-    // True when `error` is empty; otherwise tells it.
-    bool storeOk(const QString& error);
 
-    AppContext context_;
-    ConClass con_;
     QComboBox* cmb_project;
     QComboBox* cmb_type;
     QTabWidget* tab_evidence;

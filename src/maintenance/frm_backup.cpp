@@ -30,14 +30,6 @@ namespace {
 
 const QString kInformationTitle = QStringLiteral("information");
 
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // A frame's caption in bold blue.
 QString frameStyle(const QString& caption)
 {
@@ -78,8 +70,8 @@ Section makeSection(const QString& caption, const QString& explanation, const QS
 
 } // namespace
 
-frm_backup::frm_backup(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+frm_backup::frm_backup(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Database Backup"));
     auto* outer = new QFrame(this);
@@ -117,7 +109,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
                                                         "start of each day: choose one to "
                                                         "restore it"),
                                          snapshots));
-    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context.databasePath)));
+    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context().databasePath)));
     snapshotLayout->addWidget(lvw_snapshots);
 
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Cancel"), outer);
@@ -149,7 +141,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
     selectAllOnFocus(txt_restore);
     onFocusIn(txt_destname, [this] { makeDefault(cmd_backup); });
     onFocusIn(txt_restore, [this] { makeDefault(cmd_restore); });
-    pressDefaultOnEnter(this);
+    enterPressesDefault();
     flat_buttons(this);
     setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
 
@@ -158,7 +150,7 @@ frm_backup::frm_backup(const AppContext& context, QWidget* parent)
 
 void frm_backup::open_backup_window()
 {
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    openConnection();
     prog_save->hide();
     prog_save->setMaximum(100);
     Timer->setInterval(10);
@@ -170,7 +162,7 @@ void frm_backup::list_snapshots()
     const QSignalBlocker quiet(lvw_snapshots);
     lvw_snapshots->clear();
     const QLocale locale;
-    for (const Snapshot& s : listSnapshots(context_.databasePath)) {
+    for (const Snapshot& s : listSnapshots(context().databasePath)) {
         auto* item = new QTreeWidgetItem(
             lvw_snapshots, {locale.toString(s.day, QLocale::LongFormat),
                             locale.formattedDataSize(s.bytes, 1, QLocale::DataSizeSIFormat)});
@@ -188,15 +180,10 @@ void frm_backup::choose_snapshot()
     makeDefault(cmd_restore);
 }
 
-void frm_backup::makeDefault(QPushButton* button)
-{
-    setDefaultButton(this, button);
-}
-
 frm_changedir* frm_backup::chooser()
 {
     if (!chooser_) {
-        chooser_ = new frm_changedir(context_, this);
+        chooser_ = new frm_changedir(context(), this);
         connect(
             chooser_, &frm_changedir::pathChosen, this,
             [this](frm_changedir::Mode mode, const QString& path) {
@@ -228,19 +215,18 @@ void frm_backup::browse_for_restore()
 void frm_backup::backup_now()
 {
     if (txt_destname->text().isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("Select destination file"));
+        prompter()->information(kInformationTitle, QStringLiteral("Select destination file"));
         return;
     }
-    const QString error = backupDatabase(*context_.database, txt_destname->text()).error();
+    const QString error = backupDatabase(*context().database, txt_destname->text()).error();
     if (!error.isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("The backup was not made. ") + error);
+        prompter()->information(kInformationTitle,
+                                QStringLiteral("The backup was not made. ") + error);
         return;
     }
     show_progress();
     // Say where the copy went: the typed path may be relative or abbreviated.
-    context_.prompter->information(
+    prompter()->information(
         kInformationTitle,
         QStringLiteral("The database was backed up to ") +
             QDir::toNativeSeparators(QFileInfo(txt_destname->text()).absoluteFilePath()));
@@ -250,15 +236,15 @@ void frm_backup::backup_now()
 void frm_backup::restore_now()
 {
     if (txt_restore->text().isEmpty()) {
-        context_.prompter->information(kInformationTitle, QStringLiteral("Select restore file"));
+        prompter()->information(kInformationTitle, QStringLiteral("Select restore file"));
         return;
     }
     // Every window hears of the replaced database from the restore itself.
     const QString error =
-        restoreDatabase(*context_.database, txt_restore->text(), context_.dataDir).error();
+        restoreDatabase(*context().database, txt_restore->text(), context().dataDir).error();
     if (!error.isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("The database was not restored. ") + error);
+        prompter()->information(kInformationTitle,
+                                QStringLiteral("The database was not restored. ") + error);
         return;
     }
     show_progress();
@@ -288,7 +274,7 @@ void frm_backup::progress_tick()
 
 void frm_backup::close_backup_window()
 {
-    closeHostWindow(this);
+    closeWindow();
 }
 
 } // namespace tervox

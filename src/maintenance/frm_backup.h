@@ -3,10 +3,7 @@
 // restores it from one. A progress bar runs briefly after each copy to show
 // that it has finished.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -18,7 +15,7 @@ namespace tervox {
 
 class frm_changedir;
 
-class frm_backup : public QWidget {
+class frm_backup : public TaskWindow {
     Q_OBJECT
 public:
     explicit frm_backup(const AppContext& context, QWidget* parent = nullptr);
@@ -41,10 +38,6 @@ public:
     void choose_snapshot();
 
 private:
-    void makeDefault(QPushButton* button);
-
-    AppContext context_;
-    ConClass con_;
     int counter_ = 1;
     frm_changedir* chooser_ = nullptr;
 

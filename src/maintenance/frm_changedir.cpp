@@ -2,11 +2,11 @@
 
 #include "backup_restore.h"
 #include "ui/default_button.h"
+#include "ui/folder_chooser.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,38 +37,19 @@ frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
     txt_destname = new QLineEdit(frame);
     txt_destname->setObjectName(QStringLiteral("txt_destname"));
 
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    Dir1 = new QTreeView(frame);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->header()->hide();
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!settingFolder_ && current.isValid())
-                    change_folder(folders_->filePath(current));
-            });
-
-    // The folders come in the background: keep the chosen one in sight.
-    connect(folders_, &QFileSystemModel::directoryLoaded, this,
-            [this] { Dir1->scrollTo(Dir1->currentIndex()); });
+    FolderChooser::Options where;
+    where.eachVolumeOnce = true;
+    where.expandChosen = true;
+    chooser_ = new FolderChooser(context_.prompter, where, frame);
+    Dir1 = chooser_->folderTree();
+    Drive1 = chooser_->driveList();
+    connect(chooser_, &FolderChooser::folderChosen, this, &frm_changedir::change_folder);
 
     lbl_file = new QLabel(QStringLiteral("Files:"), frame);
     lbl_file->setObjectName(QStringLiteral("lbl_file"));
     File1 = new QListWidget(frame);
     File1->setObjectName(QStringLiteral("File1"));
     connect(File1, &QListWidget::itemClicked, this, &frm_changedir::pick_file);
-
-    Drive1 = new QComboBox(frame);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && !roots.contains(volume.rootPath())) roots << volume.rootPath();
-    for (const QString& root : roots)
-        Drive1->addItem(QDir::toNativeSeparators(root), root);
-    connect(Drive1, &QComboBox::activated, this, &frm_changedir::change_drive);
 
     cmd_ok = new QPushButton(QStringLiteral("Ok"), frame);
     cmd_ok->setObjectName(QStringLiteral("cmd_ok"));
@@ -111,10 +91,8 @@ void frm_changedir::startAfresh()
     // for a choice.
     txt_destname->clear();
     const QString start = QDir::currentPath();
-    const int drive = Drive1->findData(QStorageInfo(start).rootPath());
-    Drive1->setCurrentIndex(drive >= 0 ? drive : 0);
     folder_ = start;
-    showFolder(start);
+    chooser_->startAt(start);
 }
 
 void frm_changedir::setMode(Mode mode)
@@ -124,34 +102,6 @@ void frm_changedir::setMode(Mode mode)
     lbl_file->setVisible(restore);
     File1->setVisible(restore);
     if (restore) fillFiles();
-}
-
-void frm_changedir::showFolder(const QString& folder)
-{
-    const QString root = Drive1->currentData().toString();
-    folders_->setRootPath(root);
-    Dir1->setRootIndex(folders_->index(root));
-    settingFolder_ = true;
-    const QModelIndex at = folders_->index(folder);
-    if (at.isValid()) {
-        Dir1->setCurrentIndex(at);
-        Dir1->scrollTo(at);
-        Dir1->expand(at);
-    }
-    settingFolder_ = false;
-}
-
-void frm_changedir::change_drive()
-{
-    const QString root = Drive1->currentData().toString();
-    const QStorageInfo volume(root);
-    if (!volume.isValid() || !volume.isReady()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
-        Drive1->setCurrentIndex(0);
-    }
-    const QString chosen = Drive1->currentData().toString();
-    showFolder(chosen);
-    change_folder(chosen);
 }
 
 void frm_changedir::change_folder(const QString& folder)

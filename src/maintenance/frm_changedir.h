@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -17,6 +16,8 @@ class QPushButton;
 class QTreeView;
 
 namespace tervox {
+
+class FolderChooser;
 
 class frm_changedir : public QWidget {
     Q_OBJECT
@@ -32,9 +33,6 @@ public:
     Mode mode() const { return mode_; }
     QString chosenFolder() const { return folder_; }
 
-    // The drive list's choice: its folders are shown, or "Wrong Drive
-    // Selected" and the first drive when the volume is not ready.
-    void change_drive();
     // A folder chosen in the folder list.
     void change_folder(const QString& folder);
     // A file clicked in the file list: proposes the database file's name in
@@ -48,14 +46,12 @@ Q_SIGNALS:
     void cancelled();
 
 private:
-    void showFolder(const QString& folder);
     void fillFiles();
 
     AppContext context_;
     Mode mode_ = Mode::Backup;
     QString folder_;
-    bool settingFolder_ = false;
-    QFileSystemModel* folders_;
+    FolderChooser* chooser_;
 
     QLineEdit* txt_destname;
     QTreeView* Dir1;

@@ -34,31 +34,6 @@ QLineEdit* makeNameBox(const QString& name, QWidget* parent)
     return edit;
 }
 
-QComboBox* makeList(const QString& name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    return list;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QHBoxLayout* buttonRow(QPushButton* save, QPushButton* close)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(save);
-    row->addWidget(close);
-    return row;
-}
-
 // Shows one text as the only entry of a display-only combo box.
 void showInList(QComboBox* list, const QString& text)
 {
@@ -68,8 +43,8 @@ void showInList(QComboBox* list, const QString& text)
 
 } // namespace
 
-Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Add New Project"));
     SSTab_New = new QTabWidget(this);
@@ -91,11 +66,7 @@ Frm_AddNew_Project::Frm_AddNew_Project(const AppContext& context, QWidget* paren
         makeDefault(index == 1 ? cmd_ext_ok : cmdok);
         if (index == 1) list_source_projects();
     });
-    pressDefaultOnEnter(this);
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
-            if (SSTab_New->currentIndex() == 1) fillSources(false);
-        });
+    enterPressesDefault();
 
     load_project_window();
 }
@@ -106,10 +77,10 @@ void Frm_AddNew_Project::buildNewTab(QWidget* tab)
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("New Project Details"), tab, true);
     Txt_prjname = makeNameBox(QStringLiteral("Txt_prjname"), frame);
     txtprjid = makeNameBox(QStringLiteral("txtprjid"), frame);
-    cmbprjtype = makeList(QStringLiteral("cmbprjtype"), frame);
+    cmbprjtype = makeDropDown(QStringLiteral("cmbprjtype"), frame);
     DTPicker1 = makeDatePicker(QStringLiteral("DTPicker1"), QDate(), frame);
     DTPicker2 = makeDatePicker(QStringLiteral("DTPicker2"), QDate(), frame);
-    cmb_tech = makeList(QStringLiteral("cmb_tech"), frame);
+    cmb_tech = makeDropDown(QStringLiteral("cmb_tech"), frame);
     cmb_tech->hide();
     QLabel* techLabel = makeLabel(QStringLiteral("Technique"), frame, true);
     techLabel->hide();
@@ -125,12 +96,12 @@ void Frm_AddNew_Project::buildNewTab(QWidget* tab)
     cmdok = makeButton(QStringLiteral("cmdok"), QStringLiteral("S&ave"), tab);
     cmdcancel = makeButton(QStringLiteral("cmdcancel"), QStringLiteral("&Close"), tab);
     connect(cmdok, &QPushButton::clicked, this, &Frm_AddNew_Project::create_project);
-    connect(cmdcancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    connect(cmdcancel, &QPushButton::clicked, this, [this] { closeWindow(); });
     onFocusIn(Txt_prjname, [this] { makeDefault(cmdok); });
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(frame);
-    layout->addLayout(buttonRow(cmdok, cmdcancel));
+    layout->addLayout(buttonRow({cmdok, cmdcancel}));
     layout->addStretch();
 }
 
@@ -150,15 +121,15 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
 
     QGroupBox* sourceFrame = makeFrame(
         QStringLiteral("Frame2"), QStringLiteral("Select Existing Project Details"), tab, true);
-    cmb_ext_prjname = makeList(QStringLiteral("cmb_ext_prjname"), sourceFrame);
+    cmb_ext_prjname = makeDropDown(QStringLiteral("cmb_ext_prjname"), sourceFrame);
     Txt_ext_prjid = new QLineEdit(sourceFrame);
     Txt_ext_prjid->setObjectName(QStringLiteral("Txt_ext_prjid"));
     Txt_ext_prjid->setEnabled(false);
-    cmb_ext_prjtype = makeList(QStringLiteral("cmb_ext_prjtype"), sourceFrame);
+    cmb_ext_prjtype = makeDropDown(QStringLiteral("cmb_ext_prjtype"), sourceFrame);
     cmb_ext_prjtype->setEnabled(false);
     DTPicker3 = makeDatePicker(QStringLiteral("DTPicker3"), QDate(), sourceFrame);
     DTPicker4 = makeDatePicker(QStringLiteral("DTPicker4"), QDate(), sourceFrame);
-    cmb_ext_tech = makeList(QStringLiteral("cmb_ext_tech"), sourceFrame);
+    cmb_ext_tech = makeDropDown(QStringLiteral("cmb_ext_tech"), sourceFrame);
     cmb_ext_tech->setEnabled(false);
     cmb_ext_tech->hide();
     QLabel* techLabel = makeLabel(QStringLiteral("Technique"), sourceFrame, true);
@@ -179,7 +150,7 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
     cmd_ext_ok = makeButton(QStringLiteral("cmd_ext_ok"), QStringLiteral("&Save"), tab);
     cmd_ext_cancel = makeButton(QStringLiteral("cmd_ext_cancel"), QStringLiteral("&Close"), tab);
     connect(cmd_ext_ok, &QPushButton::clicked, this, &Frm_AddNew_Project::copy_project);
-    connect(cmd_ext_cancel, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    connect(cmd_ext_cancel, &QPushButton::clicked, this, [this] { closeWindow(); });
     onFocusIn(txt_new_prjname, [this] { makeDefault(cmd_ext_ok); });
 
     auto* frames = new QHBoxLayout;
@@ -187,15 +158,14 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
     frames->addWidget(sourceFrame);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(frames);
-    layout->addLayout(buttonRow(cmd_ext_ok, cmd_ext_cancel));
+    layout->addLayout(buttonRow({cmd_ext_ok, cmd_ext_cancel}));
     layout->addStretch();
 }
 
 void Frm_AddNew_Project::load_project_window()
 {
-    // A failure is shown to the user by conopen itself.
-    (void)con_.conopen(context_.prompter);
-    const QDate today = context_.clock ? context_.clock->today() : QDate::currentDate();
+    openConnection();
+    const QDate today = context().clock ? context().clock->today() : QDate::currentDate();
     for (QDateEdit* picker : {DTPicker1, DTPicker2, DTPicker5, DTPicker6})
         picker->setDate(today);
     SSTab_New->setCurrentIndex(0);
@@ -210,16 +180,11 @@ void Frm_AddNew_Project::load_project_window()
     makeDefault(cmdok);
 }
 
-void Frm_AddNew_Project::makeDefault(QPushButton* button)
-{
-    setDefaultButton(this, button);
-}
-
 void Frm_AddNew_Project::create_project()
 {
     const NewProject entry{Txt_prjname->text(),     txtprjid->text(),  cmbprjtype->currentText(),
                            cmb_tech->currentText(), DTPicker1->date(), DTPicker2->date()};
-    const SaveOutcome outcome = tervox::create_project(con_.cn(), entry);
+    const SaveOutcome outcome = tervox::create_project(db(), entry);
     finish(outcome, Txt_prjname, txtprjid, cmbprjtype, nullptr);
 }
 
@@ -229,7 +194,7 @@ void Frm_AddNew_Project::copy_project()
                             DTPicker5->date(),          DTPicker6->date(),
                             Txt_ext_prjid->text(),      cmb_ext_prjtype->currentText(),
                             cmb_ext_tech->currentText()};
-    const SaveOutcome outcome = tervox::copy_project(con_.cn(), entry);
+    const SaveOutcome outcome = tervox::copy_project(db(), entry);
     if (outcome.saved) ext_prjid = Txt_ext_prjid->text();
     finish(outcome, txt_new_prjname, txt_new_prjid, nullptr, DTPicker6);
 }
@@ -259,9 +224,9 @@ void Frm_AddNew_Project::finish(const SaveOutcome& outcome, QWidget* name, QWidg
     }
     if (outcome.clearField)
         if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->clear();
-    context_.prompter->information(kInformation, outcome.message);
+    prompter()->information(kInformation, outcome.message);
     if (field) field->setFocus();
-    if (outcome.saved) closeHostWindow(this);
+    if (outcome.saved) closeWindow();
 }
 
 void Frm_AddNew_Project::list_source_projects()
@@ -271,8 +236,8 @@ void Frm_AddNew_Project::list_source_projects()
 
 void Frm_AddNew_Project::fillSources(bool focusNewName)
 {
-    const Result<QStringList> listed = tervox::list_source_projects(con_.cn());
-    if (!listed) context_.prompter->plain(kAppTitle, listed.error());
+    const Result<QStringList> listed = tervox::list_source_projects(db());
+    if (!listed) reportFailure(listed.error());
     const QStringList names = listed.valueOr({});
     cmb_ext_prjname->clear();
     cmb_ext_prjname->addItems(names);
@@ -291,11 +256,8 @@ void Frm_AddNew_Project::fillSources(bool focusNewName)
 void Frm_AddNew_Project::show_source_project()
 {
     const Result<SourceProject> found =
-        tervox::show_source_project(con_.cn(), cmb_ext_prjname->currentText());
-    if (!found) {
-        context_.prompter->plain(kAppTitle, found.error());
-        return;
-    }
+        tervox::show_source_project(db(), cmb_ext_prjname->currentText());
+    if (reportFailure(found.error())) return;
     const SourceProject& source = *found;
     if (!source.found) {
         Txt_ext_prjid->clear();
@@ -347,8 +309,13 @@ void Frm_AddNew_Project::changeEvent(QEvent* event)
 
 void Frm_AddNew_Project::closeEvent(QCloseEvent* event)
 {
-    con_.conclose();
+    connection().conclose();
     QWidget::closeEvent(event);
+}
+
+void Frm_AddNew_Project::databaseReplaced()
+{
+    if (SSTab_New->currentIndex() == 1) fillSources(false);
 }
 
 } // namespace tervox

@@ -2,11 +2,8 @@
 // The new-project window: registers a project on its first tab, or a copy of
 // an existing project's use cases and factor ratings on its second.
 
-#include "common/app_context.h"
 #include "project_register.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -16,7 +13,7 @@ class QTabWidget;
 
 namespace tervox {
 
-class Frm_AddNew_Project : public QWidget {
+class Frm_AddNew_Project : public TaskWindow {
     Q_OBJECT
 public:
     explicit Frm_AddNew_Project(const AppContext& context, QWidget* parent = nullptr);
@@ -36,11 +33,11 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    void databaseReplaced() override;
+
 private:
     void buildNewTab(QWidget* tab);
     void buildCopyTab(QWidget* tab);
-    // Enter in any box of a tab clicks the button made default last.
-    void makeDefault(QPushButton* button);
     // The source list filled again, its first project shown; the focus goes
     // to the new name box only when the user chose the tab.
     void fillSources(bool focusNewName);
@@ -50,8 +47,6 @@ private:
     void finish(const SaveOutcome& outcome, QWidget* name, QWidget* id, QWidget* type,
                 QWidget* endDate);
 
-    AppContext context_;
-    ConClass con_;
     QString ext_prjid;
     QWidget* watchedFrame_ = nullptr;
 

@@ -137,7 +137,7 @@ Result<std::optional<ReportJob>> evidenceReportJob(const QSqlDatabase& db,
                                            QStringLiteral("EvidenceProjects"), std::move(rows)));
     }
     return std::optional<ReportJob>(
-        ReportJob{evidenceReport(), RecordSet{QStringLiteral("EvidenceProject"), {project}}});
+        ReportJob{evidenceLayout(), RecordSet{QStringLiteral("EvidenceProject"), {project}}});
 }
 
 } // namespace tervox::report

@@ -38,18 +38,10 @@ QLabel* captionLabel(const QString& name, const QString& text, QWidget* parent)
     return label;
 }
 
-QComboBox* dropDown(const QString& name, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    return list;
-}
-
+// The window's buttons are in bold Verdana of their own sizes.
 QPushButton* button(const QString& name, const QString& text, double points, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton* b = makeButton(name, text, parent);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(points);
     font.setBold(true);
@@ -59,21 +51,20 @@ QPushButton* button(const QString& name, const QString& text, double points, QWi
 
 } // namespace
 
-Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Report Generation"));
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     Label3 = captionLabel(QStringLiteral("Label3"), QStringLiteral("Technique"), frame);
-    cmb_projTech = dropDown(QStringLiteral("cmb_projTech"), frame);
+    cmb_projTech = makeDropDown(QStringLiteral("cmb_projTech"), frame);
     Label4 = captionLabel(QStringLiteral("Label4"), QStringLiteral("Project Name Details"), frame);
-    cmb_projName = dropDown(QStringLiteral("cmb_projName"), frame);
+    cmb_projName = makeDropDown(QStringLiteral("cmb_projName"), frame);
     Label5 = captionLabel(QStringLiteral("Label5"), QStringLiteral("Report Type"), frame);
-    cmb_ProjIndividualName = dropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
+    cmb_ProjIndividualName = makeDropDown(QStringLiteral("cmb_ProjIndividualName"), frame);
     cmdOk = button(QStringLiteral("cmdOk"), QStringLiteral("&Generate"), 9.75, frame);
-    cmdOk->setDefault(true);
-    pressDefaultOnEnter(this); // Enter generates from every field
+    enterPressesDefault(cmdOk); // Enter generates from every field
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Close"), 8.25, frame);
 
     auto* fields = new QVBoxLayout(frame);
@@ -102,24 +93,17 @@ Frm_Report::Frm_Report(const AppContext& context, QWidget* parent)
     flat_buttons(this);
 
     connect(cmdOk, &QPushButton::clicked, this, &Frm_Report::report_generate);
-    // After a restore: the projects and the organisation may have changed.
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this, [this] {
-            technique_chosen();
-            const Result<Organisation> org = loadOrganisation(con_.cn());
-            if (!failed(org.error())) org_name = org->name;
-        });
-    connect(Command1, &QPushButton::clicked, this, [this] { closeHostWindow(this); });
+    connect(Command1, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     // Open: the connection, the techniques, the organisation's name.
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    openConnection();
     cmb_projTech->addItems({kAllProjects, kUseCasePoints});
     cmb_projTech->setCurrentIndex(0);
     connect(cmb_projTech, &QComboBox::currentIndexChanged, this, &Frm_Report::technique_chosen);
     technique_chosen();
-    if (con_.isOpen()) {
-        const Result<Organisation> org = loadOrganisation(con_.cn());
-        if (!failed(org.error())) org_name = org->name;
+    if (connection().isOpen()) {
+        const Result<Organisation> org = loadOrganisation(db());
+        if (!reportFailure(org.error())) org_name = org->name;
     }
 }
 
@@ -145,9 +129,8 @@ void Frm_Report::technique_chosen()
 void Frm_Report::projectlist_fill()
 {
     cmb_projName->clear();
-    const Result<QStringList> names =
-        projects::namesOfTechnique(con_.cn(), cmb_projTech->currentText());
-    if (failed(names.error())) return;
+    const Result<QStringList> names = projects::namesOfTechnique(db(), cmb_projTech->currentText());
+    if (reportFailure(names.error())) return;
     cmb_projName->addItems(*names);
     if (!names->isEmpty()) cmb_projName->setCurrentIndex(0);
 }
@@ -166,12 +149,12 @@ void Frm_Report::report_generate()
             cmb_projName->setFocus();
             return;
         }
-        if (!con_.isOpen() && !con_.conopen(context_.prompter)) return;
+        if (!connection().isOpen() && !openConnection()) return;
     }
 
     const Result<std::optional<projects::Project>> chosen =
-        projects::byName(con_.cn(), cmb_projName->currentText());
-    if (failed(chosen.error())) return;
+        projects::byName(db(), cmb_projName->currentText());
+    if (reportFailure(chosen.error())) return;
     if (*chosen) {
         chosenId_ = (*chosen)->id;
         chosenName_ = (*chosen)->name;
@@ -179,29 +162,30 @@ void Frm_Report::report_generate()
 
     Result<report::ReportJob> job = Failure{};
     if (technique == 0) {
-        if (failed(estimationdata(con_.cn()).error())) return;
+        if (reportFailure(estimationdata(db()).error())) return;
         // The report reads through a fresh connection.
-        if (!con_.conopen(context_.prompter)) return;
-        job = report::allProjectsReport(con_.cn(), org_name);
+        if (!openConnection()) return;
+        job = report::allProjectsReport(db(), org_name);
     } else if (cmb_ProjIndividualName->currentText() == kDetailedReport) {
-        job = report::projectDetailReport(con_.cn(), cmb_projTech->currentText(), chosenId_);
+        job = report::projectDetailReport(db(), cmb_projTech->currentText(), chosenId_);
     } else {
-        job = report::projectSummaryReport(con_.cn(), cmb_projTech->currentText(), chosenId_);
+        job = report::projectSummaryReport(db(), cmb_projTech->currentText(), chosenId_);
     }
-    if (failed(job.error())) return;
-    showReportPreview(context_, std::move(*job), this);
+    if (reportFailure(job.error())) return;
+    showReportPreview(context(), std::move(*job), this);
 }
 
 void Frm_Report::information(const QString& text)
 {
-    context_.prompter->information(kInformation, text);
+    prompter()->information(kInformation, text);
 }
 
-bool Frm_Report::failed(const QString& error)
+// After a restore: the projects and the organisation may have changed.
+void Frm_Report::databaseReplaced()
 {
-    if (error.isEmpty()) return false;
-    context_.prompter->plain(kAppTitle, error);
-    return true;
+    technique_chosen();
+    const Result<Organisation> org = loadOrganisation(db());
+    if (!reportFailure(org.error())) org_name = org->name;
 }
 
 } // namespace tervox

@@ -2,10 +2,7 @@
 // "Report Generation": the summary of all project estimates, or the summary
 // or detailed report of one use case points project, shown in a preview.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QComboBox;
 class QLabel;
@@ -13,7 +10,7 @@ class QPushButton;
 
 namespace tervox {
 
-class Frm_Report : public QWidget {
+class Frm_Report : public TaskWindow {
     Q_OBJECT
 public:
     explicit Frm_Report(const AppContext& context, QWidget* parent = nullptr);
@@ -34,12 +31,12 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* Command1 = nullptr;
 
+protected:
+    void databaseReplaced() override;
+
 private:
     void information(const QString& text);
-    bool failed(const QString& error);
 
-    AppContext context_;
-    ConClass con_;
     QString org_name;
     // The project of the last successful lookup, kept between generations.
     QString chosenId_;

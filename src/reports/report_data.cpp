@@ -68,16 +68,16 @@ QString groupKey(const Record& record, const QStringList& keys)
 
 // The project level with its organisation, each record carrying the
 // project's Report_UseCase rows as `figuresMember`.
-Result<RecordSet> projectLevel(const QSqlDatabase& db, const QString& sql,
-                               const QString& technique, const QString& projectId,
-                               const QString& member, const QString& figuresMember)
+Result<RecordSet> projectLevel(const QSqlDatabase& db, const QString& sql, const QString& technique,
+                               const QString& projectId, const QString& member,
+                               const QString& figuresMember)
 {
     Result<RecordSet> out = readRecords(db, sql, {technique, projectId}, member);
     if (!out) return out;
     for (Record& project : out->records) {
         Result<RecordSet> figures =
-            readRecords(db, kUseCaseFigures,
-                        {project.value(QStringLiteral("fmc_qv_project_id"))}, figuresMember);
+            readRecords(db, kUseCaseFigures, {project.value(QStringLiteral("fmc_qv_project_id"))},
+                        figuresMember);
         if (!figures) return figures;
         project.children.push_back(std::move(*figures));
     }
@@ -133,9 +133,9 @@ Result<RecordSet> projectSummaryRecords(const QSqlDatabase& db, const QString& t
 Result<RecordSet> projectDetailRecords(const QSqlDatabase& db, const QString& technique,
                                        const QString& projectId)
 {
-    Result<RecordSet> projects = projectLevel(db, kProjectWithOrganisation, technique, projectId,
-                                              QStringLiteral("Command9"),
-                                              QStringLiteral("Command13"));
+    Result<RecordSet> projects =
+        projectLevel(db, kProjectWithOrganisation, technique, projectId, QStringLiteral("Command9"),
+                     QStringLiteral("Command13"));
     if (!projects) return projects;
     for (Record& project : projects->records) {
         for (Record& figures : project.children.front().records) {
@@ -158,8 +158,8 @@ Result<ReportJob> allProjectsReport(const QSqlDatabase& db, const QString& organ
 {
     Result<RecordSet> data = estimationSummaryRecords(db);
     if (!data) return data.failure();
-    ReportJob job{dataReport9(), std::move(*data)};
-    job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label5"), organisation);
+    ReportJob job{allProjectsSummaryLayout(), std::move(*data)};
+    fillSlot(job.layout, kSummaryOrganisation, organisation);
     return job;
 }
 
@@ -175,14 +175,14 @@ Result<ReportJob> projectReport(Layout layout, const QString& technique, Result<
 Result<ReportJob> projectSummaryReport(const QSqlDatabase& db, const QString& technique,
                                        const QString& projectId)
 {
-    return projectReport(dataReport3(), technique,
+    return projectReport(projectSummaryLayout(), technique,
                          projectSummaryRecords(db, technique.trimmed(), projectId.trimmed()));
 }
 
 Result<ReportJob> projectDetailReport(const QSqlDatabase& db, const QString& technique,
                                       const QString& projectId)
 {
-    return projectReport(dataReport6(), technique,
+    return projectReport(projectDetailLayout(), technique,
                          projectDetailRecords(db, technique.trimmed(), projectId.trimmed()));
 }
 
@@ -191,11 +191,10 @@ Result<ReportJob> costEstimationReport(const QSqlDatabase& db, const QString& pr
 {
     Result<RecordSet> data = costingRecords(db, projectId.trimmed());
     if (!data) return data.failure();
-    ReportJob job{dataReport15(), std::move(*data)};
+    ReportJob job{costReportLayout(), std::move(*data)};
     job.layout.caption = QStringLiteral("REPORT ON PROJECT COSTING");
-    job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label8"), organisation);
-    job.layout.setLabelCaption(QStringLiteral("Section4"), QStringLiteral("Label12"),
-                               projectName.trimmed());
+    fillSlot(job.layout, kCostOrganisation, organisation);
+    fillSlot(job.layout, kCostProjectName, projectName.trimmed());
     return job;
 }
 

@@ -24,7 +24,7 @@ struct Make {
     }
     Make& font(const QString& family, double points, bool bold = true)
     {
-        c.font = FontSpec{family, points, bold};
+        c.font = FontStyle{family, points, bold};
         return *this;
     }
     Make& colour(const QColor& colour)
@@ -206,9 +206,19 @@ QList<Control> figureTable(const FigureTable& t)
     return out;
 }
 
+QString slotLabel(const LabelSlot& slot)
+{
+    return QString::fromLatin1(slot.label);
+}
+
 } // namespace
 
-Layout dataReport9()
+bool fillSlot(Layout& layout, const LabelSlot& slot, const QString& text)
+{
+    return layout.setLabelCaption(QString::fromLatin1(slot.section), slotLabel(slot), text);
+}
+
+Layout allProjectsSummaryLayout()
 {
     Layout l;
     l.name = QStringLiteral("DataReport9");
@@ -221,7 +231,7 @@ Layout dataReport9()
     };
     l.sections = {
         section(QStringLiteral("Section4"), Section::ReportHeader, 1545,
-                {label(QStringLiteral("Label5"), 1728, 144, 5040, 576, QString())
+                {label(slotLabel(kSummaryOrganisation), 1728, 144, 5040, 576, QString())
                      .centre()
                      .font(kArial, 20.25)
                      .colour(kBlue)
@@ -255,7 +265,7 @@ Layout dataReport9()
     return l;
 }
 
-Layout dataReport3()
+Layout projectSummaryLayout()
 {
     Layout l;
     l.name = QStringLiteral("DataReport3");
@@ -314,7 +324,7 @@ Layout dataReport3()
     return l;
 }
 
-Layout dataReport6()
+Layout projectDetailLayout()
 {
     Layout l;
     l.name = QStringLiteral("DataReport6");
@@ -403,7 +413,7 @@ Layout dataReport6()
     return l;
 }
 
-Layout dataReport15()
+Layout costReportLayout()
 {
     Layout l;
     l.name = QStringLiteral("DataReport15");
@@ -436,11 +446,11 @@ Layout dataReport15()
     l.sections = {
         section(
             QStringLiteral("Section4"), Section::ReportHeader, 1005,
-            {label(QStringLiteral("Label8"), 720, 144, 3600, 288, QString()).font(kArial, 12),
+            {label(slotLabel(kCostOrganisation), 720, 144, 3600, 288, QString()).font(kArial, 12),
              label(QStringLiteral("Label9"), 720, 432, 4752, 288,
                    QStringLiteral("Cost Estimation Report"))
                  .font(kArial, 11.25),
-             label(QStringLiteral("Label12"), 720, 720, 4032, 285, QString()).font(kArial, 9.75),
+             label(slotLabel(kCostProjectName), 720, 720, 4032, 285, QString()).font(kArial, 9.75),
              label(QStringLiteral("Label13"), 5760, 720, 1005, 240, QStringLiteral("Page %p Of"))
                  .right()
                  .bold(),
@@ -459,7 +469,7 @@ Layout dataReport15()
     return l;
 }
 
-Layout evidenceReport()
+Layout evidenceLayout()
 {
     Layout l;
     l.name = QStringLiteral("EvidenceReport");

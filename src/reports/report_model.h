@@ -17,7 +17,7 @@ inline constexpr int kTwipsPerInch = 1440;
 
 enum class Align { Left, Centre, Right };
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double points = 8.25;
     bool bold = false;
@@ -39,7 +39,7 @@ struct Control {
     QString member; // data member of a field; empty means the section's own
     QString format; // "", "0.00" or "0"
     Align align = Align::Left;
-    FontSpec font;
+    FontStyle font;
     QColor colour = kBlack;
     bool canGrow = false;
 };

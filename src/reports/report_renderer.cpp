@@ -391,12 +391,12 @@ QString resolvedFamily(const QString& family)
     return chosen;
 }
 
-QFont fontOf(const FontSpec& spec)
+QFont fontOf(const FontStyle& style)
 {
-    QFont font(resolvedFamily(spec.family));
+    QFont font(resolvedFamily(style.family));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
+    font.setPointSizeF(style.points);
+    font.setBold(style.bold);
     return font;
 }
 

@@ -30,7 +30,7 @@ struct PlacedItem {
     QRectF rect;               // text box, or the line from top left to bottom right
     QString text;              // field value, or label caption with its placeholders
     bool placeholders = false; // "%d", "%p", "%P" are replaced when painted
-    FontSpec font;
+    FontStyle font;
     QColor colour;
     Align align = Align::Left;
     bool wrap = false; // breaks into lines within its box; else one line
@@ -84,7 +84,7 @@ int writePdf(const ReportJob& job, const QString& path, const QString& databaseP
 // The installed family that stands for a layout's font family: "Arial" and
 // "Verdana" resolve to their metric-compatible stand-ins when missing.
 QString resolvedFamily(const QString& family);
-QFont fontOf(const FontSpec& spec);
+QFont fontOf(const FontStyle& style);
 
 // The printed text of a field value: nothing for Null; with "0.00" or "0" a
 // number with that many decimals; otherwise the value in its general form.

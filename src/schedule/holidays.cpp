@@ -16,8 +16,7 @@
 
 namespace tervox {
 
-holidays::holidays(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+holidays::holidays(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Maintain Holidays"));
     QGroupBox* frame =
@@ -27,7 +26,7 @@ holidays::holidays(const AppContext& context, QWidget* parent)
 
     dt_hols =
         makeDatePicker(QStringLiteral("dt_hols"),
-                       context_.clock ? context_.clock->today() : QDate::currentDate(), frame);
+                       context().clock ? context().clock->today() : QDate::currentDate(), frame);
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"),
                                 QStringLiteral("Add a Holiday"), frame);
     matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"),
@@ -57,34 +56,25 @@ holidays::holidays(const AppContext& context, QWidget* parent)
     layout->addWidget(frame);
 
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
-    pressDefaultOnEnter(this, savematl);
+    enterPressesDefault(savematl);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
     connect(cmd_import_hols, &QPushButton::clicked, this, [this] {
-        if (interchange::importHolidayCalendar({this, context_, kAppTitle}, con_.cn()))
-            list_holidays();
+        if (interchange::importHolidayCalendar({this, context(), kAppTitle}, db())) list_holidays();
     });
     connect(cmd_export_hols, &QPushButton::clicked, this, [this] {
-        interchange::exportHolidayCalendar({this, context_, kAppTitle}, con_.cn());
+        interchange::exportHolidayCalendar({this, context(), kAppTitle}, db());
     });
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &holidays::list_holidays);
     flat_buttons(this);
 
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    openConnection();
     list_holidays();
-}
-
-void holidays::showError(const QString& error)
-{
-    context_.prompter->plain(kAppTitle, error);
 }
 
 void holidays::list_holidays()
 {
     matlist1->clear();
-    const Result<QList<StoredHoliday>> rows = listHolidays(con_.cn());
-    if (!rows) return showError(rows.error());
+    const Result<QList<StoredHoliday>> rows = listHolidays(db());
+    if (reportFailure(rows.error())) return;
     int number = 0;
     for (const StoredHoliday& h : *rows) {
         const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
@@ -96,10 +86,10 @@ void holidays::list_holidays()
 
 void holidays::add_holiday()
 {
-    const Result<bool> added = addHoliday(con_.cn(), dt_hols->date());
-    if (!added) return showError(added.error());
+    const Result<bool> added = addHoliday(db(), dt_hols->date());
+    if (reportFailure(added.error())) return;
     if (!*added) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Already a holiday"));
+        prompter()->information(kAppTitle, QStringLiteral("Already a holiday"));
         return;
     }
     list_holidays();
@@ -112,16 +102,19 @@ void holidays::delete_holiday()
     if (selected.isEmpty()) return;
     const QString shown = selected.first()->text(1);
     if (shown.isEmpty()) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Not a valid selection !!"));
+        prompter()->information(kAppTitle, QStringLiteral("Not a valid selection !!"));
         return;
     }
-    if (!context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + shown))
-        return;
+    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + shown)) return;
     const Result<int> deleted =
-        deleteHolidaysOn(con_.cn(), selected.first()->data(1, Qt::UserRole).toDate());
-    if (!deleted) return showError(deleted.error());
-    if (*deleted == 0)
-        context_.prompter->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
+        deleteHolidaysOn(db(), selected.first()->data(1, Qt::UserRole).toDate());
+    if (reportFailure(deleted.error())) return;
+    if (*deleted == 0) prompter()->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
+    list_holidays();
+}
+
+void holidays::databaseReplaced()
+{
     list_holidays();
 }
 

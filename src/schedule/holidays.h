@@ -2,10 +2,7 @@
 // "Maintain Holidays": the dates the schedule treats as non-working days
 // besides Saturdays and Sundays. Global, not tied to a project.
 
-#include "common/app_context.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QDateEdit;
 class QPushButton;
@@ -13,7 +10,7 @@ class QTreeWidget;
 
 namespace tervox {
 
-class holidays : public QWidget {
+class holidays : public TaskWindow {
     Q_OBJECT
 public:
     explicit holidays(const AppContext& context, QWidget* parent = nullptr);
@@ -22,11 +19,10 @@ public:
     void add_holiday();
     void delete_holiday();
 
-private:
-    void showError(const QString& error);
+protected:
+    void databaseReplaced() override;
 
-    AppContext context_;
-    ConClass con_;
+private:
     QDateEdit* dt_hols;
     QPushButton* savematl;
     QPushButton* matlcancel;

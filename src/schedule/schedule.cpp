@@ -11,6 +11,7 @@
 #include "schedule_store.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
+#include "ui/folder_chooser.h"
 #include "ui/key_filter.h"
 #include "ui/widgets.h"
 
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -42,37 +41,9 @@ const QString kRescheduleWarning =
     QStringLiteral("Warning! - This will remove the existing schedule and makes schedule afresh "
                    "- Do you wish to continue?");
 
-QLineEdit* makeEdit(const QString& name, QWidget* parent, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
-                        bool bold = false)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    if (bold) {
-        QFont f = button->font();
-        f.setBold(true);
-        button->setFont(f);
-    }
-    return button;
-}
-
-void fitColumnsToContents(QTreeWidget* list)
-{
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list->header()->setStretchLastSection(true);
-}
-
 } // namespace
 
-Schedule::Schedule(const AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), con_(context.database)
+Schedule::Schedule(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Schedule a Project"));
     QGroupBox* frame =
@@ -97,10 +68,6 @@ Schedule::Schedule(const AppContext& context, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && isAncestorOf(now) && !(old && isAncestorOf(old))) refreshEstimate();
     });
-    // After a restore the projects may have changed: show the list afresh.
-    if (context_.databaseEvents)
-        connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
-                &Schedule::open_schedule_window);
     open_schedule_window();
 }
 
@@ -111,7 +78,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     cmb_proj_name->setObjectName(QStringLiteral("cmb_proj_name"));
     cmb_proj_name->setEditable(false);
     cmb_proj_name->setMinimumContentsLength(24);
-    txt_pd = makeEdit(QStringLiteral("txt_pd"), select);
+    txt_pd = makeBox(QStringLiteral("txt_pd"), select);
     txt_pd->setEnabled(false);
     auto* selectGrid = new QGridLayout(select);
     selectGrid->addWidget(makeLabel(QStringLiteral("Project Name"), select), 0, 0);
@@ -127,11 +94,9 @@ void Schedule::buildHighLevelTab(QWidget* tab)
 
     QGroupBox* resources =
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
-    txt_analysts = makeEdit(QStringLiteral("txt_analysts"), resources, 2);
-    txt_pgmrs = makeEdit(QStringLiteral("txt_pgmrs"), resources, 2);
-    dt_prj_stdt =
-        makeDatePicker(QStringLiteral("dt_prj_stdt"),
-                       context_.clock ? context_.clock->today() : QDate::currentDate(), resources);
+    txt_analysts = makeBox(QStringLiteral("txt_analysts"), resources, BoxUse::Typed, 2);
+    txt_pgmrs = makeBox(QStringLiteral("txt_pgmrs"), resources, BoxUse::Typed, 2);
+    dt_prj_stdt = makeDatePicker(QStringLiteral("dt_prj_stdt"), today(), resources);
     auto* resourceGrid = new QGridLayout(resources);
     resourceGrid->addWidget(makeLabel(QStringLiteral("Analysts"), resources), 0, 0);
     resourceGrid->addWidget(txt_analysts, 0, 1);
@@ -141,10 +106,10 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     resourceGrid->addWidget(dt_prj_stdt, 1, 1, 1, 3);
 
     QGroupBox* plan = makeFrame(QStringLiteral("Frame4"), QStringLiteral("Schedule"), tab);
-    txt_phase = makeEdit(QStringLiteral("txt_phase"), plan);
-    txt_ph_pd = makeEdit(QStringLiteral("txt_ph_pd"), plan, 5);
+    txt_phase = makeBox(QStringLiteral("txt_phase"), plan);
+    txt_ph_pd = makeBox(QStringLiteral("txt_ph_pd"), plan, BoxUse::Typed, 5);
     cmd_sch_edt = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_sch_edt"), QString(), plan);
-    txt_tot_sch_pd = makeEdit(QStringLiteral("txt_tot_sch_pd"), plan);
+    txt_tot_sch_pd = makeBox(QStringLiteral("txt_tot_sch_pd"), plan);
     cmd_resch = makeButton(QStringLiteral("cmd_resch"), QStringLiteral("Re-Schedule"), plan);
     lbl_split_note = makeLabel(QString(), plan, true, true);
     lbl_split_note->setObjectName(QStringLiteral("lbl_split_note"));
@@ -203,98 +168,19 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     connect(cmd_resch, &QPushButton::clicked, this, &Schedule::reschedule);
     connect(cmd_save_sch, &QPushButton::clicked, this, &Schedule::save_schedule);
     // Enter saves the schedule; in the phase fields it applies the phase's effort.
-    pressDefaultOnEnter(this, cmd_save_sch);
+    enterPressesDefault(cmd_save_sch);
     defaultWhileFocused(this, cmd_sch_edt, {txt_phase, txt_ph_pd});
     connect(lvw_sched, &QTreeWidget::itemDoubleClicked, this, &Schedule::pick_phase);
-}
-
-void Schedule::buildDetailTab(QWidget* tab)
-{
-    txt_prjname = makeEdit(QStringLiteral("txt_prjname"), tab);
-    txt_prjname->setEnabled(false);
-    cmd_exp_sch =
-        makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("Export Schedule"), tab, true);
-    Drive1 = new QComboBox(tab);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folders_->setReadOnly(true);
-    Dir1 = new QTreeView(tab);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(folders_);
-    for (int column = 1; column < folders_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->setHeaderHidden(true);
-    Dir1->setMinimumHeight(160);
-    cmd_exp_go =
-        makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab, true);
-    lvw_det_sch = makeReportList(QStringLiteral("lvw_det_sch"),
-                                 {QStringLiteral("Sl. NO"), QStringLiteral("Activity"),
-                                  QStringLiteral("Duration"), QStringLiteral("Start Date"),
-                                  QStringLiteral("End Date"), QStringLiteral("Predecessor"),
-                                  QStringLiteral("Resources")},
-                                 tab);
-    fitColumnsToContents(lvw_det_sch);
-
-    auto* head = new QHBoxLayout;
-    head->addWidget(makeLabel(QStringLiteral("Name of Project"), tab, true));
-    head->addWidget(txt_prjname, 1);
-    head->addWidget(cmd_exp_sch);
-    // The plan for a project scheduler.
-    auto* cmd_exp_plan =
-        makeButton(QStringLiteral("cmd_exp_plan"), QStringLiteral("Export Plan..."), tab, true);
-    head->addWidget(cmd_exp_plan);
-    connect(cmd_exp_plan, &QPushButton::clicked, this, &Schedule::export_plan);
-    auto* exportBox = new QVBoxLayout;
-    exportBox->addWidget(Drive1);
-    exportBox->addWidget(Dir1);
-    exportBox->addWidget(cmd_exp_go);
-    auto* body = new QHBoxLayout;
-    body->addWidget(lvw_det_sch, 3);
-    body->addLayout(exportBox, 1);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(head);
-    layout->addLayout(body, 1);
-
-    fillDrives();
-    Drive1->hide();
-    Dir1->hide();
-    cmd_exp_go->hide();
-
-    connect(cmd_exp_sch, &QPushButton::clicked, this, &Schedule::show_export_controls);
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Schedule::drive_changed);
-    connect(cmd_exp_go, &QPushButton::clicked, this, &Schedule::export_schedule);
-}
-
-void Schedule::fillDrives()
-{
-    changingDrive_ = true;
-    const QString home = QStorageInfo(QDir::homePath()).rootPath();
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid()) continue;
-        Drive1->addItem(QDir::toNativeSeparators(volume.rootPath()), volume.rootPath());
-        if (volume.rootPath() == home) Drive1->setCurrentIndex(Drive1->count() - 1);
-    }
-    changingDrive_ = false;
-    showFolders(Drive1->currentData().toString());
-    const QModelIndex start = folders_->index(QDir::homePath());
-    Dir1->setCurrentIndex(start);
-    Dir1->scrollTo(start);
-}
-
-void Schedule::showError(const QString& error)
-{
-    context_.prompter->plain(kAppTitle, error);
 }
 
 // ---- High Level Schedule ----
 
 void Schedule::open_schedule_window()
 {
-    (void)con_.conopen(context_.prompter); // a failure is shown by conopen
+    openConnection();
     cmb_proj_name->clear();
-    const Result<QStringList> names = projects::names(con_.cn(), projects::Names::Distinct);
-    if (!names) return showError(names.error());
+    const Result<QStringList> names = projects::names(db(), projects::Names::Distinct);
+    if (!names) return (void)reportFailure(names.error());
     cmb_proj_name->addItems(*names);
     tabs_->setCurrentIndex(0);
     if (cmb_proj_name->count() == 0) return; // no project: an empty window
@@ -308,16 +194,16 @@ void Schedule::select_project()
     const QSignalBlocker block(chk_p80);
     chk_p80->setChecked(false);
     const Result<std::optional<projects::Project>> found =
-        projects::byName(con_.cn(), cmb_proj_name->currentText());
-    if (!found) return showError(found.error());
+        projects::byName(db(), cmb_proj_name->currentText());
+    if (!found) return (void)reportFailure(found.error());
     if (!*found) return;
     const projects::Project& project = **found;
     projectId_ = project.id;
     hasProject_ = true;
     txt_pd->setText(estimatedEffortText(project.estime));
 
-    const Result<std::optional<StoredSchedule>> read = loadSchedule(con_.cn(), projectId_);
-    if (!read) return showError(read.error());
+    const Result<std::optional<StoredSchedule>> read = loadSchedule(db(), projectId_);
+    if (!read) return (void)reportFailure(read.error());
     const std::optional<StoredSchedule>& stored = *read;
     if (!stored) {
         // The resources and start date stay as the last project left them.
@@ -326,8 +212,7 @@ void Schedule::select_project()
         txt_analysts->setText(textOf(stored->analysts));
         txt_pgmrs->setText(textOf(stored->programmers));
         efforts_ = stored->efforts;
-        dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate
-                                                         : context_.clock->today());
+        dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate : today());
     }
     recompute();
 }
@@ -342,20 +227,20 @@ void Schedule::reset_schedule()
 void Schedule::store_efforts()
 {
     if (!hasProject_) return;
-    if (const Result<> stored = storeEfforts(con_.cn(), projectId_, efforts_); !stored)
-        showError(stored.error());
+    if (const Result<> stored = storeEfforts(db(), projectId_, efforts_); !stored)
+        reportFailure(stored.error());
 }
 
 void Schedule::recompute()
 {
     if (!hasProject_) return;
-    const Result<HolidaySet> loaded = loadHolidays(con_.cn());
-    if (!loaded) return showError(loaded.error());
+    const Result<HolidaySet> loaded = loadHolidays(db());
+    if (!loaded) return (void)reportFailure(loaded.error());
     const HolidaySet& holidays = *loaded;
     // The plan is laid out from the efforts as stored, so what the list, the
     // chart and the next step show is what the project keeps.
-    const Result<std::optional<StoredSchedule>> read = loadSchedule(con_.cn(), projectId_);
-    if (!read) return showError(read.error());
+    const Result<std::optional<StoredSchedule>> read = loadSchedule(db(), projectId_);
+    if (!read) return (void)reportFailure(read.error());
     const std::optional<StoredSchedule>& stored = *read;
     // A plan at P80 is stored nowhere until saved: it keeps its own efforts.
     if (stored && !chk_p80->isChecked()) efforts_ = stored->efforts;
@@ -375,7 +260,7 @@ void Schedule::showPlan(const HolidaySet& holidays)
                              shortDateText(row.start), shortDateText(row.end)});
     }
     txt_tot_sch_pd->setText(textOf(total_scheduled_pd(efforts_)));
-    gantt->setData({plan_, holidays, context_.clock->today(), false});
+    gantt->setData({plan_, holidays, today(), false});
     showSplitNote();
 }
 
@@ -383,7 +268,7 @@ void Schedule::refreshEstimate()
 {
     if (!hasProject_) return;
     const Result<std::optional<projects::Project>> project =
-        projects::byName(con_.cn(), cmb_proj_name->currentText());
+        projects::byName(db(), cmb_proj_name->currentText());
     if (!project || !*project || (*project)->id != projectId_) return;
     if (chk_p80->isChecked()) return; // the P80 plan stays as chosen
     txt_pd->setText(estimatedEffortText((*project)->estime));
@@ -404,22 +289,6 @@ void Schedule::showSplitNote()
     cmd_resch->setFont(f);
 }
 
-void Schedule::export_plan()
-{
-    if (!hasProject_) return;
-    const Result<QList<interchange::PlanHoliday>> holidays = interchange::planHolidays(con_.cn());
-    if (!holidays) return showError(holidays.error());
-    const Result<QList<TemplateRow>> activities = loadActivityTemplate(con_.cn());
-    if (!activities) return showError(activities.error());
-    // The window's own inputs give the plan it shows.
-    QString error;
-    const interchange::ExportPlan plan = interchange::makeExportPlan(
-        cmb_proj_name->currentText(), efforts_, txt_analysts->text(), txt_pgmrs->text(),
-        dt_prj_stdt->date(), *holidays, *activities, &error);
-    if (!error.isEmpty()) return showError(error);
-    interchange::exportPlanFile({this, context_, kAppTitle}, plan);
-}
-
 void Schedule::pick_phase()
 {
     QTreeWidgetItem* item = lvw_sched->currentItem();
@@ -433,8 +302,7 @@ void Schedule::edit_phase_effort()
     const QString phase = txt_phase->text().trimmed();
     if (phase.isEmpty()) return;
     if (txt_ph_pd->text().trimmed().isEmpty()) {
-        context_.prompter->information(kAppTitle,
-                                       QStringLiteral("Effort in Person Days box is empty!!"));
+        prompter()->information(kAppTitle, QStringLiteral("Effort in Person Days box is empty!!"));
         return;
     }
     for (int i = 0; i < kPhaseCount; ++i)
@@ -454,14 +322,14 @@ void Schedule::save_schedule()
     s.analysts = valueOf(txt_analysts->text());
     s.programmers = valueOf(txt_pgmrs->text());
     s.totalText = txt_tot_sch_pd->text();
-    if (const Result<bool> saved = saveSchedule(con_.cn(), projectId_, s); !saved)
-        showError(saved.error());
+    if (const Result<bool> saved = saveSchedule(db(), projectId_, s); !saved)
+        reportFailure(saved.error());
 }
 
 void Schedule::reschedule()
 {
     if (!hasProject_) return;
-    if (!context_.prompter->okCancel(kAppTitle, kRescheduleWarning)) return;
+    if (!prompter()->okCancel(kAppTitle, kRescheduleWarning)) return;
     reset_schedule();
     recompute();
 }
@@ -471,12 +339,12 @@ void Schedule::plan_at_p80()
     if (!hasProject_) return;
     if (!chk_p80->isChecked()) return select_project();
     const Result<std::optional<evidence::ProjectEvidence>> read =
-        evidence::readProjectEvidence(con_.cn(), cmb_proj_name->currentText());
-    if (!read) return showError(read.error());
+        evidence::readProjectEvidence(db(), cmb_proj_name->currentText());
+    if (!read) return (void)reportFailure(read.error());
     if (!*read || !(*read)->range) {
         const QSignalBlocker block(chk_p80);
         chk_p80->setChecked(false);
-        context_.prompter->information(
+        prompter()->information(
             kAppTitle, QStringLiteral("This project has no effort range: it needs adjusted use "
                                       "case points and a productivity."));
         return;
@@ -491,97 +359,10 @@ bool Schedule::accept_resource_key(char16_t code)
     return code == 8 || (code >= u'0' && code <= u'9');
 }
 
-// ---- Detailed Schedule ----
-
-void Schedule::tab_changed()
+// After a restore the projects may have changed: show the list afresh.
+void Schedule::databaseReplaced()
 {
-    if (tabs_->currentIndex() == 1) txt_prjname->setText(cmb_proj_name->currentText());
-    build_detail_rows();
-    show_detail_rows();
-}
-
-void Schedule::build_detail_rows()
-{
-    detailRows_.clear();
-    if (!computed_) return;
-    const Result<QList<TemplateRow>> activities = loadActivityTemplate(con_.cn());
-    if (!activities) return showError(activities.error());
-    const Result<HolidaySet> holidays = loadHolidays(con_.cn());
-    if (!holidays) return showError(holidays.error());
-    DetailInputs inputs{plan_, txt_analysts->text(), txt_pgmrs->text(), *holidays};
-    QString error;
-    detailRows_ = tervox::build_detail_rows(*activities, inputs, &error);
-    if (!error.isEmpty()) context_.prompter->information(kAppTitle, error);
-}
-
-void Schedule::show_detail_rows()
-{
-    lvw_det_sch->clear();
-    for (const DetailRow& row : detailRows_)
-        new QTreeWidgetItem(lvw_det_sch, detailRowTexts(row));
-}
-
-void Schedule::show_export_controls()
-{
-    Drive1->show();
-    Dir1->show();
-    cmd_exp_go->show();
-    cmd_exp_sch->hide();
-}
-
-void Schedule::drive_changed()
-{
-    if (changingDrive_) return;
-    const QString root = Drive1->currentData().toString();
-    const QStorageInfo volume(root);
-    const bool available = volume.isValid() && volume.isReady() && QDir(root).isReadable();
-    if (!available) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Wrong Drive Selected"));
-        changingDrive_ = true;
-        Drive1->setCurrentIndex(0);
-        changingDrive_ = false;
-    }
-    showFolders(Drive1->currentData().toString());
-    cmd_exp_go->setEnabled(available);
-}
-
-void Schedule::showFolders(const QString& root)
-{
-    folders_->setRootPath(root);
-    Dir1->setRootIndex(folders_->index(root));
-    Dir1->setCurrentIndex(folders_->index(root));
-}
-
-QString Schedule::chosenFolder() const
-{
-    const QModelIndex current = Dir1->currentIndex();
-    return current.isValid() ? folders_->filePath(current) : Drive1->currentData().toString();
-}
-
-void Schedule::export_schedule()
-{
-    if (detailRows_.isEmpty()) {
-        context_.prompter->information(kAppTitle,
-                                       QStringLiteral("There is no schedule to export."));
-        return;
-    }
-    const ExportResult result =
-        tervox::export_schedule(chosenFolder(), txt_prjname->text(), detailRows_,
-                                scheduleTemplatePath(context_.dataDir), context_.databasePath);
-    if (result.driveUnavailable) {
-        context_.prompter->information(kAppTitle, QStringLiteral("Invalid Drive Selected"));
-        return;
-    }
-    if (!result.error.isEmpty()) {
-        context_.prompter->information(kAppTitle, result.error);
-        return;
-    }
-    context_.prompter->information(kAppTitle,
-                                   QStringLiteral("Excel file is created at - ") + result.path);
-    Drive1->hide();
-    Dir1->hide();
-    cmd_exp_go->hide();
-    cmd_exp_sch->show();
+    open_schedule_window();
 }
 
 } // namespace tervox

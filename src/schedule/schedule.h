@@ -4,17 +4,13 @@
 // the estimator adjusts; the second tab breaks the plan down into the
 // detailed schedule and exports it.
 
-#include "common/app_context.h"
 #include "detail_rows.h"
 #include "phases.h"
-#include "store/con_class.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,9 +20,11 @@ class QTreeWidget;
 
 namespace tervox {
 
+class FolderChooser;
+
 class GanttChart;
 
-class Schedule : public QWidget {
+class Schedule : public TaskWindow {
     Q_OBJECT
 public:
     explicit Schedule(const AppContext& context, QWidget* parent = nullptr);
@@ -51,10 +49,12 @@ public:
     void build_detail_rows();
     void show_detail_rows();
     void show_export_controls();
-    void drive_changed();
     void export_schedule();
     // The plan as Microsoft Project XML or a TaskJuggler project.
     void export_plan();
+
+protected:
+    void databaseReplaced() override;
 
 private:
     void buildHighLevelTab(QWidget* tab);
@@ -65,20 +65,13 @@ private:
     void refreshEstimate();
     void showSplitNote();
     void buildDetailTab(QWidget* tab);
-    void fillDrives();
-    void showFolders(const QString& root);
-    void showError(const QString& error);
-    QString chosenFolder() const;
 
-    AppContext context_;
-    ConClass con_;
     QString projectId_;
     bool hasProject_ = false;
     PhaseEfforts efforts_{};
     PhasePlan plan_{};
     bool computed_ = false;
     QList<DetailRow> detailRows_;
-    bool changingDrive_ = false;
 
     QTabWidget* tabs_;
     // High Level Schedule
@@ -102,7 +95,7 @@ private:
     QPushButton* cmd_exp_sch;
     QComboBox* Drive1;
     QTreeView* Dir1;
-    QFileSystemModel* folders_;
+    FolderChooser* chooser_;
     QPushButton* cmd_exp_go;
     QTreeWidget* lvw_det_sch;
 };

@@ -59,9 +59,10 @@ private:
     KeyRule rule_;
 };
 
-class FocusHook : public QObject {
+// Runs an action on one kind of event; the event goes on.
+class EventHook : public QObject {
 public:
-    FocusHook(QObject* parent, QEvent::Type type, std::function<void()> action)
+    EventHook(QObject* parent, QEvent::Type type, std::function<void(QEvent*)> action)
         : QObject(parent), type_(type), action_(std::move(action))
     {
     }
@@ -69,13 +70,13 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == type_) action_();
+        if (event->type() == type_) action_(event);
         return false;
     }
 
 private:
     QEvent::Type type_;
-    std::function<void()> action_;
+    std::function<void(QEvent*)> action_;
 };
 
 } // namespace
@@ -121,12 +122,32 @@ void selectAllOnFocus(QWidget* field)
 
 void onFocusIn(QWidget* field, std::function<void()> action)
 {
-    field->installEventFilter(new FocusHook(field, QEvent::FocusIn, std::move(action)));
+    onEvent(field, QEvent::FocusIn, [action = std::move(action)](QEvent*) { action(); });
 }
 
 void onFocusOut(QWidget* field, std::function<void()> action)
 {
-    field->installEventFilter(new FocusHook(field, QEvent::FocusOut, std::move(action)));
+    onEvent(field, QEvent::FocusOut, [action = std::move(action)](QEvent*) { action(); });
+}
+
+void onFocusMovedAway(QWidget* field, std::function<void()> action, QObject* owner)
+{
+    onEvent(
+        field, QEvent::FocusOut,
+        [action = std::move(action)](QEvent* event) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                reason == Qt::MenuBarFocusReason)
+                return;
+            action();
+        },
+        owner);
+}
+
+void onEvent(QObject* target, QEvent::Type type, std::function<void(QEvent*)> action,
+             QObject* owner)
+{
+    target->installEventFilter(new EventHook(owner ? owner : target, type, std::move(action)));
 }
 
 } // namespace tervox

@@ -6,6 +6,7 @@
 // key at a time. A rule sees the text that stays once the selection the key
 // replaces is gone, so typing over a selected number works as it looks.
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -34,5 +35,15 @@ void selectAllOnFocus(QWidget* field);
 void onFocusIn(QWidget* field, std::function<void()> onFocus);
 // Runs `onFocus` whenever the field loses the focus.
 void onFocusOut(QWidget* field, std::function<void()> onFocus);
+// Runs `action` when the field loses the focus to another control: not when
+// its whole window loses it (to another window, a message box, a popup menu,
+// the menu bar). The hook belongs to `owner` (the field when none), so a
+// window can drop its hooks before its fields are destroyed.
+void onFocusMovedAway(QWidget* field, std::function<void()> action, QObject* owner = nullptr);
+
+// Runs `action` for every event of `type` that reaches `target`; the event
+// goes on. The hook belongs to `owner` (the target when none).
+void onEvent(QObject* target, QEvent::Type type, std::function<void(QEvent*)> action,
+             QObject* owner = nullptr);
 
 } // namespace tervox

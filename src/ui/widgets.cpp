@@ -2,10 +2,14 @@
 
 #include "common/input_ranges.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -51,11 +55,10 @@ QPushButton* makeSymbolButton(Symbol symbol, const QString& name, const QString&
     return button;
 }
 
-QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QWidget* parent)
+namespace {
+void setUpReportList(QTreeView* list, const QString& name)
 {
-    auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
-    list->setHeaderLabels(headings);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
@@ -63,16 +66,103 @@ QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QW
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->header()->setStretchLastSection(true);
+}
+} // namespace
+
+QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setHeaderLabels(headings);
+    setUpReportList(list, name);
     return list;
 }
 
-QGroupBox* makeFrame(const QString& name, const QString& caption, QWidget* parent, bool orange)
+QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent)
 {
-    auto* frame = new QGroupBox(caption, parent);
+    auto* list = new QTreeView(parent);
+    list->setModel(model);
+    setUpReportList(list, name);
+    return list;
+}
+
+void fitColumnsToContents(QTreeWidget* list)
+{
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
+                        const QString& toolTip)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    // Enter is the window's business (ui/default_button.h), never the
+    // button's own, even where a window is shown inside a dialog.
+    button->setAutoDefault(false);
+    if (!toolTip.isEmpty()) button->setToolTip(toolTip);
+    return button;
+}
+
+QComboBox* makeDropDown(const QString& name, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    return list;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void setBold(QWidget* widget, bool bold)
+{
+    QFont f = widget->font();
+    f.setBold(bold);
+    widget->setFont(f);
+}
+
+QLineEdit* makeBox(const QString& name, QWidget* parent, BoxUse use, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    switch (use) {
+    case BoxUse::Typed:
+        break;
+    case BoxUse::ReadOnly:
+        // Read-only rather than disabled: read in the normal text colour, and
+        // selected and copied.
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        break;
+    case BoxUse::Display:
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+        break;
+    }
+    return box;
+}
+
+void setUpFrame(QGroupBox* frame, const QString& name, const QString& caption, bool orange)
+{
+    frame->setTitle(caption);
     frame->setObjectName(name);
     frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { font-weight: bold; } "
                                         "QGroupBox#%1::title { %2 }")
                              .arg(name, orange ? QString::fromLatin1(kOrange) : QString()));
+}
+
+QGroupBox* makeFrame(const QString& name, const QString& caption, QWidget* parent, bool orange)
+{
+    auto* frame = new QGroupBox(parent);
+    setUpFrame(frame, name, caption, orange);
     return frame;
 }
 
@@ -83,6 +173,15 @@ QLabel* makeLabel(const QString& caption, QWidget* parent, bool bold, bool orang
     if (bold) style += QStringLiteral("font-weight: bold;");
     if (orange) style += QString::fromLatin1(kOrange);
     if (!style.isEmpty()) label->setStyleSheet(style);
+    return label;
+}
+
+QLabel* addLabelledRow(QGridLayout* grid, int row, int column, const QString& caption,
+                       QWidget* field, int span, LabelLook look)
+{
+    QLabel* label = makeLabel(caption, field->parentWidget(), look.bold, look.orange);
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
     return label;
 }
 

@@ -3,13 +3,20 @@
 
 #include <QDate>
 #include <QString>
+#include <initializer_list>
 
+class QAbstractItemModel;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
-class QLabel;
-class QDateEdit;
-class QGroupBox;
 
 namespace tervox {
 
@@ -27,12 +34,45 @@ QPushButton* makeSymbolButton(Symbol symbol, const QString& name, const QString&
 
 // A report-style list: one row per line, whole-line selection, no editing.
 QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QWidget* parent);
+// The list's columns as wide as their contents, the last one taking the rest.
+void fitColumnsToContents(QTreeWidget* list);
+// The same look over a model, whose header data gives the column headings.
+QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent);
+
+// A command button, with a tool tip when one is given.
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,
+                        const QString& toolTip = QString());
+// A list to choose from, without typing.
+QComboBox* makeDropDown(const QString& name, QWidget* parent);
+// Buttons side by side at the right of a row.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+void setBold(QWidget* widget, bool bold = true);
+
+// What a text box is for.
+enum class BoxUse {
+    Typed,    // the user types into it
+    ReadOnly, // shows a figure the user may click into, select and copy
+    Display,  // shows a figure only: skipped by the focus, on the window's background
+};
+QLineEdit* makeBox(const QString& name, QWidget* parent, BoxUse use = BoxUse::Typed,
+                   int maxLength = 0);
 
 // Frame captions in bold orange, labels of user-filled fields in orange.
 inline const char* kOrange = "color: rgb(255,128,0);";
 QGroupBox* makeFrame(const QString& name, const QString& caption, QWidget* parent,
                      bool orange = false);
+// Gives a frame of a class of its own the look and name makeFrame gives.
+void setUpFrame(QGroupBox* frame, const QString& name, const QString& caption, bool orange = false);
 QLabel* makeLabel(const QString& caption, QWidget* parent, bool bold = false, bool orange = false);
+
+// A field with its label on one row of a grid: the label in `column`, the
+// field over the `span` columns after it. The label is returned.
+struct LabelLook {
+    bool bold = false;
+    bool orange = false;
+};
+QLabel* addLabelledRow(QGridLayout* grid, int row, int column, const QString& caption,
+                       QWidget* field, int span = 1, LabelLook look = {});
 
 // A date picker with its calendar pop-up, holding only the days a date may be
 // (1900-01-01 to 9999-12-31), set to `date`.

@@ -4,6 +4,7 @@
 #include "costing/frm_cost_estimation.h"
 #include "costing/matls.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,10 +37,9 @@ QString focusName()
 // A picture of the window for looking at, when the build asks for one.
 void saveLook(QWidget* w, const char* name)
 {
-    const QString folder = qEnvironmentVariable("TERVOX_TEST_OUTPUT");
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+    if (qEnvironmentVariableIsEmpty("TERVOX_TEST_OUTPUT")) return;
     w->resize(900, 560);
-    w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    saveScreenshot(w, QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 
 // Every list row as "cell|cell|...".
@@ -113,12 +113,7 @@ template <typename W> struct Window {
         if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
         QCoreApplication::processEvents();
     }
-    template <typename T> T* find(const char* name) const
-    {
-        T* child = w->template findChild<T*>(QString::fromLatin1(name));
-        if (!child) qFatal("no control %s", name);
-        return child;
-    }
+    template <typename T> T* find(const char* name) const { return child<T>(w.get(), name); }
     QLineEdit* box(const char* name) const { return find<QLineEdit>(name); }
     void click(const char* name) const
     {

@@ -2,6 +2,7 @@
 // tabs, driven through the widgets.
 
 #include "sheet_fixture.h"
+#include "support/widget_lookup.h"
 
 using namespace tervox;
 using namespace tervox::test;
@@ -341,14 +342,11 @@ private Q_SLOTS:
                    "('P1','BILLING','Cancel invoice','Average',0,1,1), "
                    "('P1','LOGIN','Sign in','Complex',2,0,1)");
         s.open();
-        const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
-        QDir().mkpath(dir);
         QStringList written;
         for (int tab = 0; tab < 4; ++tab) {
             s.showTab(tab);
-            const QString file =
-                QDir(dir).filePath(QStringLiteral("use_case_sheet_tab%1.png").arg(tab));
-            if (s.sheet->grab().save(file)) written << file;
+            const QString file = QStringLiteral("use_case_sheet_tab%1.png").arg(tab);
+            if (saveScreenshot(s.sheet.get(), file)) written << file;
         }
         QCOMPARE(written.size(), 4);
     }

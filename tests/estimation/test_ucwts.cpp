@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "estimation/frm_ucwts.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,10 +35,8 @@ private Q_SLOTS:
         frm_ucwts w(env.context());
         auto* list = w.findChild<QTreeWidget*>("factlist");
         // A picture for reviewers, next to the estimation sheet's.
-        const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
-        QDir().mkpath(dir);
         w.resize(900, 600);
-        w.grab().save(QDir(dir).filePath("factor_weights.png"));
+        tervox::test::saveScreenshot(&w, "factor_weights.png");
         QCOMPARE(QStringList({w.windowTitle(), QString::number(list->topLevelItemCount()),
                               lineOf(list->topLevelItem(0)), lineOf(list->topLevelItem(5)),
                               lineOf(list->topLevelItem(20))}),

@@ -3,11 +3,11 @@
 
 #include "common/numbers.h"
 #include "sheet_fixture.h"
+#include "support/process_run.h"
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <functional>
 
 using namespace tervox;
@@ -682,32 +682,30 @@ private Q_SLOTS:
         QCOMPARE(disagreements.join(u'\n') + u'|' + s.text("Txt_UAW8"), QStringLiteral("|29.88"));
     }
 
-    void theCommandLinePrintsTheSheetsFigures_data()
-    {
-        QTest::addColumn<QString>("project");
-        QTest::addColumn<int>("status");
-        QTest::newRow("the example project") << "Alpha" << 0;
-        QTest::newRow("an unknown project") << "Gamma" << 2;
-    }
     void theCommandLinePrintsTheSheetsFigures()
     {
-        QFETCH(QString, project);
-        QFETCH(int, status);
         SheetFixture s;
         s.env.addProject("P1", "Alpha");
         storeExample(s, "P1");
-        const Estimated estimated = runEstimate(s, project);
+        const Estimated estimated = runEstimate(s, "Alpha");
         const QStringList stored = summaryRow(s, "P1");
         s.open();
         QStringList shown = s.texts(kSummaryBoxes);
         shown.removeAt(12); // productivity
-        if (status == 0)
-            QCOMPARE(QList<QStringList>({figuresOf(estimated.printed), stored}),
-                     QList<QStringList>({shown, kExample}));
-        else
-            QCOMPARE(
-                QVariantList({estimated.status, estimated.errorLines, estimated.printed.isEmpty()}),
-                QVariantList({status, 1, true}));
+        QCOMPARE(QList<QStringList>({figuresOf(estimated.printed), stored}),
+                 QList<QStringList>({shown, kExample}));
+    }
+
+    // An unknown project is bad input: status 2, one line on stderr, nothing printed.
+    void theCommandLineRefusesAnUnknownProject()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        const Estimated estimated = runEstimate(s, "Gamma");
+        QCOMPARE(
+            QVariantList({estimated.status, estimated.errorLines, estimated.printed.isEmpty()}),
+            QVariantList({2, 1, true}));
     }
 
 private:
@@ -719,12 +717,10 @@ private:
     };
     static Estimated runEstimate(SheetFixture& s, const QString& project)
     {
-        QProcess cli;
-        cli.start(TERVOX_CLI,
-                  {"--data-dir", s.env.dataDir(), "--json", "estimate", "--project", project});
-        cli.waitForFinished(-1);
-        return {QJsonDocument::fromJson(cli.readAllStandardOutput()).object(), cli.exitCode(),
-                cli.readAllStandardError().count('\n')};
+        const ProcessRun cli = runProcess(TERVOX_CLI, {"--data-dir", s.env.dataDir(), "--json",
+                                                       "estimate", "--project", project});
+        return {QJsonDocument::fromJson(cli.out.toUtf8()).object(), cli.status,
+                cli.err.count(u'\n')};
     }
     // The 13 figures printed, in the sheet's order, no effort counting as 0.
     static QStringList figuresOf(const QJsonObject& printed)

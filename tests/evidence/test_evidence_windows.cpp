@@ -7,6 +7,7 @@
 #include "evidence/frm_calibrate.h"
 #include "evidence_fixture.h"
 #include "reports/report_preview.h"
+#include "support/widget_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,13 +31,6 @@ QStringList column(QTreeWidget* list, int c)
     return texts;
 }
 
-void savePicture(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name));
-}
-
 } // namespace
 
 class TestEvidenceWindows : public QObject {
@@ -53,7 +47,7 @@ private Q_SLOTS:
         auto* methods = w.findChild<QTreeWidget*>("lvw_methods");
         auto* projects = w.findChild<QTreeWidget*>("lvw_projects");
         auto* scatter = w.findChild<ScatterPlot*>("pic_scatter");
-        savePicture(&w, "calibrate-productivity.png");
+        saveScreenshot(&w, "calibrate-productivity.png");
         // Through the origin is chosen first: its relative errors are 6/31,
         // 7/155, 6/31, 7/155 and 25/62.
         QCOMPARE(QVariantList({column(methods, 1), column(projects, 6), column(projects, 7),
@@ -80,7 +74,7 @@ private Q_SLOTS:
         w.findChild<QComboBox*>("cmb_project")->setCurrentText("Worked");
         w.findChild<QTabWidget*>("tab_evidence")->setCurrentIndex(1);
         w.resize(1000, 800);
-        savePicture(&w, "calibrate-project-view.png");
+        saveScreenshot(&w, "calibrate-project-view.png");
         const auto& tornado = w.findChild<TornadoChart*>("pic_tornado")->data();
         QCOMPARE(QStringList({w.findChild<QLabel*>("lbl_figures")->text(),
                               w.findChild<QLabel*>("lbl_suggestion")->text(),

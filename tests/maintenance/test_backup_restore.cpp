@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/database_events.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,13 +64,6 @@ QStringList projectsOf(TestEnv& env)
     while (q.next())
         names << q.value(0).toString();
     return names;
-}
-
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no child %s", name);
-    return c;
 }
 
 // Writes a file that a restore must refuse; returns its path.

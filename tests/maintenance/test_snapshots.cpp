@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,11 +125,8 @@ private Q_SLOTS:
         QCOMPARE(projectsIn(env.databasePath()), QStringList{"Alpha"});
         QCOMPARE(list->topLevelItemCount(), 2);
         QVERIFY(source->text().isEmpty());
-        if (!qEnvironmentVariableIsEmpty("TERVOX_TEST_OUTPUT")) {
-            QDir().mkpath(qEnvironmentVariable("TERVOX_TEST_OUTPUT"));
-            w.grab().save(
-                QDir(qEnvironmentVariable("TERVOX_TEST_OUTPUT")).filePath("backup-window.png"));
-        }
+        if (!qEnvironmentVariableIsEmpty("TERVOX_TEST_OUTPUT"))
+            saveScreenshot(&w, "backup-window.png");
     }
 
     void aDamagedDatabaseIsNamedAtStartAndNoSnapshotIsTaken()

@@ -3,6 +3,7 @@
 
 #include "project/frm_addnew_project.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -59,12 +60,7 @@ struct Window {
         QCoreApplication::processEvents();
     }
     ~Window() { delete w.data(); }
-    template <typename T> T* find(const char* name) const
-    {
-        T* child = w->findChild<T*>(QString::fromLatin1(name));
-        if (!child) qFatal("no child %s", name);
-        return child;
-    }
+    template <typename T> T* find(const char* name) const { return child<T>(w.data(), name); }
     QPointer<Frm_AddNew_Project> w;
 };
 

@@ -5,12 +5,12 @@
 #include "common/numbers.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
+#include "support/process_run.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
@@ -392,11 +392,10 @@ private Q_SLOTS:
         env.addProject("U1", "Portal");
         useCaseRow(env, "U1", 80.5, 12.125);
         env.addProject("C1", "Batch", "COCOMO-I");
-        QProcess cli;
-        cli.start(QStringLiteral(TERVOX_CLI), {"--data-dir", env.dataDir(), "summary", "--json"});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-        const QJsonArray rows = QJsonDocument::fromJson(cli.readAllStandardOutput()).array();
+        const ProcessRun cli = runProcess(QStringLiteral(TERVOX_CLI),
+                                          {"--data-dir", env.dataDir(), "summary", "--json"});
+        QCOMPARE(cli.status, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(cli.out.toUtf8()).array();
         QCOMPARE(rows, (QJsonArray{QJsonObject{{"prjid", "C1"},
                                                {"prjname", "Batch"},
                                                {"tech", "COCOMO-I"},

@@ -289,7 +289,7 @@ private Q_SLOTS:
         TestEnv env;
         const QString longName =
             "The Amalgamated Federation of Estimators, Planners and Costing Analysts";
-        report::ReportJob job{report::dataReport9(), {}};
+        report::ReportJob job{report::allProjectsSummaryLayout(), {}};
         job.layout.setLabelCaption("Section4", "Label5", longName);
         const Drawing wrapped = draw(job);
         job.layout.setLabelCaption("Section4", "Label5", "Acme");

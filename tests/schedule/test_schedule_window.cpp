@@ -5,6 +5,7 @@
 #include "schedule/gantt_chart.h"
 #include "schedule/schedule.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -111,13 +112,6 @@ void addSchedule(TestEnv& env, const QString& id, int analysts, int programmers,
              {id, analysts, programmers, start});
 }
 
-QString outputPath(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
-
 } // namespace
 
 class TestScheduleWindow : public QObject {
@@ -150,9 +144,9 @@ private Q_SLOTS:
 
         // The chart as the reviewer sees it.
         win.w.resize(1280, 860);
-        QVERIFY(win.w.grab().save(outputPath("schedule-window.png")));
+        QVERIFY(win.w.grab().save(screenshotPath("schedule-window.png")));
         const QImage chart = renderGantt(win.gantt->data(), 1100, win.gantt->font());
-        QVERIFY(chart.save(outputPath("schedule-gantt.png")));
+        QVERIFY(chart.save(screenshotPath("schedule-gantt.png")));
         QCOMPARE(win.gantt->data().plan[CloseOut].end, serialOf(QDate(2026, 2, 2)));
     }
 
@@ -536,7 +530,7 @@ private Q_SLOTS:
         QCOMPARE(Window::column(win.detail, 3), first);
         QCOMPARE(Window::column(win.detail, 4).size(), 54);
         win.w.resize(1280, 860);
-        QVERIFY(win.w.grab().save(outputPath("schedule-detail.png")));
+        QVERIFY(win.w.grab().save(screenshotPath("schedule-detail.png")));
     }
 
     void exportingFromTheDetailedTab()

@@ -1,0 +1,77 @@
+#include "use_case_list_page.h"
+
+#include "common/numbers.h"
+#include "ui/widgets.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tervox {
+
+UseCaseListPage::UseCaseListPage(QWidget* parent) : QWidget(parent)
+{
+    QGroupBox* frame =
+        makeFrame(QStringLiteral("Fr_UseCase"), QStringLiteral("UseCase List"), this);
+    list_ = makeReportList(QStringLiteral("Lvw_UseCase"),
+                           {QStringLiteral("S.No"), QStringLiteral("Module"),
+                            QStringLiteral("Description"), QStringLiteral("Complexity"),
+                            QStringLiteral("Actors(Simple)"), QStringLiteral("Actors(Average)"),
+                            QStringLiteral("Actors(Complex)")},
+                           frame);
+    const int widths[] = {60, 220, 220, 100, 110, 110, 110};
+    for (int c = 0; c < 7; ++c)
+        list_->setColumnWidth(c, widths[c]);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(list_);
+    // The list in and out as CSV, for spreadsheets and requirements tools.
+    QPushButton* importButton =
+        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("Import..."), frame);
+    QPushButton* exportButton =
+        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("Export..."), frame);
+    inner->addLayout(buttonRow({importButton, exportButton}));
+    connect(importButton, &QPushButton::clicked, this, &UseCaseListPage::importRequested);
+    connect(exportButton, &QPushButton::clicked, this, &UseCaseListPage::exportRequested);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+}
+
+void UseCaseListPage::showUseCases(const QList<estimation::StoredUseCase>& rows)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    qint64 n = 0;
+    for (const estimation::StoredUseCase& u : rows) {
+        items << new QTreeWidgetItem(QStringList{QString::number(++n), u.module, u.description,
+                                                 u.complexity, textOf(u.actorsSimple),
+                                                 textOf(u.actorsAverage), textOf(u.actorsComplex)});
+    }
+    list_->addTopLevelItems(items);
+    if (!items.isEmpty()) list_->setCurrentItem(items.first());
+}
+
+void UseCaseListPage::clear()
+{
+    list_->clear();
+}
+
+bool UseCaseListPage::isEmpty() const
+{
+    return list_->topLevelItemCount() == 0;
+}
+
+qint64 UseCaseListPage::selectedRowNo() const
+{
+    QTreeWidgetItem* item = list_->currentItem();
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (!selected.isEmpty()) item = selected.first();
+    return item ? item->text(0).toLongLong() : 0;
+}
+
+QWidget* UseCaseListPage::listArea() const
+{
+    return list_->viewport();
+}
+
+} // namespace tervox

@@ -1,0 +1,73 @@
+#pragma once
+// The base of every task window of the main window: what each one is given
+// and keeps (the context, its own database connection), the one place it
+// hears that the database file was replaced, how it tells the user of a
+// failure or a refused input through the Prompter, and what Enter and Escape
+// press. The windows' own classes keep only their controls and operations.
+
+#include "common/app_context.h"
+#include "store/con_class.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+class QPushButton;
+
+namespace tervox {
+
+class TaskWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TaskWindow(const AppContext& context = {}, QWidget* parent = nullptr,
+                        Qt::WindowFlags flags = {});
+
+protected:
+    const AppContext& context() const { return context_; }
+    Prompter* prompter() const { return context_.prompter; }
+    ConClass& connection() { return con_; }
+    QSqlDatabase db() const { return con_.cn(); }
+    // "Today" from the context's clock, else the system's.
+    QDate today() const;
+
+    // Opens the window's connection afresh; a failure is shown by ConClass.
+    // True when it is open.
+    bool openConnection();
+
+    // Runs each time a restore has replaced the database file: what the window
+    // read before may have changed or gone. Windows that show stored rows
+    // refill them here; the default does nothing.
+    virtual void databaseReplaced() {}
+
+    // A failure of the store: its text in a plain message under the
+    // application's name. Nothing happens for an empty text; true when there
+    // was a failure.
+    bool reportFailure(const QString& error);
+    // `ok`, after reporting `error` when it is false.
+    bool storeOk(bool ok, const QString& error);
+    // True when `error` is empty; otherwise tells it.
+    bool storeOk(const QString& error) { return !reportFailure(error); }
+
+    // The title of the window's notices: the application's name unless the
+    // window has its own ("Information" on the estimation sheet).
+    void setNoticeTitle(const QString& title) { noticeTitle_ = title; }
+    const QString& noticeTitle() const { return noticeTitle_; }
+    // A notice with the information icon, then the focus to `focus` when given.
+    void inform(const QString& text, QWidget* focus = nullptr);
+
+    // Enter presses the shown default button from every field (see
+    // ui/default_button.h); `button`, when given, is the window's default.
+    void enterPressesDefault(QPushButton* button = nullptr);
+    // Marks `button` as the default button, and no other.
+    void makeDefault(QPushButton* button);
+    // Escape in the window clicks `button`.
+    void escapeClicks(QPushButton* button);
+    // Closes the window, with its frame in the main window.
+    void closeWindow();
+
+private:
+    AppContext context_;
+    ConClass con_;
+    QString noticeTitle_ = kAppTitle;
+};
+
+} // namespace tervox
