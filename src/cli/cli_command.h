@@ -5,10 +5,10 @@
 // options and its positional arguments. The parser, `--help` and
 // `COMMAND --help` all come from that declaration.
 
+#include "text_table.h"
 #include <QDate>
 #include <QSqlDatabase>
 #include <optional>
-#include "text_table.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -132,8 +132,7 @@ std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx);
 // failure of `r`; returns the value of `r`.
 void checkDatabase(const QString& error);
 void checkDatabase(const Result<>& r);
-template <typename T>
-T checked(Result<T> r)
+template <typename T> T checked(Result<T> r)
 {
     if (!r) throw DatabaseError(r.error());
     return std::move(r).value();

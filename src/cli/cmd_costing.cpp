@@ -3,13 +3,13 @@
 // as "Project Cost Estimation" does.
 
 #include "cli_command.h"
-#include "store/project_directory.h"
 #include "common/numbers.h"
 #include "costing/cost_items.h"
 #include "costing/costing_entry.h"
 #include "costing/costing_store.h"
 #include "reports/estimation_summary.h"
 #include "store/con_class.h"
+#include "store/project_directory.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -133,7 +133,8 @@ int runSet(Context& ctx)
     if (ctx.isSet(QStringLiteral("keep-items"))) rows = loadedCosting(stored).rows;
     for (const QString& item : ctx.values(QStringLiteral("item")))
         addItem(db, rows, item);
-    if (!checked(saveCosting(db, project, costPerDay, rows))) throw UsageError(QStringLiteral("Wrong project Name"));
+    if (!checked(saveCosting(db, project, costPerDay, rows)))
+        throw UsageError(QStringLiteral("Wrong project Name"));
     printCosting(ctx, db, project);
     return 0;
 }

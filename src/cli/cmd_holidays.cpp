@@ -26,7 +26,8 @@ int runAdd(Context& ctx)
 {
     const QDate date = dateArgument(ctx.positional(0), QStringLiteral("the holiday"));
     const auto con = openDatabase(ctx);
-    if (!checked(addHoliday(con->cn(), date))) throw UsageError(QStringLiteral("Already a holiday"));
+    if (!checked(addHoliday(con->cn(), date)))
+        throw UsageError(QStringLiteral("Already a holiday"));
     printDone(ctx, date, QStringLiteral("added"));
     return 0;
 }

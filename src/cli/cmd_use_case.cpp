@@ -134,9 +134,9 @@ int runChange(Context& ctx)
                 ucp::kClasses.contains(row.complexity) ? row.complexity : QString()};
     takeOptions(ctx, &entry);
     checkEntry(con->cn(), state.projectId, entry, false);
-    printWrite(ctx, checked(estimation::changeUseCase(con->cn(), state.projectId, row,
-                                                      fieldsOf(entry), row.productivity,
-                                                      state.factors)));
+    printWrite(ctx,
+               checked(estimation::changeUseCase(con->cn(), state.projectId, row, fieldsOf(entry),
+                                                 row.productivity, state.factors)));
     return 0;
 }
 

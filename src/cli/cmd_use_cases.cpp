@@ -35,8 +35,7 @@ int runImportUseCases(Context& ctx)
     // The project as the sheet shows it when chosen: its stored factors and
     // the productivity of its summary.
     target.factors = checked(estimation::storedFactors(db, target.projectId));
-    const std::optional<double> product =
-        checked(estimation::summaryProduct(db, target.projectId));
+    const std::optional<double> product = checked(estimation::summaryProduct(db, target.projectId));
     if (product) target.productivity = textOf(*product);
 
     interchange::UseCaseFile rows = interchange::readUseCaseFile(file);
@@ -74,7 +73,8 @@ int runExportUseCases(Context& ctx)
     QSqlDatabase db = con->cn();
     const QString id = projectIdNamed(ctx, db);
     const QList<estimation::StoredUseCase> rows = checked(estimation::useCases(db, id));
-    const QString error = interchange::writeOutputFile(file, ctx.databasePath, interchange::writeUseCases(rows));
+    const QString error =
+        interchange::writeOutputFile(file, ctx.databasePath, interchange::writeUseCases(rows));
     if (!error.isEmpty()) throw UsageError(error);
     if (ctx.json)
         ctx.printJson(

@@ -68,16 +68,16 @@ QString groupKey(const Record& record, const QStringList& keys)
 
 // The project level with its organisation, each record carrying the
 // project's Report_UseCase rows as `figuresMember`.
-Result<RecordSet> projectLevel(const QSqlDatabase& db, const QString& sql,
-                               const QString& technique, const QString& projectId,
-                               const QString& member, const QString& figuresMember)
+Result<RecordSet> projectLevel(const QSqlDatabase& db, const QString& sql, const QString& technique,
+                               const QString& projectId, const QString& member,
+                               const QString& figuresMember)
 {
     Result<RecordSet> out = readRecords(db, sql, {technique, projectId}, member);
     if (!out) return out;
     for (Record& project : out->records) {
         Result<RecordSet> figures =
-            readRecords(db, kUseCaseFigures,
-                        {project.value(QStringLiteral("fmc_qv_project_id"))}, figuresMember);
+            readRecords(db, kUseCaseFigures, {project.value(QStringLiteral("fmc_qv_project_id"))},
+                        figuresMember);
         if (!figures) return figures;
         project.children.push_back(std::move(*figures));
     }
@@ -133,9 +133,9 @@ Result<RecordSet> projectSummaryRecords(const QSqlDatabase& db, const QString& t
 Result<RecordSet> projectDetailRecords(const QSqlDatabase& db, const QString& technique,
                                        const QString& projectId)
 {
-    Result<RecordSet> projects = projectLevel(db, kProjectWithOrganisation, technique, projectId,
-                                              QStringLiteral("Command9"),
-                                              QStringLiteral("Command13"));
+    Result<RecordSet> projects =
+        projectLevel(db, kProjectWithOrganisation, technique, projectId, QStringLiteral("Command9"),
+                     QStringLiteral("Command13"));
     if (!projects) return projects;
     for (Record& project : projects->records) {
         for (Record& figures : project.children.front().records) {
