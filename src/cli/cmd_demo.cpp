@@ -4,8 +4,8 @@
 // through them the windows' checks and writes) store.
 
 #include "cli_command.h"
-#include "store/project_directory.h"
 #include "cli_parser.h"
+#include "store/project_directory.h"
 
 #include "costing/cost_items.h"
 #include "project/project_register.h"

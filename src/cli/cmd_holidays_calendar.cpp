@@ -70,8 +70,7 @@ int runHolidaysExport(Context& ctx)
 {
     const QString file = QFileInfo(ctx.positional(0)).absoluteFilePath();
     const auto con = openDatabase(ctx);
-    const QList<interchange::PlanHoliday> holidays =
-        checked(interchange::planHolidays(con->cn()));
+    const QList<interchange::PlanHoliday> holidays = checked(interchange::planHolidays(con->cn()));
     const QString error = interchange::writeOutputFile(
         file, ctx.databasePath, ics::writeCalendar(holidays, QDateTime::currentDateTimeUtc()));
     if (!error.isEmpty()) throw UsageError(error);

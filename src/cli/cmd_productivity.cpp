@@ -29,8 +29,8 @@ int runProductivity(Context& ctx)
     if (!problem.isEmpty()) throw UsageError(problem);
     const auto con = openDatabase(ctx);
     const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
-    printRecount(ctx, checked(estimation::saveProductivity(con->cn(), state.projectId,
-                                                           productivity, state.factors)));
+    printRecount(ctx, checked(estimation::saveProductivity(con->cn(), state.projectId, productivity,
+                                                           state.factors)));
     return 0;
 }
 

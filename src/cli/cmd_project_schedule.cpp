@@ -54,11 +54,10 @@ int runProjectSchedule(Context& ctx)
     checked(saveSchedule(db, project.id, toSave));
 
     if (ctx.json)
-        ctx.printJson(
-            QJsonObject{{QStringLiteral("project"), name},
-                        {QStringLiteral("effort"), estimatedEffortText(project.estime)},
-                        {QStringLiteral("phases"), phasesJson(plan)},
-                        {QStringLiteral("total"), total}});
+        ctx.printJson(QJsonObject{{QStringLiteral("project"), name},
+                                  {QStringLiteral("effort"), estimatedEffortText(project.estime)},
+                                  {QStringLiteral("phases"), phasesJson(plan)},
+                                  {QStringLiteral("total"), total}});
     else
         ctx.out << aligned({{QStringLiteral("Project"), name},
                             {QStringLiteral("Estimated Effort in Person Days"),

@@ -2,7 +2,6 @@
 // layouts and data the preview windows show.
 
 #include "cli_command.h"
-#include "store/project_directory.h"
 #include "common/safe_write.h"
 #include "reports/cost_report_data.h"
 #include "reports/estimation_summary.h"
@@ -11,6 +10,7 @@
 #include "reports/report_renderer.h"
 #include "store/con_class.h"
 #include "store/organisation.h"
+#include "store/project_directory.h"
 
 #include <QGuiApplication>
 #include <QJsonObject>

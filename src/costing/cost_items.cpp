@@ -72,9 +72,9 @@ Result<> storeCostItem(const QSqlDatabase& db, const QString& description, const
         const Result<QList<KeyedItem>> keyed = keyedItems(db);
         if (!keyed) return keyed.failure();
         const QList<KeyedItem> found = matching(*keyed, description);
-        const Result<QSqlQuery> write =
-            found.isEmpty() ? runSql(db, kInsertItem, {description, rate})
-                            : runSql(db, kUpdateRate, {rate, found.first().rowkey});
+        const Result<QSqlQuery> write = found.isEmpty()
+                                            ? runSql(db, kInsertItem, {description, rate})
+                                            : runSql(db, kUpdateRate, {rate, found.first().rowkey});
         if (!write) return write.failure();
         return announce(db, DataTopic::CostItems);
     });

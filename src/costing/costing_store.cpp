@@ -10,8 +10,8 @@ namespace tervox {
 
 namespace {
 
-const QString kSelectSummaryEfforts = QStringLiteral(
-    "SELECT fmcqv_prjname, fmcqv_pd FROM Report_EstimationData ORDER BY rowkey");
+const QString kSelectSummaryEfforts =
+    QStringLiteral("SELECT fmcqv_prjname, fmcqv_pd FROM Report_EstimationData ORDER BY rowkey");
 
 QString costingColumns()
 {
@@ -44,13 +44,13 @@ Result<std::optional<qint64>> projectKey(const QSqlDatabase& db, const QString& 
 
 } // namespace
 
-Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db,
-                                                 const QString& projectName)
+Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db, const QString& projectName)
 {
     Result<QSqlQuery> q = runSql(db, kSelectSummaryEfforts);
     if (!q) return q.failure();
     while (q->next()) {
-        if (q->value(0).isNull() || !projects::sameIgnoringCase(q->value(0).toString(), projectName))
+        if (q->value(0).isNull() ||
+            !projects::sameIgnoringCase(q->value(0).toString(), projectName))
             continue;
         const QVariant pd = q->value(1);
         if (!holdsValue(pd)) return std::optional<QString>(QStringLiteral("0"));

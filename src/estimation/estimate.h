@@ -93,8 +93,8 @@ struct SavedRatings {
 };
 Result<SavedRatings> saveFactorRatings(const QSqlDatabase& db, const QString& projectId,
                                        FactorKind kind, const QStringList& weights,
-                                       const QStringList& ratings,
-                                       const QString& productivityShown, const Factors& factors);
+                                       const QStringList& ratings, const QString& productivityShown,
+                                       const Factors& factors);
 
 // Stores the productivity's value in the project's summary row: the
 // productivity field left with an accepted text, and "Save project".

@@ -149,7 +149,7 @@ FactorWeights defaultFactorWeights(FactorKind kind)
 }
 
 Result<std::optional<QStringList>> readRatings(const QSqlDatabase& db, FactorKind kind,
-                                              const QString& projectId)
+                                               const QString& projectId)
 {
     Result<QSqlQuery> q = runSql(db, selectRatings(kind), {textValue(projectId)});
     if (!q) return q.failure();
@@ -169,9 +169,8 @@ Result<> writeRatings(const QSqlDatabase& db, FactorKind kind, const QString& pr
     Result<QSqlQuery> find = runSql(db, selectRatings(kind), {textValue(projectId)});
     if (!find) return find.failure();
     const Result<QSqlQuery> write =
-        find->next()
-            ? runSql(db, updateRatings(kind), values + QVariantList{find->value(0)})
-            : runSql(db, insertRatings(kind), QVariantList{textValue(projectId)} + values);
+        find->next() ? runSql(db, updateRatings(kind), values + QVariantList{find->value(0)})
+                     : runSql(db, insertRatings(kind), QVariantList{textValue(projectId)} + values);
     if (!write) return write.failure();
     return announce(db, DataTopic::Ratings, projectId);
 }

@@ -30,7 +30,7 @@ FactorWeights defaultFactorWeights(FactorKind kind);
 // The project's stored ratings as texts of their values; none when the
 // project has no row (the first row counts when there are several).
 Result<std::optional<QStringList>> readRatings(const QSqlDatabase& db, FactorKind kind,
-                                              const QString& projectId);
+                                               const QString& projectId);
 // Stores the values of the rating texts in the project's first row, adding it
 // when the project has none. Runs inside the caller's transaction.
 Result<> writeRatings(const QSqlDatabase& db, FactorKind kind, const QString& projectId,

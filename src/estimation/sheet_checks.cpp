@@ -47,7 +47,8 @@ Result<std::optional<EntryProblem>> checkEntry(const QSqlDatabase& db, const QSt
         if (!names) return names.failure();
         taken = names->contains(name);
     }
-    if (taken) return std::optional<EntryProblem>(EntryProblem{kNameTaken, EntryField::Name, true, false});
+    if (taken)
+        return std::optional<EntryProblem>(EntryProblem{kNameTaken, EntryField::Name, true, false});
     return std::optional<EntryProblem>();
 }
 

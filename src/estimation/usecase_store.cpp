@@ -166,11 +166,11 @@ Result<bool> updateUseCase(const QSqlDatabase& db, const StoredUseCase& loaded,
 {
     const Result<bool> same = unchanged(db, loaded);
     if (!same || !*same) return same;
-    const Result<QSqlQuery> q = runSql(db, kUpdateUseCase,
-                                       {textValue(fields.description), textValue(fields.module),
-                                        QStringLiteral("Usecase"), textValue(fields.complexity),
-                                        fields.actorsSimple, fields.actorsAverage,
-                                        fields.actorsComplex, loaded.rowkey});
+    const Result<QSqlQuery> q =
+        runSql(db, kUpdateUseCase,
+               {textValue(fields.description), textValue(fields.module), QStringLiteral("Usecase"),
+                textValue(fields.complexity), fields.actorsSimple, fields.actorsAverage,
+                fields.actorsComplex, loaded.rowkey});
     if (!q) return q.failure();
     return true;
 }
@@ -193,8 +193,8 @@ Result<> setUseCaseProductivity(const QSqlDatabase& db, const QString& projectId
 
 Result<ucp::Totals> countTotals(const QSqlDatabase& db, const QString& projectId)
 {
-    Result<QSqlQuery> q = runSql(db, kCountTotals,
-                                 {ucp::kSimple, ucp::kAverage, ucp::kComplex, textValue(projectId)});
+    Result<QSqlQuery> q = runSql(
+        db, kCountTotals, {ucp::kSimple, ucp::kAverage, ucp::kComplex, textValue(projectId)});
     if (!q) return q.failure();
     if (!q->next()) return ucp::Totals{};
     return ucp::totalsOf(q->value(0).toDouble(), q->value(1).toDouble(), q->value(2).toDouble(),
@@ -231,12 +231,10 @@ Result<std::optional<double>> summaryProduct(const QSqlDatabase& db, const QStri
     return std::optional<double>(q->value(0).toDouble());
 }
 
-Result<> writeSummary(const QSqlDatabase& db, const QString& projectId,
-                      const SummaryValues& values)
+Result<> writeSummary(const QSqlDatabase& db, const QString& projectId, const SummaryValues& values)
 {
     const QVariantList columns = totalValues(values) + figureValues(values);
-    Result<QSqlQuery> q =
-        runSql(db, kUpdateSummary, columns + QVariantList{textValue(projectId)});
+    Result<QSqlQuery> q = runSql(db, kUpdateSummary, columns + QVariantList{textValue(projectId)});
     if (!q) return q.failure();
     if (q->numRowsAffected() > 0) return {};
     return done(runSql(db, kInsertSummary, QVariantList{textValue(projectId)} + columns));

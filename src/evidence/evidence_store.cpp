@@ -2,9 +2,9 @@
 
 #include "common/numbers.h"
 #include "store/news.h"
+#include "store/settings.h"
 #include "store/sql.h"
 #include "store/transaction.h"
-#include "store/settings.h"
 #include "units.h"
 
 #include <QHash>
@@ -184,7 +184,7 @@ Result<bool> deleteHistory(const QSqlDatabase& db, const QString& name)
 }
 
 Result<QList<Observation>> readObservations(const QSqlDatabase& db, const QString& type,
-                                           const QString& exceptId)
+                                            const QString& exceptId)
 {
     QList<Observation> observations;
     Result<QSqlQuery> q = runSql(db, kCompletedProjects);

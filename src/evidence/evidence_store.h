@@ -73,7 +73,7 @@ Result<bool> deleteHistory(const QSqlDatabase& db, const QString& name);
 // case). Pairs without size or effort tell nothing and are left out. The
 // project `exceptId`, when given, is left out as well.
 Result<QList<Observation>> readObservations(const QSqlDatabase& db, const QString& type,
-                                           const QString& exceptId = QString());
+                                            const QString& exceptId = QString());
 
 // The working hours of a person day from the settings; 8 when the setting is
 // missing or not a number from 1 to 24.

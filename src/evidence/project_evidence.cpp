@@ -22,8 +22,7 @@ Result<> readSheet(const QSqlDatabase& db, estimation::FactorKind kind, const QS
     const Result<std::optional<estimation::FactorWeights>> weights =
         estimation::readFactorWeights(db, kind);
     if (!weights) return weights.failure();
-    const Result<std::optional<QStringList>> ratings =
-        estimation::readRatings(db, kind, projectId);
+    const Result<std::optional<QStringList>> ratings = estimation::readRatings(db, kind, projectId);
     if (!ratings) return ratings.failure();
     const estimation::FactorWeights w = weights->value_or(estimation::defaultFactorWeights(kind));
     sheet->descriptions = w.descriptions;
@@ -34,8 +33,7 @@ Result<> readSheet(const QSqlDatabase& db, estimation::FactorKind kind, const QS
 
 } // namespace
 
-Result<std::optional<ProjectInputs>> readProjectInputs(const QSqlDatabase& db,
-                                                       const QString& name)
+Result<std::optional<ProjectInputs>> readProjectInputs(const QSqlDatabase& db, const QString& name)
 {
     const Result<std::optional<projects::Project>> project = projects::byName(db, name);
     if (!project) return project.failure();

@@ -25,14 +25,12 @@ struct ProjectInputs {
 
 // The stored project named `name` (matched exactly, as the sheet lists it);
 // none for an unknown name.
-Result<std::optional<ProjectInputs>> readProjectInputs(const QSqlDatabase& db,
-                                                       const QString& name);
+Result<std::optional<ProjectInputs>> readProjectInputs(const QSqlDatabase& db, const QString& name);
 
 // The calibration over the completed projects (all types), leaving out the
 // project `exceptId` so that a project never narrows its own range; none
 // when there is no other completed project.
-Result<std::optional<Calibration>> readCalibration(const QSqlDatabase& db,
-                                                   const QString& exceptId);
+Result<std::optional<Calibration>> readCalibration(const QSqlDatabase& db, const QString& exceptId);
 
 struct ProjectEvidence {
     ProjectInputs inputs;

@@ -7,8 +7,8 @@
 #include "ics_reader.h"
 #include "ics_writer.h"
 
-#include <QList>
 #include "store/result.h"
+#include <QList>
 
 #include <QSqlDatabase>
 #include <QString>

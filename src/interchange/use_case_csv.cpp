@@ -175,9 +175,8 @@ UseCaseFile readUseCaseFile(const QString& path)
     return readUseCases(csv::readFile(path));
 }
 
-Result<std::optional<estimation::Recount>> importUseCases(const QSqlDatabase& db,
-                                                          const UseCaseTarget& target, bool store,
-                                                          UseCaseFile* file)
+Result<std::optional<estimation::Recount>>
+importUseCases(const QSqlDatabase& db, const UseCaseTarget& target, bool store, UseCaseFile* file)
 {
     const Result<estimation::ListWrite> written = estimation::writeAndRecount(
         db, target.projectId, target.factors, target.productivity, [&]() -> Result<QString> {
@@ -214,8 +213,8 @@ Result<std::optional<estimation::Recount>> importUseCases(const QSqlDatabase& db
                 names->add(row.entry.name);
             }
             if (!store || file->refused() > 0) return writeNothing;
-            Result<> r = estimation::setUseCaseProductivity(db, target.projectId,
-                                                            target.productivity);
+            Result<> r =
+                estimation::setUseCaseProductivity(db, target.projectId, target.productivity);
             if (r)
                 r = estimation::setSummaryProduct(db, target.projectId,
                                                   valueOf(target.productivity));

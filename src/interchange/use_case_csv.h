@@ -62,9 +62,8 @@ struct UseCaseTarget {
 // With `store` and no row refused, the accepted rows are added in one
 // transaction that ends in one full recount (given back); otherwise nothing
 // is written. Fails only when the database fails.
-Result<std::optional<estimation::Recount>> importUseCases(const QSqlDatabase& db,
-                                                          const UseCaseTarget& target, bool store,
-                                                          UseCaseFile* file);
+Result<std::optional<estimation::Recount>>
+importUseCases(const QSqlDatabase& db, const UseCaseTarget& target, bool store, UseCaseFile* file);
 
 // The project's use cases as CSV: the header above, then one row each in
 // list order; UTF-8 with a byte order mark, commas, CR LF.

@@ -50,8 +50,7 @@ Result<> takeSoleHold(const QString& path)
         const Result<QSqlQuery> noWait = runSql(db, QStringLiteral("PRAGMA busy_timeout = 0"));
         const Result<QVariant> mode =
             noWait ? scalar(db, kPlainJournalSql) : Result<QVariant>(noWait.failure());
-        if (!mode ||
-            mode->toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
+        if (!mode || mode->toString().compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0)
             return Failure{QStringLiteral("The database is open in another program; close it "
                                           "and restore again.")};
         return {};
@@ -229,7 +228,8 @@ Result<> restoreFile(Database& database, const QString& source)
     if (!incoming.error().isEmpty()) return Failure{incoming.error()};
     const Result<QList<TableRows>> built = copyIntoFreshDatabase(source, incoming.temporaryPath());
     if (!built)
-        return Failure{QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
+        return Failure{
+            QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
 
     // Every connection of ours is closed while the file is swapped; the
     // pause reopens them however this ends.
@@ -266,7 +266,8 @@ Result<> restoreServer(Database& database, const QString& source, const QString&
     const QString checked = work.filePath(kDatabaseFileName);
     const Result<QList<TableRows>> built = copyIntoFreshDatabase(source, checked);
     if (!built)
-        return Failure{QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
+        return Failure{
+            QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
     const QString safety = restoreSafetyCopyPath(database, dataDir);
     if (!QDir().mkpath(QFileInfo(safety).absolutePath()))
         return Failure{QStringLiteral("The folder %1 cannot be created.")

@@ -68,9 +68,9 @@ qint64 rowsIn(const QSqlDatabase& db, const QString& table)
                {table});
     if (!indexes) return -1;
     while (indexes->next()) {
-        const Result<QVariant> n =
-            scalar(db, QStringLiteral("SELECT sum(1) FROM %1 INDEXED BY %2")
-                           .arg(quotedName(db, table), quotedName(db, indexes->value(0).toString())));
+        const Result<QVariant> n = scalar(
+            db, QStringLiteral("SELECT sum(1) FROM %1 INDEXED BY %2")
+                    .arg(quotedName(db, table), quotedName(db, indexes->value(0).toString())));
         if (n) return n->toLongLong();
     }
     return -1;
@@ -115,30 +115,32 @@ Result<Recovery> recoverDatabase(const QString& source, const QString& target,
         return {};
     });
     QList<TableRows> copied;
-    const Result<> built = withDatabase(scratch, Access::ReadOnly, [&](QSqlDatabase db) -> Result<> {
-        if (db.tables(QSql::Tables).isEmpty())
-            return Failure{QStringLiteral("Nothing could be read from %1 (%2).")
-                               .arg(QDir::toNativeSeparators(file),
-                                    read.errors.isEmpty() ? QStringLiteral("no table")
-                                                          : read.errors)};
-        const Result<QList<TableRows>> rows =
-            buildFreshDatabase(db, version, out.temporaryPath(), Salvage::Lenient);
-        if (!rows) return rows.failure();
-        copied = *rows;
-        return {};
-    });
+    const Result<> built =
+        withDatabase(scratch, Access::ReadOnly, [&](QSqlDatabase db) -> Result<> {
+            if (db.tables(QSql::Tables).isEmpty())
+                return Failure{
+                    QStringLiteral("Nothing could be read from %1 (%2).")
+                        .arg(QDir::toNativeSeparators(file),
+                             read.errors.isEmpty() ? QStringLiteral("no table") : read.errors)};
+            const Result<QList<TableRows>> rows =
+                buildFreshDatabase(db, version, out.temporaryPath(), Salvage::Lenient);
+            if (!rows) return rows.failure();
+            copied = *rows;
+            return {};
+        });
     if (!built) return built.failure();
     // Every table of the schema, with what the damaged file held and what came.
     QStringList tables;
-    (void)withDatabase(out.temporaryPath(), Access::ReadOnly, [&tables](QSqlDatabase db) -> Result<> {
-        const Result<QStringList> names = tableNames(db);
-        if (names) tables = *names;
-        tables.removeIf([](const QString& t) {
-            return t.compare(kSchemaVersionTable, Qt::CaseInsensitive) == 0;
-        });
-        tables.sort(Qt::CaseInsensitive);
-        return {};
-    });
+    (void)withDatabase(out.temporaryPath(), Access::ReadOnly,
+                       [&tables](QSqlDatabase db) -> Result<> {
+                           const Result<QStringList> names = tableNames(db);
+                           if (names) tables = *names;
+                           tables.removeIf([](const QString& t) {
+                               return t.compare(kSchemaVersionTable, Qt::CaseInsensitive) == 0;
+                           });
+                           tables.sort(Qt::CaseInsensitive);
+                           return {};
+                       });
     for (const QString& table : std::as_const(tables)) {
         qint64 rows = 0;
         for (const TableRows& c : std::as_const(copied))

@@ -29,7 +29,8 @@ struct Recovery {
 // The rows the damaged file held are counted through its indexes when its
 // tables cannot be read whole.
 // Fails, with nothing recovered, saying why.
-Result<Recovery> recoverDatabase(const QString& source, const QString& target, const QString& databasePath,
-                         const QString& program = QStringLiteral("sqlite3"));
+Result<Recovery> recoverDatabase(const QString& source, const QString& target,
+                                 const QString& databasePath,
+                                 const QString& program = QStringLiteral("sqlite3"));
 
 } // namespace tervox

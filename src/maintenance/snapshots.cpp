@@ -25,15 +25,16 @@ QString snapshotPrefix(const QString& databasePath)
 Result<int> snapshotsKept(const QString& databasePath)
 {
     int kept = kDefaultSnapshotsKept;
-    const Result<> read = withDatabase(databasePath, Access::ReadOnly, [&kept](QSqlDatabase db) -> Result<> {
-        const Result<QString> value =
-            settingValue(db, kSettingSnapshotsKept, QString::number(kDefaultSnapshotsKept));
-        if (!value) return value.failure();
-        bool whole = false;
-        const int n = value->trimmed().toInt(&whole);
-        if (whole && n >= 0) kept = n;
-        return {};
-    });
+    const Result<> read =
+        withDatabase(databasePath, Access::ReadOnly, [&kept](QSqlDatabase db) -> Result<> {
+            const Result<QString> value =
+                settingValue(db, kSettingSnapshotsKept, QString::number(kDefaultSnapshotsKept));
+            if (!value) return value.failure();
+            bool whole = false;
+            const int n = value->trimmed().toInt(&whole);
+            if (whole && n >= 0) kept = n;
+            return {};
+        });
     if (!read) return read.failure();
     return kept;
 }

@@ -28,16 +28,16 @@ Result<QStringList> copiedTables(const QSqlDatabase& db)
 {
     Result<QStringList> tables = tableNames(db);
     if (!tables) return tables;
-    tables->removeIf([](const QString& t) {
-        return t.compare(kSchemaVersionTable, Qt::CaseInsensitive) == 0;
-    });
+    tables->removeIf(
+        [](const QString& t) { return t.compare(kSchemaVersionTable, Qt::CaseInsensitive) == 0; });
     tables->sort(Qt::CaseInsensitive);
     return tables;
 }
 
 Result<qint64> rowCount(const QSqlDatabase& db, const QString& table)
 {
-    const Result<QVariant> n = scalar(db, QStringLiteral("SELECT count(*) FROM ") + quotedName(db, table));
+    const Result<QVariant> n =
+        scalar(db, QStringLiteral("SELECT count(*) FROM ") + quotedName(db, table));
     if (!n) return n.failure();
     return n->toLongLong();
 }
@@ -45,8 +45,7 @@ Result<qint64> rowCount(const QSqlDatabase& db, const QString& table)
 QString insertText(const QSqlDatabase& db, const QString& table, const QStringList& columns,
                    int rows)
 {
-    const QString one =
-        u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+    const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
     return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
         .arg(quotedName(db, table), columns.join(u','), QStringList(rows, one).join(u','));
 }
@@ -59,10 +58,12 @@ Result<qint64> copyTable(const QSqlDatabase& from, const QString& source, const 
     const Result<QSqlQuery> emptied =
         runSql(to, QStringLiteral("DELETE FROM ") + quotedName(to, table));
     if (!emptied) return emptied.failure();
-    Result<QSqlQuery> read = runSql(
-        from, QStringLiteral("SELECT %1 FROM %2").arg(sourceColumns.join(u','), quotedName(from, source)));
+    Result<QSqlQuery> read =
+        runSql(from, QStringLiteral("SELECT %1 FROM %2")
+                         .arg(sourceColumns.join(u','), quotedName(from, source)));
     if (!read) return read.failure();
-    const int perInsert = std::max(1, kValuesPerInsert / int(std::max<qsizetype>(1, columns.size())));
+    const int perInsert =
+        std::max(1, kValuesPerInsert / int(std::max<qsizetype>(1, columns.size())));
     std::optional<Statement> full;
     QVariantList values;
     qint64 rows = 0;
@@ -154,12 +155,11 @@ Result<QList<TableRows>> copyTables(const QSqlDatabase& from, const QSqlDatabase
             if (strict && !missing.isEmpty())
                 return Failure{QStringLiteral("the table %1 lacks the column(s) %2.")
                                    .arg(table, missing.join(QStringLiteral(", ")))};
-            const Result<qint64> rows =
-                copyTable(from, source, to, table, columns, sourceColumns);
+            const Result<qint64> rows = copyTable(from, source, to, table, columns, sourceColumns);
             if (!rows)
-                return Failure{QStringLiteral("the table %1 could not be copied: %2")
-                                   .arg(table, rows.error()),
-                               rows.lostRace()};
+                return Failure{
+                    QStringLiteral("the table %1 could not be copied: %2").arg(table, rows.error()),
+                    rows.lostRace()};
             const Result<qint64> offeredRows = rowCount(from, source);
             if (!offeredRows) return offeredRows.failure();
             const Result<qint64> storedRows = rowCount(to, table);

@@ -25,8 +25,8 @@ bool costreport_print(const AppContext& ctx, ConClass& con, const QString& proje
     }
     // The report reads through a fresh connection, as every report does.
     if (!con.conopen(ctx.prompter)) return false;
-    Result<report::ReportJob> job = report::costEstimationReport(
-        con.cn(), source->projectId, source->organisation, projectName);
+    Result<report::ReportJob> job = report::costEstimationReport(con.cn(), source->projectId,
+                                                                 source->organisation, projectName);
     if (!job) {
         ctx.prompter->plain(kAppTitle, job.error());
         return false;

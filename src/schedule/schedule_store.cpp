@@ -117,8 +117,8 @@ Result<int> addHolidays(const QSqlDatabase& db, const QList<NewHoliday>& holiday
             const Result<bool> held = holidayStored(db, iso);
             if (!held) return held.failure();
             if (*held) continue;
-            const Result<> r = insert->run(
-                {iso, h.description.isEmpty() ? nullText() : QVariant(h.description)});
+            const Result<> r =
+                insert->run({iso, h.description.isEmpty() ? nullText() : QVariant(h.description)});
             if (!r) return r.failure();
             ++added;
         }
@@ -158,8 +158,7 @@ QString estimatedEffortText(const QVariant& stored)
     return ok && value >= 0 ? textOf(value) : QStringLiteral("0");
 }
 
-Result<std::optional<StoredSchedule>> loadSchedule(const QSqlDatabase& db,
-                                                   const QString& projectId)
+Result<std::optional<StoredSchedule>> loadSchedule(const QSqlDatabase& db, const QString& projectId)
 {
     Result<QSqlQuery> q = runSql(db, kSelectSchedule, {projectId});
     if (!q) return q.failure();
@@ -173,8 +172,7 @@ Result<std::optional<StoredSchedule>> loadSchedule(const QSqlDatabase& db,
     return std::optional<StoredSchedule>(s);
 }
 
-Result<> storeEfforts(const QSqlDatabase& db, const QString& projectId,
-                      const PhaseEfforts& efforts)
+Result<> storeEfforts(const QSqlDatabase& db, const QString& projectId, const PhaseEfforts& efforts)
 {
     return transact(db, [&]() -> Result<> {
         Result<qint64> key = scheduleKey(db, projectId);
@@ -192,20 +190,20 @@ Result<> storeEfforts(const QSqlDatabase& db, const QString& projectId,
     });
 }
 
-Result<bool> saveSchedule(const QSqlDatabase& db, const QString& projectId,
-                          const ScheduleToSave& s)
+Result<bool> saveSchedule(const QSqlDatabase& db, const QString& projectId, const ScheduleToSave& s)
 {
     return transact<bool>(db, [&]() -> Result<bool> {
         const Result<qint64> key = scheduleKey(db, projectId);
         if (!key) return key.failure();
         if (*key == 0) return false;
         // The total is what the field shows; a text that is no number is not a figure.
-        const QVariant total = isNumeric(s.totalText) ? QVariant(valueOf(s.totalText)) : nullDouble();
-        const Result<QSqlQuery> update =
-            runSql(db, kUpdateSchedule,
-                   QVariantList{s.startDate.isValid() ? QVariant(s.startDate.toString(Qt::ISODate)) : nullText()} +
-                       effortValues(s.efforts) +
-                       QVariantList{s.analysts, s.programmers, total, *key});
+        const QVariant total =
+            isNumeric(s.totalText) ? QVariant(valueOf(s.totalText)) : nullDouble();
+        const Result<QSqlQuery> update = runSql(
+            db, kUpdateSchedule,
+            QVariantList{s.startDate.isValid() ? QVariant(s.startDate.toString(Qt::ISODate))
+                                               : nullText()} +
+                effortValues(s.efforts) + QVariantList{s.analysts, s.programmers, total, *key});
         if (!update) return update.failure();
         const Result<> told = announce(db, DataTopic::Schedule, projectId);
         if (!told) return told.failure();
