@@ -94,9 +94,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
     txt_analysts = makeBox(QStringLiteral("txt_analysts"), resources, BoxUse::Typed, 2);
     txt_pgmrs = makeBox(QStringLiteral("txt_pgmrs"), resources, BoxUse::Typed, 2);
-    dt_prj_stdt = makeDatePicker(QStringLiteral("dt_prj_stdt"),
-                                 context().clock ? context().clock->today() : QDate::currentDate(),
-                                 resources);
+    dt_prj_stdt = makeDatePicker(QStringLiteral("dt_prj_stdt"), today(), resources);
     auto* resourceGrid = new QGridLayout(resources);
     resourceGrid->addWidget(makeLabel(QStringLiteral("Analysts"), resources), 0, 0);
     resourceGrid->addWidget(txt_analysts, 0, 1);
@@ -210,8 +208,7 @@ void Schedule::select_project()
         txt_analysts->setText(textOf(stored->analysts));
         txt_pgmrs->setText(textOf(stored->programmers));
         efforts_ = stored->efforts;
-        dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate
-                                                         : context().clock->today());
+        dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate : today());
     }
     recompute();
 }
@@ -258,7 +255,7 @@ void Schedule::showPlan(const HolidaySet& holidays)
                              shortDateText(row.start), shortDateText(row.end)});
     }
     txt_tot_sch_pd->setText(textOf(total_scheduled_pd(efforts_)));
-    gantt->setData({plan_, holidays, context().clock->today(), false});
+    gantt->setData({plan_, holidays, today(), false});
     showSplitNote();
 }
 
