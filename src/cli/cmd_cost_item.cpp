@@ -13,8 +13,8 @@ namespace tervox::cli {
 namespace {
 
 const CommandOption kDescription{QStringLiteral("description"), QStringLiteral("TEXT"),
-                              QStringLiteral("the item's description, at most 50 characters"),
-                              true};
+                                 QStringLiteral("the item's description, at most 50 characters"),
+                                 true};
 
 int runAdd(Context& ctx)
 {

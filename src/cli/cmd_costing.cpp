@@ -17,7 +17,7 @@ namespace tervox::cli {
 namespace {
 
 const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
-                          QStringLiteral("the project's name"), true};
+                             QStringLiteral("the project's name"), true};
 
 // The stored costing of the project; bad input when there is no such project.
 StoredCosting storedCosting(QSqlDatabase db, const QString& project)

@@ -21,9 +21,9 @@ constexpr int kNameLength = 25;
 constexpr int kCountLength = 3;
 
 const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
-                          QStringLiteral("the project's name"), true};
+                             QStringLiteral("the project's name"), true};
 const CommandOption kNumber{QStringLiteral("number"), QStringLiteral("N"),
-                         QStringLiteral("the use case's S.No in use-case list"), true};
+                            QStringLiteral("the use case's S.No in use-case list"), true};
 
 // The sheet's entry: module, name, complexity and the three actor counts.
 struct Entry {
@@ -190,16 +190,17 @@ int runList(Context& ctx)
     return 0;
 }
 
-const CommandOption kModule{QStringLiteral("module"), QStringLiteral("MODULE"),
-                         QStringLiteral("the module, stored in capitals (at most 50 characters)")};
+const CommandOption kModule{
+    QStringLiteral("module"), QStringLiteral("MODULE"),
+    QStringLiteral("the module, stored in capitals (at most 50 characters)")};
 const CommandOption kName{QStringLiteral("name"), QStringLiteral("NAME"),
-                       QStringLiteral("the use case's name, new within the project (at most 25 "
-                                      "characters)")};
+                          QStringLiteral("the use case's name, new within the project (at most 25 "
+                                         "characters)")};
 const CommandOption kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
-                             QStringLiteral("Simple, Average or Complex")};
+                                QStringLiteral("Simple, Average or Complex")};
 const CommandOption kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
-                         QStringLiteral("the numbers of simple, average and complex actors, "
-                                        "whole numbers up to 999, not all 0")};
+                            QStringLiteral("the numbers of simple, average and complex actors, "
+                                           "whole numbers up to 999, not all 0")};
 
 CommandOption required(CommandOption o)
 {

@@ -92,7 +92,7 @@ int runExportUseCases(Context& ctx)
 }
 
 const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
-                          QStringLiteral("the project's name"), true};
+                             QStringLiteral("the project's name"), true};
 
 } // namespace
 

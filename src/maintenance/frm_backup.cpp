@@ -70,7 +70,8 @@ Section makeSection(const QString& caption, const QString& explanation, const QS
 
 } // namespace
 
-frm_backup::frm_backup(const AppContext& appContext, QWidget* parent) : TaskWindow(appContext, parent)
+frm_backup::frm_backup(const AppContext& appContext, QWidget* parent)
+    : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Database Backup"));
     auto* outer = new QFrame(this);

@@ -38,7 +38,6 @@ public:
     void choose_snapshot();
 
 private:
-
     int counter_ = 1;
     frm_changedir* chooser_ = nullptr;
 

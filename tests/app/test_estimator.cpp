@@ -46,15 +46,15 @@ WindowCatalog testCatalog()
     WindowCatalog c;
     auto plain = [](const QString& caption) {
         return WindowEntry{[caption](const AppContext&) {
-                              auto* w = new QWidget;
-                              w->setWindowTitle(caption);
-                              auto* name = new QLineEdit(w);
-                              name->setObjectName(QStringLiteral("Txt_prjname"));
-                              auto* save = new QPushButton(QStringLiteral("&Save"), w);
-                              save->setObjectName(QStringLiteral("cmdok"));
-                              return w;
-                          },
-                          true};
+                               auto* w = new QWidget;
+                               w->setWindowTitle(caption);
+                               auto* name = new QLineEdit(w);
+                               name->setObjectName(QStringLiteral("Txt_prjname"));
+                               auto* save = new QPushButton(QStringLiteral("&Save"), w);
+                               save->setObjectName(QStringLiteral("cmdok"));
+                               return w;
+                           },
+                           true};
     };
     c.add(QStringLiteral("Frm_AddNew_Project"), plain(QStringLiteral("Add New Project")));
     c.add(QStringLiteral("Frm_Report"), plain(QStringLiteral("Report Generation")));

@@ -20,13 +20,12 @@ bool run(SheetState& state, const QStringList& steps)
         if (verb == u"edit")
             changed = state.beginUpdate(arg.toLongLong());
         else if (verb == u"choose")
-            changed = state.chooseProject(arg == u"none" ? std::nullopt
-                                                          : std::optional<QString>(arg));
+            changed =
+                state.chooseProject(arg == u"none" ? std::nullopt : std::optional<QString>(arg));
         else if (verb == u"take") {
             state.takeProjectId(arg == u"none" ? std::nullopt : std::optional<QString>(arg));
             changed = false;
-        }
-        else if (verb == u"end")
+        } else if (verb == u"end")
             changed = state.endUpdate();
         else
             qFatal("unknown step %s", qPrintable(step));
