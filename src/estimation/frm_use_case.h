@@ -1,8 +1,11 @@
 #pragma once
 // The estimation sheet: a project's use cases, its technical and environmental
 // factor ratings and its summary down to the effort in person days. The
-// arithmetic comes from ucp.h and the SQL from the stores; this window binds
-// them to its boxes, which hold every figure as the text the user sees.
+// arithmetic comes from ucp.h and the SQL from the stores; what the sheet
+// remembers is a SheetState, and its tabs are the summary and entry panels,
+// the use case list page and two factor-sheet pages. This frame runs the
+// operations between them; its boxes hold every figure as the text the user
+// sees.
 
 #include "estimation/estimate.h"
 #include "estimation/factor_store.h"
@@ -13,16 +16,13 @@
 #include "ui/change_menu_target.h"
 #include "ui/task_window.h"
 
-#include <array>
 #include <optional>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
 
 namespace tervox {
 

@@ -36,8 +36,7 @@ frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* pare
     txt_effort->setMaxLength(12);
     chk_completed = new QCheckBox(QStringLiteral("Completed on"), frame);
     chk_completed->setObjectName(QStringLiteral("chk_completed"));
-    dt_completed =
-        new QDateEdit(context().clock ? context().clock->today() : QDate::currentDate(), frame);
+    dt_completed = new QDateEdit(today(), frame);
     dt_completed->setObjectName(QStringLiteral("dt_completed"));
     dt_completed->setCalendarPopup(true);
     dt_completed->setDateRange(evidence::kEarliestCompletion, evidence::kLatestCompletion);

@@ -165,9 +165,8 @@ void Frm_AddNew_Project::buildCopyTab(QWidget* tab)
 void Frm_AddNew_Project::load_project_window()
 {
     openConnection();
-    const QDate today = context().clock ? context().clock->today() : QDate::currentDate();
     for (QDateEdit* picker : {DTPicker1, DTPicker2, DTPicker5, DTPicker6})
-        picker->setDate(today);
+        picker->setDate(today());
     SSTab_New->setCurrentIndex(0);
     Txt_prjname->setText(kAddNew);
     flat_buttons(this);

@@ -24,9 +24,7 @@ holidays::holidays(const AppContext& appContext, QWidget* parent) : TaskWindow(a
     frame->setStyleSheet(frame->styleSheet() +
                          QStringLiteral(" QGroupBox#Frame1 { font-size: 12pt; }"));
 
-    dt_hols =
-        makeDatePicker(QStringLiteral("dt_hols"),
-                       context().clock ? context().clock->today() : QDate::currentDate(), frame);
+    dt_hols = makeDatePicker(QStringLiteral("dt_hols"), today(), frame);
     savematl = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("savematl"),
                                 QStringLiteral("Add a Holiday"), frame);
     matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"),
