@@ -280,4 +280,19 @@ void frm_cost_estimation::databaseReplaced()
     window_open();
 }
 
+// Another user's catalogue or costing of the shown project is read again;
+// the chosen item and project stay chosen.
+void frm_cost_estimation::storedElsewhere(const DataNews& news)
+{
+    if (news.topic == DataTopic::CostItems) {
+        const QString chosen = txt_costitem->currentText();
+        txt_costitem->clear();
+        costitems_fill();
+        txt_costitem->setCurrentIndex(txt_costitem->findText(chosen));
+    } else if (news.topic == DataTopic::Costing &&
+               news.key.compare(cmb_proj_name->currentText(), Qt::CaseInsensitive) == 0) {
+        costing_load();
+    }
+}
+
 } // namespace tervox

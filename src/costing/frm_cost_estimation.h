@@ -37,6 +37,7 @@ public:
 
 protected:
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     CostRows rows_;

@@ -129,4 +129,9 @@ void matls::databaseReplaced()
     matlist_fill();
 }
 
+void matls::storedElsewhere(const DataNews& news)
+{
+    if (news.topic == DataTopic::CostItems) matlist_fill();
+}
+
 } // namespace tervox

@@ -23,6 +23,7 @@ public:
 
 protected:
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void resetFields();

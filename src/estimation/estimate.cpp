@@ -14,16 +14,10 @@ namespace {
 Result<Recount> recountWithin(const QSqlDatabase& db, const QString& projectId,
                               const Factors& factors, const QString& productivityShown)
 {
-    const Result<std::optional<double>> product = summaryProduct(db, projectId);
-    if (!product) return product.failure();
-    Recount r;
-    r.productivity = *product ? textOf(**product) : productivityShown;
-    const Result<ucp::Totals> totals = countTotals(db, projectId);
-    if (!totals) return totals.failure();
-    r.totals = *totals;
-    r.figures = ucp::recompute(r.totals, factors.tcf, factors.ef, r.productivity);
+    const Result<Recount> r = readRecount(db, projectId, factors, productivityShown);
+    if (!r) return r;
     const Result<> written =
-        writeSummary(db, projectId, summaryValuesOf(r.totals, r.figures, r.productivity));
+        writeSummary(db, projectId, summaryValuesOf(r->totals, r->figures, r->productivity));
     if (!written) return written.failure();
     return r;
 }
@@ -191,6 +185,20 @@ Result<std::optional<Recount>> estimateStoredProject(const QSqlDatabase& db,
     const Result<Recount> r = recountSummary(db, id, *factors, QStringLiteral("0"));
     if (!r) return r.failure();
     return std::optional<Recount>(*r);
+}
+
+Result<Recount> readRecount(const QSqlDatabase& db, const QString& projectId,
+                            const Factors& factors, const QString& productivityShown)
+{
+    const Result<std::optional<double>> product = summaryProduct(db, projectId);
+    if (!product) return product.failure();
+    Recount r;
+    r.productivity = *product ? textOf(**product) : productivityShown;
+    const Result<ucp::Totals> totals = countTotals(db, projectId);
+    if (!totals) return totals.failure();
+    r.totals = *totals;
+    r.figures = ucp::recompute(r.totals, factors.tcf, factors.ef, r.productivity);
+    return r;
 }
 
 } // namespace tervox::estimation

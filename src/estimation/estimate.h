@@ -47,6 +47,11 @@ inline const QString kChangedMeanwhile =
 Result<Recount> recountSummary(const QSqlDatabase& db, const QString& projectId,
                                const Factors& factors, const QString& productivityShown);
 
+// The same recount read without storing anything: what another window or user
+// stored is shown as it is, without writing (and announcing) it again.
+Result<Recount> readRecount(const QSqlDatabase& db, const QString& projectId,
+                            const Factors& factors, const QString& productivityShown);
+
 // Runs `write`, then the full recount, in one transaction: both are stored
 // or neither. `write` gives a refusal text to write nothing (the recount is
 // not made then), or empty text to go on.

@@ -308,4 +308,20 @@ void Frm_Use_Case::databaseReplaced()
     open_sheet();
 }
 
+// Another user stored use cases or ratings of the shown project: the list,
+// the ratings and the figures are read again as stored, without writing.
+void Frm_Use_Case::storedElsewhere(const DataNews& news)
+{
+    if (!state_.hasProject() || news.key != state_.projectId()) return;
+    if (news.topic == DataTopic::Ratings)
+        showStoredFactors(); // else the ratings being typed stay
+    else if (news.topic != DataTopic::UseCases)
+        return;
+    const Result<estimation::Recount> recount =
+        estimation::readRecount(db(), state_.projectId(), factors(), summary_->productivity());
+    if (!storeOk(recount.error())) return;
+    showRecount(*recount);
+    if (UseTab->currentIndex() == 1) fill_usecase_list();
+}
+
 } // namespace tervox

@@ -45,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     // Building the tabs.

@@ -116,4 +116,9 @@ void holidays::databaseReplaced()
     list_holidays();
 }
 
+void holidays::storedElsewhere(const DataNews& news)
+{
+    if (news.topic == DataTopic::Holidays) list_holidays();
+}
+
 } // namespace tervox

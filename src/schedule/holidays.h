@@ -21,6 +21,7 @@ public:
 
 protected:
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     QDateEdit* dt_hols;

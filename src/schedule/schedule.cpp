@@ -365,4 +365,15 @@ void Schedule::databaseReplaced()
     open_schedule_window();
 }
 
+// The shown plan follows another user's stored split or the holidays.
+void Schedule::storedElsewhere(const DataNews& news)
+{
+    if (!hasProject_) return;
+    if (news.topic == DataTopic::Holidays ||
+        (news.topic == DataTopic::Schedule && news.key == projectId_))
+        recompute();
+    else if (news.topic == DataTopic::Summary)
+        refreshEstimate();
+}
+
 } // namespace tervox

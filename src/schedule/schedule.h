@@ -55,6 +55,7 @@ public:
 
 protected:
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void buildHighLevelTab(QWidget* tab);

@@ -17,6 +17,12 @@ TaskWindow::TaskWindow(const AppContext& context, QWidget* parent, Qt::WindowFla
     if (context_.databaseEvents)
         connect(context_.databaseEvents, &DatabaseEvents::databaseReplaced, this,
                 [this] { databaseReplaced(); });
+    // What others stored; the window's own writes it shows already.
+    if (context_.databaseEvents)
+        connect(context_.databaseEvents, &DatabaseEvents::dataChanged, this,
+                [this](const DataNews& news) {
+                    if (!con_.isOriginOf(news.origin)) storedElsewhere(news);
+                });
 }
 
 QDate TaskWindow::today() const

@@ -7,6 +7,7 @@
 
 #include "common/app_context.h"
 #include "store/con_class.h"
+#include "store/news.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -37,6 +38,10 @@ protected:
     // read before may have changed or gone. Windows that show stored rows
     // refill them here; the default does nothing.
     virtual void databaseReplaced() {}
+    // Another window of this program or, on a server, another user has
+    // stored `news` (never called for this window's own writes). Windows
+    // that show that data read it again; the default does nothing.
+    virtual void storedElsewhere(const DataNews& news) { Q_UNUSED(news); }
 
     // A failure of the store: its text in a plain message under the
     // application's name. Nothing happens for an empty text; true when there

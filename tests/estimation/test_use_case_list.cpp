@@ -2,6 +2,7 @@
 // through the widgets; and tervox-cli estimate on the same database.
 
 #include "common/numbers.h"
+#include "estimation/estimate.h"
 #include "sheet_fixture.h"
 #include "support/process_run.h"
 
@@ -318,6 +319,21 @@ private Q_SLOTS:
                 s.texts({"Txt_Simple", "Txt_Simple1", "Txt_UAW1", "Txt_UAW2"}) +
                 QStringList{s.find<QComboBox>("Cbo_Complexity")->currentText()} + listLines(s),
             QStringList({"", "2", "0", "2", "0", "Simple", "1|BILLING|Pay||2|0|0"}));
+    }
+
+    void aUseCaseStoredInAnotherWindowShowsOnTheSheet()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        s.showTab(1);
+        const estimation::Factors factors = must(estimation::storedFactors(s.env.db(), "P1"));
+        const Result<estimation::ListWrite> written = estimation::storeUseCase(
+            s.env.db(), "P1", {"BILLING", "Pay", "Average", 2, 0, 0}, "2", factors);
+        QVERIFY2(written && written->stored(), qPrintable(written.error()));
+        QCOMPARE(listLines(s), QStringList{"1|BILLING|Pay|Average|2|0|0"});
+        QCOMPARE(s.texts({"Txt_Simple", "Txt_Avg1", "Txt_UAW1", "Txt_UAW2"}),
+                 QStringList({"2", "1", "2", "10"}));
     }
 
     void theListPopsUpTheChangeMenuOnTheRightButton()

@@ -138,6 +138,19 @@ private Q_SLOTS:
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_holidays").toInt(), 1);
     }
 
+    void aHolidayStoredInAnotherWindowAppearsInTheList()
+    {
+        TestEnv env;
+        Window mine(env);
+        Window other(env);
+        other.addDay(QDate(2027, 3, 31));
+        QCOMPARE(mine.rows(), QStringList{QStringLiteral("1 3/31/27")});
+        other.list->topLevelItem(0)->setSelected(true);
+        env.prompter.answer(true);
+        QTest::mouseClick(other.remove, Qt::LeftButton);
+        QCOMPARE(mine.rows(), QStringList());
+    }
+
     void deletingWithNothingSelectedDoesNothing()
     {
         TestEnv env;
