@@ -4,15 +4,13 @@
 // cluster (see CMakeLists.txt), each test on a database of its own.
 
 #include "support/process_run.h"
+#include "support/test_server.h"
 
-#include <QAtomicInteger>
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,85 +18,6 @@
 using namespace tervox::test;
 
 namespace {
-
-QAtomicInteger<int> databaseCounter;
-
-// The socket folder of the throwaway server.
-QString serverFolder()
-{
-    return qEnvironmentVariable("TERVOX_TEST_SERVER");
-}
-
-// A connection as the cluster's superuser to `database`.
-QSqlDatabase connectTo(const QString& connection, const QString& database)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-    db.setHostName(serverFolder());
-    db.setUserName(QStringLiteral("tervox"));
-    db.setDatabaseName(database);
-    db.open();
-    return db;
-}
-
-// Runs fixed statements on `database`; the first failure's text.
-QString runOn(const QString& database, const QStringList& statements)
-{
-    QString error;
-    {
-        QSqlDatabase db = connectTo(QStringLiteral("setup"), database);
-        if (!db.isOpen()) error = db.lastError().text();
-        for (const QString& sql : statements) {
-            QSqlQuery q(db);
-            if (error.isEmpty() && !q.exec(sql))
-                error = sql + QStringLiteral(": ") + q.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
-    return error;
-}
-
-// The first value of `sql` on `database`, as text.
-QString valueOn(const QString& database, const QString& sql)
-{
-    QString value;
-    {
-        QSqlDatabase db = connectTo(QStringLiteral("probe"), database);
-        QSqlQuery q(db);
-        value = q.exec(sql) && q.next() ? q.value(0).toString() : q.lastError().text();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return value;
-}
-
-// A new empty database on the server, dropped at the end.
-class ServerDatabase {
-public:
-    ServerDatabase()
-        : name_(QStringLiteral("tervox_test_%1_%2")
-                    .arg(QCoreApplication::applicationPid())
-                    .arg(databaseCounter.fetchAndAddRelaxed(1)))
-    {
-        error_ = runOn(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE ") + name_});
-    }
-    ~ServerDatabase()
-    {
-        (void)runOn(QStringLiteral("postgres"),
-                    {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_)});
-    }
-    const QString& name() const { return name_; }
-    // Why it could not be made; empty when it was.
-    const QString& error() const { return error_; }
-    QString url(const QString& user = QStringLiteral("tervox")) const
-    {
-        return QStringLiteral("postgresql://%1@/%2?host=%3").arg(user, name_, serverFolder());
-    }
-
-private:
-    QString name_;
-    QString error_;
-};
 
 ProcessRun cli(const QString& dataDir, const QString& database, const QStringList& args,
                const QStringList& environment = {})
@@ -116,17 +35,8 @@ class TestPostgresqlCli : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!serverFolder().isEmpty(),
-                 "TERVOX_TEST_SERVER is not set: run this test through ctest, which starts the "
-                 "throwaway PostgreSQL server (scripts/test-postgresql) first");
-        QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                 "Qt's PostgreSQL driver is missing: install libqt6sql6-psql "
-                 "(scripts/install-deps does)");
-        const QString reached = valueOn(QStringLiteral("postgres"), QStringLiteral("SELECT 1"));
-        QVERIFY2(reached == QStringLiteral("1"),
-                 qPrintable(QStringLiteral("the throwaway PostgreSQL server in %1 does not "
-                                           "answer: %2")
-                                .arg(serverFolder(), reached)));
+        const QString unavailable = serverUnavailable();
+        QVERIFY2(unavailable.isEmpty(), qPrintable(unavailable));
     }
 
     // The sample data stored on each engine reads back the same, to the
