@@ -141,9 +141,12 @@ Result<QSqlDatabase> openServer(const QString& name, const DatabaseLocation& l)
     if (!db.open()) return Failure{serverRefusal(l, db.lastError().databaseText())};
     // The writer lock is waited for as long as SQLite waits for a writer;
     // the server's notices (a table that already exists, and the like) would
-    // only clutter a terminal.
+    // only clutter a terminal; floating-point values are sent in full
+    // (shortest exact text), whatever the server's own setting, so that a
+    // figure reads back to its last digit as it does from a file.
     for (const QString& setting : {QStringLiteral("SET lock_timeout = 10000"),
-                                   QStringLiteral("SET client_min_messages = warning")}) {
+                                   QStringLiteral("SET client_min_messages = warning"),
+                                   QStringLiteral("SET extra_float_digits = 3")}) {
         const Result<> set = runCommand(db, setting);
         if (!set) return set.failure();
     }
