@@ -23,6 +23,15 @@ QString serverText(const QString& text)
     return line;
 }
 
+// A file's rows are read as they are found. A server's driver would stream
+// a forward-only query's rows and drop those not yet read as soon as another
+// statement runs on the connection (a rebuild that writes while it reads
+// would lose all but its first rows); its results are taken whole instead.
+void readWhole(QSqlQuery& q, const QSqlDatabase& db)
+{
+    q.setForwardOnly(!onServer(db));
+}
+
 } // namespace
 
 Engine engineOf(const QSqlDatabase& db)
@@ -58,7 +67,7 @@ Failure failureOf(const QSqlError& e)
 Result<QSqlQuery> runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    readWhole(q, db);
     // A server prepares only queries and data changes, not table
     // definitions; a statement without values is run as it is there.
     if (values.isEmpty() && onServer(db)) {
@@ -96,7 +105,7 @@ Result<qint64> changedRows(const QSqlDatabase& db, const QString& sql, const QVa
 Result<Statement> Statement::prepare(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    readWhole(q, db);
     if (!q.prepare(sql)) return failureOf(q.lastError());
     return Statement(std::move(q));
 }

@@ -23,7 +23,8 @@ bool onServer(const QSqlDatabase& db);
 Failure failureOf(const QSqlError& error);
 
 // Prepares `sql` on `db`, binds `values` in order and runs it. The query
-// stands before its first row and walks forward only.
+// stands before its first row; read it forward. Other statements may run on
+// the connection while it is read: none of its rows is lost.
 Result<QSqlQuery> runSql(const QSqlDatabase& db, const QString& sql,
                          const QVariantList& values = {});
 

@@ -222,6 +222,40 @@ private Q_SLOTS:
         QCOMPARE(onFile, text);
         QCOMPARE(onServer, text);
     }
+
+    // A long read that writes as it goes (the summary rebuild stores its rows
+    // in chunks while it reads the projects) sees every row on both.
+    void everyRowIsReadWhileOtherStatementsRun()
+    {
+        const auto work = [](const QSqlDatabase& db) -> Result<QString> {
+            QStringList names;
+            for (int i = 0; i < 250; ++i)
+                names << QStringLiteral("Project %1").arg(i);
+            if (const Result<> added = addProjects(db, names); !added) return added.failure();
+            Result<QSqlQuery> q =
+                runSql(db, QStringLiteral("SELECT fmc_qv_project_id FROM project ORDER BY rowkey"));
+            if (!q) return q.failure();
+            int read = 0;
+            while (q->next()) {
+                ++read;
+                const Result<QSqlQuery> written =
+                    runSql(db,
+                           QStringLiteral("UPDATE project SET fmc_qv_estime = ? WHERE "
+                                          "fmc_qv_project_id = ?"),
+                           {read, q->value(0)});
+                if (!written) return written.failure();
+            }
+            return QStringLiteral("%1 read, %2 written")
+                .arg(read)
+                .arg(scalar(db, QStringLiteral("SELECT COUNT(*) FROM project WHERE "
+                                               "fmc_qv_estime IS NOT NULL"))
+                         .valueOr(QVariant())
+                         .toInt());
+        };
+        const auto [onFile, onServer] = answersOnBoth(work);
+        QCOMPARE(onFile, QStringLiteral("250 read, 250 written"));
+        QCOMPARE(onServer, QStringLiteral("250 read, 250 written"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngineAgreement)
