@@ -210,7 +210,8 @@ struct Options {
     QString gui;
     QString sqlite3 = QStringLiteral("sqlite3");
     std::optional<int> runs;
-    QString only; // measures only the figures whose names start so
+    QString only;   // measures only the figures whose names start so
+    QString server; // a server database holding a copy of --data's (PostgreSQL figures)
 
     bool wanted(const QString& name) const { return name.startsWith(only); }
 
@@ -237,14 +238,17 @@ Options parse(QStringList args)
             o.sqlite3 = value;
         else if (option == QStringLiteral("--only"))
             o.only = value;
+        else if (option == QStringLiteral("--server"))
+            o.server = value;
         else if (option == QStringLiteral("--runs"))
             o.runs = std::max(1, value.toInt());
         else
             fail(QStringLiteral("unknown option ") + option);
     }
     if (o.data.isEmpty() || o.reportData.isEmpty())
-        fail(QStringLiteral("usage: tervox-bench --data DIR --report-data DIR [--cli PATH] "
-                            "[--gui PATH] [--sqlite3 PATH] [--runs N] [--only NAME]"));
+        fail(QStringLiteral(
+            "usage: tervox-bench --data DIR --report-data DIR [--cli PATH] "
+            "[--gui PATH] [--sqlite3 PATH] [--runs N] [--only NAME] [--server URL]"));
     return o;
 }
 
@@ -800,6 +804,145 @@ void benchUseCaseImport(const Options& options)
            engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
 }
 
+// The summary rebuild as the server runs it set-based: the same statement,
+// with the technique texts bound once as a row joined to every project, the
+// comparisons counted by CASE, the counts kept as texts summed as numbers
+// and the rounding done in decimals.
+QString serverSummaryInsert()
+{
+    QString sql = engineSummaryInsert();
+    for (const QString& name :
+         {QStringLiteral("op"), QStringLiteral("fpa2"), QStringLiteral("fp"), QStringLiteral("tb"),
+          QStringLiteral("ucp"), QStringLiteral("loc"), QStringLiteral("cocomo")})
+        sql.replace(u'@' + name, QStringLiteral("k.") + name);
+    for (int i = 1; i <= 3; ++i)
+        sql.replace(QStringLiteral("(x.fmc_qv_etr%1 <> '')").arg(i),
+                    QStringLiteral("CASE WHEN x.fmc_qv_etr%1 <> '' THEN 1 ELSE 0 END").arg(i));
+    for (const QString& column :
+         {QStringLiteral("x.fmc_qv_idets"), QStringLiteral("x.fmc_qv_odets")})
+        sql.replace(QStringLiteral("SUM(%1)").arg(column),
+                    QStringLiteral("SUM(CAST(%1 AS DOUBLE PRECISION))").arg(column));
+    for (const QString& column : fpa2RatingColumnNames())
+        sql.replace(QRegularExpression(QStringLiteral("\\ba\\.%1\\b").arg(column)),
+                    QStringLiteral("CAST(a.%1 AS DOUBLE PRECISION)").arg(column));
+    // The ratings row is one per project: grouped by its key, its columns
+    // may be read.
+    sql.replace(QStringLiteral("GROUP BY x.fmc_qv_proj_id)"),
+                QStringLiteral("GROUP BY x.fmc_qv_proj_id, a.rowkey)"));
+    sql.replace(QStringLiteral("ROUND(CASE"), QStringLiteral("ROUND(CAST(CASE"));
+    sql.replace(QStringLiteral("END, 2)"), QStringLiteral("END AS NUMERIC), 2)"));
+    sql.replace(QStringLiteral("FROM project p "),
+                QStringLiteral("FROM project p CROSS JOIN (SELECT CAST(? AS VARCHAR) AS op, "
+                               "CAST(? AS VARCHAR) AS fp, CAST(? AS VARCHAR) AS tb, "
+                               "CAST(? AS VARCHAR) AS ucp, CAST(? AS VARCHAR) AS loc, "
+                               "CAST(? AS VARCHAR) AS cocomo, CAST(? AS VARCHAR) AS fpa2) k "));
+    sql.chop(2); // ";\n"
+    return sql;
+}
+
+const QString kServerStoreCheck =
+    QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ? "
+                   "AND upper(fmc_qv_Usecase_Desc) = upper(?)");
+const QString kServerStoreInsert = QStringLiteral(
+    "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, fmc_qv_Usecase_Desc, "
+    "fmc_qv_complexity, fmc_qv_actors_simple, fmc_qv_actors_average, fmc_qv_actors_complex) "
+    "VALUES (?, ?, ?, ?, 1, 0, 1)");
+const QString kServerStoreProductivity = QStringLiteral(
+    "UPDATE tmcqv_usecase_list SET fmc_qv_productivity = ? WHERE fmc_qv_project_id = ? "
+    "AND (fmc_qv_productivity IS NULL OR fmc_qv_productivity <> ?)");
+const QString kServerRecount = QStringLiteral(
+    "UPDATE Report_UseCase SET (Actors_Simple, Actors_Avg, Actors_Complex, UseCase_Simple, "
+    "UseCase_Avg, UseCase_Complex) = (SELECT SUM(fmc_qv_actors_simple), "
+    "SUM(fmc_qv_actors_average), SUM(fmc_qv_actors_complex), "
+    "SUM(CASE WHEN fmc_qv_complexity = ? THEN 1 ELSE 0 END), "
+    "SUM(CASE WHEN fmc_qv_complexity = ? THEN 1 ELSE 0 END), "
+    "SUM(CASE WHEN fmc_qv_complexity = ? THEN 1 ELSE 0 END) "
+    "FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?) "
+    "WHERE rowkey = (SELECT MIN(rowkey) FROM Report_UseCase WHERE Project_Id = ?)");
+
+// The summary rebuild and storing a use case on a team's server holding a
+// copy of the large database: ours beside the server doing the same work as
+// set-based statements (timed here, each one round trip to the server).
+void benchServer(const Options& options)
+{
+    if (options.server.isEmpty()) return;
+    const DatabaseLocation location = checked(parseLocation(options.server));
+    Database database(location);
+    QSqlDatabase db = checked(database.open(QStringLiteral("bench-server")));
+    const qint64 projects = count(db, QStringLiteral("SELECT COUNT(*) FROM project"));
+    const qint64 useCases = count(
+        db, QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?"),
+        {kBigProject});
+    QTextStream(stdout) << "# PostgreSQL: " << projects << " projects, " << useCases
+                        << " use cases in the big project" << Qt::endl;
+    const auto serverMs = [&](int runs, const std::function<Result<>()>& work) {
+        return medianMs(runs, [&] { check(true, transact(db, work)); });
+    };
+    const QString rebuildName = QStringLiteral("pg_summary_rebuild_%1_projects").arg(projects);
+    if (options.wanted(rebuildName)) {
+        check(true, estimationdata(db));
+        QVariantList techniques;
+        for (int i = 0; i < 7; ++i)
+            techniques << kEstimationTechniques.at(i);
+        const QString insert = serverSummaryInsert();
+        Figure f{rebuildName, medianMs(options.runsOr(5), [&] { check(true, estimationdata(db)); }),
+                 QStringLiteral("ms"),
+                 serverMs(options.runsOr(5),
+                          [&]() -> Result<> {
+                              const Result<QSqlQuery> emptied =
+                                  runSql(db, QStringLiteral("DELETE FROM Report_EstimationData"));
+                              if (!emptied) return emptied.failure();
+                              const Result<QSqlQuery> filled = runSql(db, insert, techniques);
+                              if (!filled) return filled.failure();
+                              return {};
+                          }),
+                 std::nullopt};
+        f.versus = QStringLiteral("set-based");
+        f.ratioGoal = 2;
+        print(f);
+        check(true, estimationdata(db)); // the summary as ours leaves it
+    }
+    const estimation::Factors factors{1.02, 0.995f};
+    int stored = 0;
+    if (options.wanted(QStringLiteral("pg_store_use_case"))) {
+        const auto storeOne = [&] {
+            const QString name =
+                QStringLiteral("Bench %1 %2").arg(QCoreApplication::applicationPid()).arg(++stored);
+            const estimation::UseCaseFields fields{
+                QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
+            const estimation::ListWrite written = checked(
+                estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors));
+            if (!written.stored()) fail(name + QStringLiteral(": ") + written.refusal);
+        };
+        storeOne();
+        Figure f{
+            QStringLiteral("pg_store_use_case"), medianMs(options.runsOr(21), storeOne),
+            QStringLiteral("ms"),
+            serverMs(
+                options.runsOr(21),
+                [&]() -> Result<> {
+                    const QString name = QStringLiteral("Set-based %1").arg(++stored);
+                    for (const auto& [sql, values] :
+                         {std::pair{kServerStoreCheck, QVariantList{kBigProject, name}},
+                          std::pair{kServerStoreInsert,
+                                    QVariantList{kBigProject, "MODULE 1", name, ucp::kSimple}},
+                          std::pair{kServerStoreProductivity, QVariantList{"3", kBigProject, "3"}},
+                          std::pair{kServerRecount,
+                                    QVariantList{ucp::kSimple, ucp::kAverage, ucp::kComplex,
+                                                 kBigProject, kBigProject}}}) {
+                        const Result<QSqlQuery> q = runSql(db, sql, values);
+                        if (!q) return q.failure();
+                    }
+                    return {};
+                }),
+            20};
+        f.versus = QStringLiteral("set-based");
+        print(f);
+    }
+    db = QSqlDatabase();
+    closeConnection(QStringLiteral("bench-server"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -816,5 +959,6 @@ int main(int argc, char** argv)
     benchEvidence(options);
     benchUseCaseImport(options);
     benchStartUp(options);
+    benchServer(options);
     return 0;
 }

@@ -34,5 +34,17 @@ echo "# generating ${BENCH_PROJECTS:-100000} projects and 10000 projects in $wor
 "$build/bench/tervox-bench-gen" "$work/large" "${BENCH_PROJECTS:-100000}" >/dev/null
 "$build/bench/tervox-bench-gen" "$work/report" 10000 >/dev/null
 
+# The PostgreSQL figures: a throwaway server of the run's own (as the tests
+# start one), holding a copy of the large database.
+server_dir="$work/pg"
+[ "$(id -u)" -ne 0 ] || chmod 755 "$work"
+trap 'bash scripts/test-postgresql stop "$server_dir"; rm -rf "$work"' EXIT
+bash scripts/test-postgresql start "$server_dir" >/dev/null
+psql -h "$server_dir" -U tervox -d postgres -qAt -c "CREATE DATABASE bench" >/dev/null
+server="postgresql://tervox@/bench?host=$server_dir"
+echo "# copying the large database onto a throwaway PostgreSQL server"
+"$build/src/cli/tervox-cli" --data-dir "$work/large" migrate --from "$work/large/Tervox.mdb" \
+  --to "$server" >/dev/null
+
 "$build/bench/tervox-bench" --data "$work/large" --report-data "$work/report" \
-  --cli "$build/src/cli/tervox-cli" --gui "$build/src/app/tervox" "$@"
+  --cli "$build/src/cli/tervox-cli" --gui "$build/src/app/tervox" --server "$server" "$@"
