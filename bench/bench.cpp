@@ -412,6 +412,19 @@ QHash<QString, double> startupCheck(const QString& gui, const QString& dataDir)
     return values;
 }
 
+// Stores the `n`-th bench use case into the big project as the sheet does:
+// the name check, then the row and the full recount in one transaction.
+void storeBenchUseCase(const QSqlDatabase& db, const estimation::Factors& factors, int n)
+{
+    // Unique across runs over the same database.
+    const QString name =
+        QStringLiteral("Bench %1 %2").arg(QCoreApplication::applicationPid()).arg(n);
+    const estimation::UseCaseFields fields{QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
+    const estimation::ListWrite written =
+        checked(estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors));
+    if (!written.stored()) fail(name + QStringLiteral(": ") + written.refusal);
+}
+
 // The figures over the large database: the summary rebuild, the recount and
 // storing into the big project, the schedule.
 void benchLargeDatabase(const Options& options)
@@ -458,17 +471,7 @@ void benchLargeDatabase(const Options& options)
     // Storing one use case into it as the sheet does: the name check, then the
     // row and the full recount in one transaction.
     int stored = 0;
-    const auto storeOne = [&] {
-        // Unique across runs over the same file.
-        const QString name =
-            QStringLiteral("Bench %1 %2").arg(QCoreApplication::applicationPid()).arg(++stored);
-        const estimation::UseCaseFields fields{
-            QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
-        // The name check runs inside, as the sheet's store runs it.
-        const estimation::ListWrite written = checked(
-            estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors));
-        if (!written.stored()) fail(name + QStringLiteral(": ") + written.refusal);
-    };
+    const auto storeOne = [&] { storeBenchUseCase(db, factors, ++stored); };
     if (options.wanted(QStringLiteral("store_use_case")))
         print(
             {QStringLiteral("store_use_case"), medianMs(options.runsOr(21), storeOne),
@@ -905,15 +908,7 @@ void benchServer(const Options& options)
     const estimation::Factors factors{1.02, 0.995f};
     int stored = 0;
     if (options.wanted(QStringLiteral("pg_store_use_case"))) {
-        const auto storeOne = [&] {
-            const QString name =
-                QStringLiteral("Bench %1 %2").arg(QCoreApplication::applicationPid()).arg(++stored);
-            const estimation::UseCaseFields fields{
-                QStringLiteral("MODULE 1"), name, ucp::kSimple, 1, 0, 1};
-            const estimation::ListWrite written = checked(
-                estimation::storeUseCase(db, kBigProject, fields, QStringLiteral("3"), factors));
-            if (!written.stored()) fail(name + QStringLiteral(": ") + written.refusal);
-        };
+        const auto storeOne = [&] { storeBenchUseCase(db, factors, ++stored); };
         storeOne();
         Figure f{
             QStringLiteral("pg_store_use_case"), medianMs(options.runsOr(21), storeOne),
