@@ -97,12 +97,9 @@ QTreeWidget* makeReportList(const QString& name, const QAbstractItemModel& model
 void fillReportList(QTreeWidget* list, const QAbstractItemModel& model)
 {
     list->clear();
+    // New heading texts leave the columns' widths as they were.
     const QStringList headings = headingsOf(model);
-    QStringList shown;
-    for (int c = 0; c < list->columnCount(); ++c)
-        shown << list->headerItem()->text(c);
-    // Setting the same headings again would lose the widths the user gave.
-    if (shown != headings) list->setHeaderLabels(headings);
+    list->setHeaderLabels(headings);
     QList<QTreeWidgetItem*> items;
     items.reserve(model.rowCount());
     for (int r = 0; r < model.rowCount(); ++r) {
