@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "cost_items.h"
+#include "cost_table_model.h"
 #include "costing_entry.h"
 #include "costing_store.h"
 #include "reports/cost_report.h"
@@ -59,11 +60,7 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
                                 frame);
     Command2 = makeSymbolButton(Symbol::Delete, QStringLiteral("Command2"),
                                 QStringLiteral("Delete"), frame);
-    lvw_cost = makeReportList(QStringLiteral("lvw_cost"),
-                              {QStringLiteral("Sl. NO"), QStringLiteral("Cost item Description"),
-                               QStringLiteral("Quantity"), QStringLiteral("Unit Rate"),
-                               QStringLiteral("Amount")},
-                              frame);
+    lvw_cost = makeReportList(QStringLiteral("lvw_cost"), CostTableModel(), frame);
     lvw_cost->setColumnWidth(0, 60);
     lvw_cost->setColumnWidth(1, 320);
     lvw_cost->setColumnWidth(2, 90);
@@ -171,11 +168,9 @@ void frm_cost_estimation::costing_load()
     showWhole(txt_cost_pd, loaded.costPerDay, kCostPerDayLength);
     txt_cost_eff->setText(costOfEffortText(loaded.costPerDay, txt_pd->text()));
     txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
-    for (int k = 0; k < kCostRows; ++k) {
-        const CostRow& r = rows_[k];
-        new QTreeWidgetItem(lvw_cost, {QString::number(k + 1), r.description, r.quantity,
-                                       rateText(r), loaded.amounts[k]});
-    }
+    CostTableModel lines;
+    lines.setCosting(loaded);
+    fillReportList(lvw_cost, lines);
 }
 
 void frm_cost_estimation::costitems_fill()
@@ -222,12 +217,9 @@ void frm_cost_estimation::costitem_add()
 
 void frm_cost_estimation::costitems_show()
 {
-    lvw_cost->clear();
-    for (int k = 0; k < kCostRows; ++k) {
-        const CostRow& r = rows_[k];
-        new QTreeWidgetItem(lvw_cost, {QString::number(k + 1), r.description, r.quantity,
-                                       rateText(r), amountText(r)});
-    }
+    CostTableModel lines;
+    lines.setCosting(rows_);
+    fillReportList(lvw_cost, lines);
     txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
     if (txt_costitem->count() > 0) {
         txt_costitem->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "matls.h"
 
 #include "common/numbers.h"
+#include "cost_item_table_model.h"
 #include "cost_items.h"
 #include "costing_entry.h"
 #include "store/database_events.h"
@@ -44,10 +45,7 @@ matls::matls(const AppContext& appContext, QWidget* parent) : TaskWindow(appCont
 
     Label3 = makeLabel(QStringLiteral("List of Existing Cost Items"), frame, true);
     Label3->setObjectName(QStringLiteral("Label3"));
-    matlist1 = makeReportList(QStringLiteral("matlist1"),
-                              {QStringLiteral("Sl. NO"), QStringLiteral("Material Description"),
-                               QStringLiteral("Unit Cost of Material")},
-                              frame);
+    matlist1 = makeReportList(QStringLiteral("matlist1"), CostItemTableModel(), frame);
     matlist1->setColumnWidth(0, 60);
     matlist1->setColumnWidth(1, 360);
 
@@ -78,9 +76,9 @@ void matls::matlist_fill()
     matlist1->clear();
     const Result<QList<CostItem>> items = costItems(db());
     if (reportFailure(items.error())) return;
-    int number = 0;
-    for (const CostItem& item : *items)
-        new QTreeWidgetItem(matlist1, {QString::number(++number), item.description, item.rate});
+    CostItemTableModel model;
+    model.setRows(*items);
+    fillReportList(matlist1, model);
 }
 
 void matls::item_picked()

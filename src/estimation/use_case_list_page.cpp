@@ -1,6 +1,6 @@
 #include "use_case_list_page.h"
 
-#include "common/numbers.h"
+#include "estimation/use_case_table_model.h"
 #include "ui/widgets.h"
 
 #include <QGroupBox>
@@ -14,12 +14,7 @@ UseCaseListPage::UseCaseListPage(QWidget* parent) : QWidget(parent)
 {
     QGroupBox* frame =
         makeFrame(QStringLiteral("Fr_UseCase"), QStringLiteral("UseCase List"), this);
-    list_ = makeReportList(QStringLiteral("Lvw_UseCase"),
-                           {QStringLiteral("S.No"), QStringLiteral("Module"),
-                            QStringLiteral("Description"), QStringLiteral("Complexity"),
-                            QStringLiteral("Actors(Simple)"), QStringLiteral("Actors(Average)"),
-                            QStringLiteral("Actors(Complex)")},
-                           frame);
+    list_ = makeReportList(QStringLiteral("Lvw_UseCase"), estimation::UseCaseTableModel(), frame);
     const int widths[] = {60, 220, 220, 100, 110, 110, 110};
     for (int c = 0; c < 7; ++c)
         list_->setColumnWidth(c, widths[c]);
@@ -39,16 +34,10 @@ UseCaseListPage::UseCaseListPage(QWidget* parent) : QWidget(parent)
 
 void UseCaseListPage::showUseCases(const QList<estimation::StoredUseCase>& rows)
 {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    qint64 n = 0;
-    for (const estimation::StoredUseCase& u : rows) {
-        items << new QTreeWidgetItem(QStringList{QString::number(++n), u.module, u.description,
-                                                 u.complexity, textOf(u.actorsSimple),
-                                                 textOf(u.actorsAverage), textOf(u.actorsComplex)});
-    }
-    list_->addTopLevelItems(items);
-    if (!items.isEmpty()) list_->setCurrentItem(items.first());
+    estimation::UseCaseTableModel model;
+    model.setRows(rows);
+    fillReportList(list_, model);
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 
 void UseCaseListPage::clear()

@@ -96,10 +96,4 @@ QList<DetailRow> build_detail_rows(const QList<TemplateRow>& templateRows, const
     return rows;
 }
 
-QStringList detailRowTexts(const DetailRow& row)
-{
-    return {textOf(row.slNo),       row.activity,    textOf(row.duration), shortDateText(row.start),
-            shortDateText(row.end), row.predecessor, row.resources};
-}
-
 } // namespace tervox

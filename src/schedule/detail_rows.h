@@ -43,8 +43,4 @@ struct DetailInputs {
 QList<DetailRow> build_detail_rows(const QList<TemplateRow>& templateRows,
                                    const DetailInputs& inputs, QString* error);
 
-// The texts of one row in list order: Sl. NO, activity, duration, start,
-// end, predecessor, resources.
-QStringList detailRowTexts(const DetailRow& row);
-
 } // namespace tervox

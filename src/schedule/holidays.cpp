@@ -1,5 +1,6 @@
 #include "holidays.h"
 
+#include "holiday_table_model.h"
 #include "interchange/exchange_dialogs.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
@@ -29,10 +30,7 @@ holidays::holidays(const AppContext& appContext, QWidget* parent) : TaskWindow(a
                                 QStringLiteral("Add a Holiday"), frame);
     matlcancel = makeSymbolButton(Symbol::Delete, QStringLiteral("matlcancel"),
                                   QStringLiteral("Delete a Holiday"), frame);
-    matlist1 = makeReportList(
-        QStringLiteral("matlist1"),
-        {QStringLiteral("Sl. NO"), QStringLiteral("Holiday"), QStringLiteral("Description")},
-        frame);
+    matlist1 = makeReportList(QStringLiteral("matlist1"), HolidayTableModel(), frame);
 
     auto* grid = new QGridLayout(frame);
     grid->addWidget(makeLabel(QStringLiteral("Holiday"), frame), 0, 0);
@@ -73,13 +71,9 @@ void holidays::list_holidays()
     matlist1->clear();
     const Result<QList<StoredHoliday>> rows = listHolidays(db());
     if (reportFailure(rows.error())) return;
-    int number = 0;
-    for (const StoredHoliday& h : *rows) {
-        const QString shown = h.date.isValid() ? shortDateText(h.date) : QString();
-        auto* item =
-            new QTreeWidgetItem(matlist1, {QString::number(++number), shown, h.description});
-        item->setData(1, Qt::UserRole, h.date);
-    }
+    HolidayTableModel model;
+    model.setRows(*rows);
+    fillReportList(matlist1, model);
 }
 
 void holidays::add_holiday()

@@ -7,6 +7,7 @@
 #include "gantt_chart.h"
 #include "interchange/exchange_dialogs.h"
 #include "interchange/plan_source.h"
+#include "phase_table_model.h"
 #include "schedule_export.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
@@ -114,11 +115,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     lbl_split_note = makeLabel(QString(), plan, true, true);
     lbl_split_note->setObjectName(QStringLiteral("lbl_split_note"));
     lbl_split_note->hide();
-    lvw_sched = makeReportList(QStringLiteral("lvw_sched"),
-                               {QStringLiteral("Sl. NO"), QStringLiteral("Phase"),
-                                QStringLiteral("Effort in PD"), QStringLiteral("Duration in Days"),
-                                QStringLiteral("Start Date"), QStringLiteral("End Date")},
-                               plan);
+    lvw_sched = makeReportList(QStringLiteral("lvw_sched"), PhaseTableModel(), plan);
     fitColumnsToContents(lvw_sched);
     gantt = new GanttChart(plan);
     gantt->setObjectName(QStringLiteral("gantt"));
@@ -252,13 +249,9 @@ void Schedule::recompute()
 
 void Schedule::showPlan(const HolidaySet& holidays)
 {
-    lvw_sched->clear();
-    for (int i = 0; i < kPhaseCount; ++i) {
-        const PhaseRow& row = plan_[i];
-        new QTreeWidgetItem(lvw_sched,
-                            {textOf(i + 1), row.name, textOf(row.effort), textOf(row.duration),
-                             shortDateText(row.start), shortDateText(row.end)});
-    }
+    PhaseTableModel phases;
+    phases.setPlan(plan_);
+    fillReportList(lvw_sched, phases);
     txt_tot_sch_pd->setText(textOf(total_scheduled_pd(efforts_)));
     gantt->setData({plan_, holidays, today(), false});
     showSplitNote();

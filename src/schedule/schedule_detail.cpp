@@ -3,6 +3,7 @@
 
 #include "schedule.h"
 
+#include "detail_table_model.h"
 #include "interchange/exchange_dialogs.h"
 #include "interchange/plan_source.h"
 #include "schedule_export.h"
@@ -42,12 +43,7 @@ void Schedule::buildDetailTab(QWidget* tab)
     Dir1->setMinimumHeight(160);
     cmd_exp_go = makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab);
     setBold(cmd_exp_go);
-    lvw_det_sch = makeReportList(QStringLiteral("lvw_det_sch"),
-                                 {QStringLiteral("Sl. NO"), QStringLiteral("Activity"),
-                                  QStringLiteral("Duration"), QStringLiteral("Start Date"),
-                                  QStringLiteral("End Date"), QStringLiteral("Predecessor"),
-                                  QStringLiteral("Resources")},
-                                 tab);
+    lvw_det_sch = makeReportList(QStringLiteral("lvw_det_sch"), DetailTableModel(), tab);
     fitColumnsToContents(lvw_det_sch);
 
     auto* head = new QHBoxLayout;
@@ -122,9 +118,9 @@ void Schedule::build_detail_rows()
 
 void Schedule::show_detail_rows()
 {
-    lvw_det_sch->clear();
-    for (const DetailRow& row : detailRows_)
-        new QTreeWidgetItem(lvw_det_sch, detailRowTexts(row));
+    DetailTableModel details;
+    details.setRows(detailRows_);
+    fillReportList(lvw_det_sch, details);
 }
 
 void Schedule::show_export_controls()

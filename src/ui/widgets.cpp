@@ -77,6 +77,44 @@ QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QW
     return list;
 }
 
+namespace {
+
+QStringList headingsOf(const QAbstractItemModel& model)
+{
+    QStringList headings;
+    for (int c = 0; c < model.columnCount(); ++c)
+        headings << model.headerData(c, Qt::Horizontal).toString();
+    return headings;
+}
+
+} // namespace
+
+QTreeWidget* makeReportList(const QString& name, const QAbstractItemModel& model, QWidget* parent)
+{
+    return makeReportList(name, headingsOf(model), parent);
+}
+
+void fillReportList(QTreeWidget* list, const QAbstractItemModel& model)
+{
+    list->clear();
+    // New heading texts leave the columns' widths as they were.
+    const QStringList headings = headingsOf(model);
+    list->setHeaderLabels(headings);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(model.rowCount());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        auto* item = new QTreeWidgetItem;
+        for (int c = 0; c < headings.size(); ++c) {
+            const QModelIndex cell = model.index(r, c);
+            item->setText(c, model.data(cell).toString());
+            const QVariant value = model.data(cell, Qt::UserRole);
+            if (value.isValid()) item->setData(c, Qt::UserRole, value);
+        }
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
 QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent)
 {
     auto* list = new QTreeView(parent);

@@ -36,6 +36,11 @@ QPushButton* makeSymbolButton(Symbol symbol, const QString& name, const QString&
 QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QWidget* parent);
 // The list's columns as wide as their contents, the last one taking the rest.
 void fitColumnsToContents(QTreeWidget* list);
+// A report-style list whose headings are the model's.
+QTreeWidget* makeReportList(const QString& name, const QAbstractItemModel& model, QWidget* parent);
+// Shows the model's rows in the list in place of what it held: the model's
+// headings, each cell's text, and each cell's Qt::UserRole value where it has one.
+void fillReportList(QTreeWidget* list, const QAbstractItemModel& model);
 // The same look over a model, whose header data gives the column headings.
 QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent);
 
