@@ -237,14 +237,7 @@ void frm_calibrate::showCalibration()
                  formatFixed(f.accuracy.mmre, 3), percent(f.accuracy.pred25),
                  f.accuracy.looMmre ? formatFixed(*f.accuracy.looMmre, 3) : QStringLiteral("-")});
         }
-        lbl_interval->setText(
-            c.productivityLow95
-                ? QStringLiteral("95 % confidence interval through the origin: %1 to %2 AUCP/PD")
-                      .arg(evidence::productivityBoxText(*c.productivityLow95),
-                           c.productivityHigh95
-                               ? evidence::productivityBoxText(*c.productivityHigh95)
-                               : QStringLiteral("no upper bound"))
-                : QStringLiteral("The confidence interval needs at least 2 projects."));
+        lbl_interval->setText(evidence::interval95Text(c.productivityLow95, c.productivityHigh95));
         lvw_methods->setCurrentItem(lvw_methods->topLevelItem(methodRow >= 0 ? methodRow : 1));
         lvw_methods->header()->resizeSections(QHeaderView::ResizeToContents);
     }

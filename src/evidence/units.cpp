@@ -44,4 +44,12 @@ QString daysText(double days)
     return formatFixed(days, 1);
 }
 
+QString interval95Text(std::optional<double> low, std::optional<double> high)
+{
+    if (!low) return QStringLiteral("The confidence interval needs at least 2 projects.");
+    return QStringLiteral("95 % confidence interval through the origin: %1 to %2 AUCP/PD")
+        .arg(productivityBoxText(*low),
+             high ? productivityBoxText(*high) : QStringLiteral("no upper bound"));
+}
+
 } // namespace tervox::evidence

@@ -4,6 +4,7 @@
 // point (h/UCP). With H working hours a person day, P = H / (h/UCP).
 
 #include <QString>
+#include <optional>
 
 namespace tervox::evidence {
 
@@ -23,6 +24,10 @@ QString hoursPerUcpText(double hoursPerUcp);
 // Both units, as every suggestion and calibration shows them:
 // "0.4 AUCP/PD (20 h/UCP)".
 QString bothUnits(double productivity, double hoursPerDay);
+
+// The 95 % interval of the productivity through the origin as the calibration
+// window and the evidence report state it; none below 2 projects.
+QString interval95Text(std::optional<double> low, std::optional<double> high);
 
 // A person-day figure as the evidence lines show it: one decimal, "14.0".
 QString daysText(double days);

@@ -109,13 +109,7 @@ Result<std::optional<ReportJob>> evidenceReportJob(const QSqlDatabase& db,
                                         QStringLiteral("EvidenceMethods"), std::move(rows));
         methodTable.records.front().set(
             QStringLiteral("interval95"),
-            c.productivityLow95
-                ? QStringLiteral("95 % confidence interval through the origin: %1 to %2 AUCP/PD")
-                      .arg(evidence::productivityBoxText(*c.productivityLow95),
-                           c.productivityHigh95
-                               ? evidence::productivityBoxText(*c.productivityHigh95)
-                               : QStringLiteral("no upper bound"))
-                : QStringLiteral("The confidence interval needs at least 2 projects."));
+            evidence::interval95Text(c.productivityLow95, c.productivityHigh95));
         project.children.push_back(std::move(methodTable));
 
         rows.clear();
