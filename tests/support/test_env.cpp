@@ -11,7 +11,23 @@ TestEnv::TestEnv(QDate today) : clock(today)
 {
     // Shown dates follow the locale; tests expect the US short form (1/2/26).
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    database_ = std::make_unique<Database>(fileLocation(databasePath()));
+    DatabaseLocation location;
+    if (!onServer()) {
+        location = fileLocation(databasePath());
+    } else {
+        server_ = std::make_unique<ServerDatabase>();
+        if (!server_->error().isEmpty()) {
+            const QString unavailable = serverUnavailable();
+            qFatal("test database: %s",
+                   qPrintable(unavailable.isEmpty() ? server_->error() : unavailable));
+        }
+        location = must(parseLocation(server_->url()));
+        // The programs a test starts (tervox-cli, tervox) find the same
+        // database, as a team member's would.
+        shownLocation_ = qgetenv("TERVOX_DATABASE");
+        qputenv("TERVOX_DATABASE", server_->url().toUtf8());
+    }
+    database_ = std::make_unique<Database>(location);
     if (const Result<> prepared = database_->prepare(); !prepared)
         qFatal("test database: %s", qPrintable(prepared.error()));
     con_ = std::make_unique<ConClass>(database_.get());
@@ -23,10 +39,23 @@ TestEnv::~TestEnv()
 {
     con_.reset();
     database_.reset();
+    if (server_) {
+        server_.reset();
+        if (shownLocation_.isNull())
+            qunsetenv("TERVOX_DATABASE");
+        else
+            qputenv("TERVOX_DATABASE", shownLocation_);
+    }
+}
+
+bool TestEnv::onServer()
+{
+    return qEnvironmentVariable("TERVOX_TEST_ENGINE") == QStringLiteral("postgresql");
 }
 
 QString TestEnv::databasePath() const
 {
+    if (onServer()) return {};
     return dir_.filePath(QStringLiteral("Tervox.mdb"));
 }
 

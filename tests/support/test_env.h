@@ -1,11 +1,13 @@
 #pragma once
-// A fresh database in a temporary folder, the seams a window needs, and a
+// A fresh database in a temporary folder (on the server pass, a fresh database
+// on the test run's PostgreSQL server instead), the seams a window needs, and a
 // connection for the test's own checks.
 
 #include "common/app_context.h"
 #include "recording_prompter.h"
 #include "store/con_class.h"
 #include "store/database.h"
+#include "test_server.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,7 +39,10 @@ public:
     FixedClock clock;
 
     QString dataDir() const { return dir_.path(); }
+    // The database file; empty on the server pass, as for the programs.
     QString databasePath() const;
+    // Whether this test program runs on the server (its second pass).
+    static bool onServer();
     // The database service the windows' connections are handles onto.
     Database& database() { return *database_; }
 
@@ -54,6 +59,9 @@ public:
 
 private:
     QTemporaryDir dir_;
+    // The server pass's database; dropped after every connection onto it.
+    std::unique_ptr<ServerDatabase> server_;
+    QByteArray shownLocation_; // $TERVOX_DATABASE before this database
     std::unique_ptr<Database> database_;
     std::unique_ptr<ConClass> con_;
 };
