@@ -121,6 +121,8 @@ private Q_SLOTS:
 
     void aFailingDatabaseGivesStatusThree()
     {
+        if (TestEnv::onServer())
+            QSKIP("only a database file's loose column types let text into a number column");
         TestEnv env;
         env.addProject("F1", "Counted", "Function Points");
         env.exec("INSERT INTO Report_FP (ProjectId, PerDays) VALUES (?, ?)", {"F1", "lots"});

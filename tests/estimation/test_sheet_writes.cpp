@@ -215,10 +215,11 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         TestEnv env;
         env.addProject("P1", "Alpha");
-        env.exec("INSERT INTO tmcqv_usecase_list (rowkey, fmc_qv_project_id, fmc_qv_use_module, "
+        // The first row of a new database: its rowkey is 1.
+        env.exec("INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
                  "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
                  "fmc_qv_actors_average, fmc_qv_actors_complex) VALUES "
-                 "(1, 'P1', 'LOGIN', 'Sign in', 'Simple', 1, 0, 0)");
+                 "('P1', 'LOGIN', 'Sign in', 'Simple', 1, 0, 0)");
         const std::optional<StoredUseCase> loaded = must(useCaseAt(env.db(), "P1", 1));
         QVERIFY(loaded);
         // The other user's program.

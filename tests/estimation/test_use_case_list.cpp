@@ -298,9 +298,9 @@ private Q_SLOTS:
         store(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
         auto* modules = s.find<QComboBox>("cmb_module");
         QCOMPARE(QStringList({s.env
-                                  .scalar("SELECT group_concat(fmc_qv_use_module) FROM "
+                                  .values("SELECT fmc_qv_use_module FROM "
                                           "tmcqv_usecase_list")
-                                  .toString(),
+                                  .join(u','),
                               QString::number(modules->count()), modules->itemText(1),
                               modules->currentText(), focusOwner(s)}),
                  QStringList({"ACCOUNTS,BILLING", "2", "BILLING", "BILLING", "Txt_Usename_Desc"}));
@@ -331,7 +331,8 @@ private Q_SLOTS:
         const Result<estimation::ListWrite> written = estimation::storeUseCase(
             s.env.db(), "P1", {"BILLING", "Pay", "Average", 2, 0, 0}, "2", factors);
         QVERIFY2(written && written->stored(), qPrintable(written.error()));
-        QCOMPARE(listLines(s), QStringList{"1|BILLING|Pay|Average|2|0|0"});
+        // A server's news comes a moment later.
+        QTRY_COMPARE(listLines(s), QStringList{"1|BILLING|Pay|Average|2|0|0"});
         QCOMPARE(s.texts({"Txt_Simple", "Txt_Avg1", "Txt_UAW1", "Txt_UAW2"}),
                  QStringList({"2", "1", "2", "10"}));
     }
@@ -400,9 +401,9 @@ private Q_SLOTS:
         s.click("Cmd_Usave");
         QCOMPARE(QStringList({shownAtOpen, loaded,
                               s.env
-                                  .scalar("SELECT group_concat(fmc_qv_productivity) FROM "
+                                  .values("SELECT fmc_qv_productivity FROM "
                                           "tmcqv_usecase_list")
-                                  .toString(),
+                                  .join(u','),
                               s.text("Txt_UAW7")}),
                  QStringList({"2", "2.5", "2.5,2.5", "2"}));
     }

@@ -130,6 +130,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, says);
+        if (TestEnv::onServer() && args.contains("DB"))
+            QSKIP("a server's database is no file to write over");
         TestEnv env;
         env.addProject("P1", "Billing");
         const QString in = writeText(env, "in.csv", kUseCases);

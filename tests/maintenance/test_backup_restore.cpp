@@ -57,6 +57,23 @@ QStringList projectsIn(const QString& path)
     return names;
 }
 
+// Project names in the test's database, read through a connection of its own.
+QStringList projectsInDatabaseOf(TestEnv& env)
+{
+    if (!TestEnv::onServer()) return projectsIn(env.databasePath());
+    QStringList names;
+    {
+        QSqlDatabase db = connectTo("reader", env.serverName());
+        QSqlQuery q(db);
+        q.exec("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
+        while (q.next())
+            names << q.value(0).toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("reader");
+    return names;
+}
+
 QStringList projectsOf(TestEnv& env)
 {
     QStringList names;
@@ -67,10 +84,10 @@ QStringList projectsOf(TestEnv& env)
 }
 
 // Writes a file that a restore must refuse; returns its path.
-QString unusableFile(const QString& kind, const QString& dir, const QString& livePath)
+QString unusableFile(const QString& kind, const QString& dir, TestEnv& env)
 {
     const QString path = QDir(dir).filePath("candidate.mdb");
-    Database live(fileLocation(livePath));
+    Database& live = env.database();
     if (kind == "text") write(path, "Project list\nAlpha\nBeta\n");
     if (kind == "empty") write(path, QByteArray());
     if (kind == "truncated") {
@@ -93,7 +110,7 @@ QString unusableFile(const QString& kind, const QString& dir, const QString& liv
     }
     if (kind == "held" && !backupDatabase(live, path)) qFatal("backup failed");
     if (kind == "missing") return QDir(dir).filePath("nowhere.mdb");
-    if (kind == "itself") return livePath;
+    if (kind == "itself") return env.databasePath();
     return path;
 }
 
@@ -147,6 +164,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, target);
         QFETCH(QString, cause);
+        if (TestEnv::onServer() && target == "<live>")
+            QSKIP("a server's database is no file to write over");
         TestEnv env;
         env.addProject("A", "Alpha");
         QTemporaryDir out;
@@ -227,7 +246,8 @@ private Q_SLOTS:
         // the restored file; the open window refilled its list.
         QCOMPARE(projectsOf(env), QStringList{"Alpha"});
         QCOMPARE(child<QComboBox>(&open, "cmb_ext_prjname")->count(), 1);
-        QCOMPARE(projectsIn(safetyCopyPath(env.databasePath())), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(projectsIn(restoreSafetyCopyPath(env.database(), env.dataDir())),
+                 (QStringList{"Alpha", "Beta"}));
         Frm_AddNew_Project later(ctx);
         child<QTabWidget>(&later, "SSTab_New")->setCurrentIndex(1);
         QCOMPARE(child<QComboBox>(&later, "cmb_ext_prjname")->currentText(),
@@ -235,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(child<QComboBox>(&later, "cmb_ext_prjname")->count(), 1);
         // Work goes on on the restored file.
         env.addProject("C", "Gamma");
-        QCOMPARE(projectsIn(env.databasePath()), (QStringList{"Alpha", "Gamma"}));
+        QCOMPARE(projectsInDatabaseOf(env), (QStringList{"Alpha", "Gamma"}));
     }
 
     void aRestoreRefusesWhatIsNotATervoxDatabase_data()
@@ -262,10 +282,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, cause);
+        if (TestEnv::onServer() && kind == "itself")
+            QSKIP("a server's database is no file to restore from");
+        if (TestEnv::onServer() && kind == "held")
+            QSKIP("a file in use by another program; a team's server tells the others instead");
         TestEnv env;
         env.addProject("A", "Alpha");
         QTemporaryDir out;
-        const QString source = unusableFile(kind, out.path(), env.databasePath());
+        const QString source = unusableFile(kind, out.path(), env);
         // Another program's connection: one this process does not manage.
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(env.databasePath());
@@ -278,7 +302,7 @@ private Q_SLOTS:
         QVERIFY2(env.prompter.lastText().contains(cause), qPrintable(env.prompter.lastText()));
         QCOMPARE(child<QLineEdit>(&w, "txt_restore")->text(), source);
         QCOMPARE(projectsOf(env), QStringList{"Alpha"});
-        QVERIFY(!QFileInfo::exists(safetyCopyPath(env.databasePath())));
+        QVERIFY(!QFileInfo::exists(restoreSafetyCopyPath(env.database(), env.dataDir())));
         QCOMPARE(QDir(env.dataDir()).entryList({"*partial*"}, QDir::Files | QDir::Hidden),
                  QStringList{});
         other.close();

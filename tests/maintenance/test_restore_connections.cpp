@@ -52,13 +52,24 @@ private Q_SLOTS:
         QVERIFY(add.exec("INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-05-01')"));
         env.addProject("C", "Gamma");
 
-        const ProcessRun third = runProcess(
-            sqliteTool(), {env.databasePath(), "SELECT count(*) FROM tmcqv_holidays; "
-                                               "SELECT group_concat(fmc_qv_project_name) FROM "
-                                               "(SELECT fmc_qv_project_name FROM project "
-                                               "ORDER BY rowkey)"});
-        QCOMPARE(third.err, QString());
-        QCOMPARE(third.out, QStringLiteral("1\nAlpha,Gamma\n"));
+        // What a third program finds.
+        QString found;
+        if (TestEnv::onServer()) {
+            const QString db = env.serverName();
+            found = valueOn(db, "SELECT count(*) FROM tmcqv_holidays") + "\n" +
+                    valueOn(db, "SELECT string_agg(fmc_qv_project_name, ',' ORDER BY rowkey) "
+                                "FROM project") +
+                    "\n";
+        } else {
+            const ProcessRun third = runProcess(
+                sqliteTool(), {env.databasePath(), "SELECT count(*) FROM tmcqv_holidays; "
+                                                   "SELECT group_concat(fmc_qv_project_name) FROM "
+                                                   "(SELECT fmc_qv_project_name FROM project "
+                                                   "ORDER BY rowkey)"});
+            QCOMPARE(third.err, QString());
+            found = third.out;
+        }
+        QCOMPARE(found, QStringLiteral("1\nAlpha,Gamma\n"));
     }
 };
 

@@ -440,9 +440,7 @@ private Q_SLOTS:
         QFETCH(QString, failingTable);
         TestEnv env;
         addSourceWithRows(env, 3);
-        env.exec(QStringLiteral("CREATE TRIGGER forced_failure BEFORE INSERT ON %1 "
-                                "BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
-                     .arg(failingTable));
+        env.refuseInserts(failingTable, "forced failure");
         const int projects = count(env, "project");
         const int useCases = count(env, "tmcqv_usecase_list");
         const int technical = count(env, "tmcqv_tf");

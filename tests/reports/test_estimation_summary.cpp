@@ -201,7 +201,8 @@ private Q_SLOTS:
             << Fixture([](TestEnv& env) {
                    env.exec("INSERT INTO project (fmc_qv_project_name, fmc_et_est_tech, "
                             "fmc_qv_productivity) VALUES (?,?,?)",
-                            {"Parser", "LOC", "not a number"});
+                            {"Parser", "LOC",
+                             TestEnv::onServer() ? QVariant(250) : QVariant("not a number")});
                    env.exec("INSERT INTO Tmcqv_loc (Projid, fmc_qv_exp_loc) VALUES (?,?)",
                             {"", 1000});
                })
@@ -328,6 +329,8 @@ private Q_SLOTS:
     {
         QFETCH(Fixture, breakage);
         QFETCH(QString, reason);
+        if (TestEnv::onServer() && reason == "PerDays")
+            QSKIP("only a database file's loose column types let text into a number column");
         TestEnv env;
         env.addProject("U1", "Portal");
         useCaseRow(env, "U1", 80.5, 12);

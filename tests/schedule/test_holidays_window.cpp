@@ -144,11 +144,12 @@ private Q_SLOTS:
         Window mine(env);
         Window other(env);
         other.addDay(QDate(2027, 3, 31));
-        QCOMPARE(mine.rows(), QStringList{QStringLiteral("1 3/31/27")});
+        // A server's news comes a moment later.
+        QTRY_COMPARE(mine.rows(), QStringList{QStringLiteral("1 3/31/27")});
         other.list->topLevelItem(0)->setSelected(true);
         env.prompter.answer(true);
         QTest::mouseClick(other.remove, Qt::LeftButton);
-        QCOMPARE(mine.rows(), QStringList());
+        QTRY_COMPARE(mine.rows(), QStringList());
     }
 
     void deletingWithNothingSelectedDoesNothing()

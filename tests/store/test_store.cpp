@@ -140,6 +140,7 @@ private Q_SLOTS:
     void negativeSchemaVersionsAreRefusedWithoutACrash()
     {
         QFETCH(int, version);
+        if (TestEnv::onServer()) QSKIP("the version a database file keeps in its header");
         TestEnv env;
         env.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
         const QString expected = QStringLiteral("unknown schema version %1").arg(version);
@@ -152,6 +153,7 @@ private Q_SLOTS:
 
     void aWriterWaitsForAnotherToFinishInsteadOfFailing()
     {
+        if (TestEnv::onServer()) QSKIP("the write lock of a database file");
         TestEnv env;
         std::promise<void> locked;
         std::thread other = otherWriter(env.databasePath(), 300, locked);
@@ -168,12 +170,13 @@ private Q_SLOTS:
         QVERIFY2(begun && added && committed,
                  qPrintable(begun.error() + added.error() + committed.error()));
         QCOMPARE(seen, 1);
-        QCOMPARE(env.scalar("SELECT group_concat(fmc_qv_holiday) FROM tmcqv_holidays").toString(),
+        QCOMPARE(env.values("SELECT fmc_qv_holiday FROM tmcqv_holidays").join(u','),
                  QStringLiteral("2026-12-25,2026-12-27"));
     }
 
     void aWriterThatCannotStartIsToldTheDatabaseIsBusy()
     {
+        if (TestEnv::onServer()) QSKIP("the write lock of a database file and its busy timeout");
         TestEnv env;
         ConClass other(&env.database());
         QVERIFY(other.conopen(nullptr).ok());
@@ -267,7 +270,8 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QStringList, columns);
         TestEnv env;
-        const QSqlRecord record = env.db().record(table);
+        // A server folds the names of the schema to lower case.
+        const QSqlRecord record = env.db().record(TestEnv::onServer() ? table.toLower() : table);
         QVERIFY2(!record.isEmpty(), qPrintable(table));
         QCOMPARE(record.fieldName(0), QStringLiteral("rowkey"));
         for (const QString& c : columns)
@@ -291,6 +295,7 @@ private Q_SLOTS:
 
     void upgradingTwiceChangesNothing()
     {
+        if (TestEnv::onServer()) QSKIP("the version a database file keeps in its header");
         TestEnv env;
         QVERIFY(createOrUpgradeDatabase(env.databasePath()).ok());
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_ucwts").toInt(), 1);
@@ -329,8 +334,7 @@ private Q_SLOTS:
         TestEnv env;
         QVERIFY(saveOrganisation(env.db(), "Kept", "").ok());
         // A trigger makes the add fail after the delete has run.
-        env.exec("CREATE TRIGGER refuse BEFORE INSERT ON Tmcqv_CompanyDetails "
-                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        env.refuseInserts("Tmcqv_CompanyDetails", "disk full");
         QVERIFY(!saveOrganisation(env.db(), "Lost", "").ok());
         QCOMPARE(env.scalar("SELECT fmc_qv_companyname FROM Tmcqv_CompanyDetails").toString(),
                  QStringLiteral("Kept"));

@@ -78,7 +78,8 @@ private Q_SLOTS:
         TestEnv env;
         const Result<QSqlQuery> q = runSql(env.db(), sql);
         QVERIFY(!q);
-        QVERIFY2(q.error().contains(reason), qPrintable(q.error()));
+        // Each engine words it in its own way and case.
+        QVERIFY2(q.error().contains(reason, Qt::CaseInsensitive), qPrintable(q.error()));
         QCOMPARE(env.scalar("SELECT count(*) FROM project").toInt(), 0);
     }
 

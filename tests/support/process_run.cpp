@@ -1,5 +1,7 @@
 #include "process_run.h"
 
+#include "test_env.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -16,7 +18,7 @@ ProcessRun runProcess(const QString& program, const QStringList& args,
             env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
         p.setProcessEnvironment(env);
     }
-    p.start(program, args);
+    p.start(program, withTestDatabase(args));
     if (!p.waitForFinished(120000)) p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),

@@ -2,10 +2,31 @@
 
 #include "store/database.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QtTest>
 
 namespace tervox::test {
+
+namespace {
+// The server pass's databases by the data folder of their TestEnv.
+QMutex serverDatabasesLock;
+QHash<QString, QString> serverDatabases;
+} // namespace
+
+QStringList withTestDatabase(const QStringList& args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
+    if (at < 0 || at + 1 >= args.size() || args.contains(QStringLiteral("--database"))) return args;
+    const QMutexLocker lock(&serverDatabasesLock);
+    const QString url = serverDatabases.value(args[at + 1]);
+    if (url.isEmpty()) return args;
+    QStringList given = args;
+    given.insert(at + 2, url);
+    given.insert(at + 2, QStringLiteral("--database"));
+    return given;
+}
 
 TestEnv::TestEnv(QDate today) : clock(today)
 {
@@ -22,14 +43,17 @@ TestEnv::TestEnv(QDate today) : clock(today)
                    qPrintable(unavailable.isEmpty() ? server_->error() : unavailable));
         }
         location = must(parseLocation(server_->url()));
-        // The programs a test starts (tervox-cli, tervox) find the same
-        // database, as a team member's would.
-        shownLocation_ = qgetenv("TERVOX_DATABASE");
-        qputenv("TERVOX_DATABASE", server_->url().toUtf8());
+        const QMutexLocker lock(&serverDatabasesLock);
+        serverDatabases.insert(dataDir(), server_->url());
     }
     database_ = std::make_unique<Database>(location);
     if (const Result<> prepared = database_->prepare(); !prepared)
         qFatal("test database: %s", qPrintable(prepared.error()));
+    // Windows hear each other's saves on a server as the program's do.
+    if (database_->onServer()) {
+        if (const Result<> heard = database_->listen(); !heard)
+            qFatal("test database: %s", qPrintable(heard.error()));
+    }
     con_ = std::make_unique<ConClass>(database_.get());
     if (const Result<> opened = con_->conopen(nullptr); !opened)
         qFatal("test connection: %s", qPrintable(opened.error()));
@@ -40,12 +64,10 @@ TestEnv::~TestEnv()
     con_.reset();
     database_.reset();
     if (server_) {
-        server_.reset();
-        if (shownLocation_.isNull())
-            qunsetenv("TERVOX_DATABASE");
-        else
-            qputenv("TERVOX_DATABASE", shownLocation_);
+        const QMutexLocker lock(&serverDatabasesLock);
+        serverDatabases.remove(dataDir());
     }
+    server_.reset();
 }
 
 bool TestEnv::onServer()
@@ -79,6 +101,11 @@ QSqlDatabase TestEnv::db()
 QSqlQuery TestEnv::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(db());
+    // The server prepares no schema statements: those run as they are.
+    if (params.isEmpty()) {
+        if (!q.exec(sql)) qFatal("exec %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q;
+    }
     if (!q.prepare(sql))
         qFatal("prepare %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     for (const QVariant& p : params)
@@ -90,7 +117,37 @@ QSqlQuery TestEnv::exec(const QString& sql, const QVariantList& params)
 QVariant TestEnv::scalar(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q = exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    // Null is no value on either engine (the server's driver types it).
+    return q.next() && !q.isNull(0) ? q.value(0) : QVariant();
+}
+
+QStringList TestEnv::values(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(sql, params);
+    QStringList found;
+    while (q.next())
+        if (!q.isNull(0)) found << q.value(0).toString();
+    return found;
+}
+
+void TestEnv::refuseInserts(const QString& table, const QString& message)
+{
+    // Statements cannot take parameters: the message is the test's own text.
+    QString quoted = message;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    quoted = u'\'' + quoted + u'\'';
+    if (!database_->onServer()) {
+        exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
+                            "BEGIN SELECT RAISE(ABORT, %2); END")
+                 .arg(table, quoted));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$ BEGIN RAISE EXCEPTION %2; END $$")
+             .arg(table, quoted));
+    exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 FOR EACH ROW "
+                        "EXECUTE FUNCTION refuse_%1()")
+             .arg(table));
 }
 
 void TestEnv::addProject(const QString& id, const QString& name, const QString& technique,

@@ -28,6 +28,11 @@ inline void must(const Result<>& r)
     if (!r) qFatal("store call failed: %s", qPrintable(r.error()));
 }
 
+// On the server pass, `args` of tervox-cli or tervox with the database of the
+// TestEnv whose data folder they name (`--data-dir DIR`) added, as a team
+// member gives it; unchanged otherwise.
+QStringList withTestDatabase(const QStringList& args);
+
 class TestEnv {
 public:
     // Creates the database by the real migrations; "today" is fixed.
@@ -43,6 +48,9 @@ public:
     QString databasePath() const;
     // Whether this test program runs on the server (its second pass).
     static bool onServer();
+    // The server pass's database name (for connections of the test's own,
+    // test_server.h); empty on the file.
+    QString serverName() const { return server_ ? server_->name() : QString(); }
     // The database service the windows' connections are handles onto.
     Database& database() { return *database_; }
 
@@ -50,8 +58,14 @@ public:
     QSqlDatabase db();
     // Runs SQL with positional parameters; fails the test on an error.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
-    // First column of the first row, or an invalid QVariant.
+    // First column of the first row, or an invalid QVariant (also for Null).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The values of the first column that are not Null, as text, in the
+    // order the rows come.
+    QStringList values(const QString& sql, const QVariantList& params = {});
+    // Makes every insert into `table` fail with `message`, as a full disk or
+    // a broken server would.
+    void refuseInserts(const QString& table, const QString& message);
     // Adds a project row with the given identifier, name and technique.
     void addProject(const QString& id, const QString& name,
                     const QString& technique = QStringLiteral("Use Case Points"),
@@ -61,7 +75,6 @@ private:
     QTemporaryDir dir_;
     // The server pass's database; dropped after every connection onto it.
     std::unique_ptr<ServerDatabase> server_;
-    QByteArray shownLocation_; // $TERVOX_DATABASE before this database
     std::unique_ptr<Database> database_;
     std::unique_ptr<ConClass> con_;
 };
