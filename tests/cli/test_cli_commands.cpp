@@ -5,6 +5,7 @@
 // project's.
 
 #include "support/process_run.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -31,18 +32,8 @@ struct Sample {
     }
     QString path() const { return dir.path(); }
     // Runs SQL on the sample's database from the test's own connection.
-    void exec(const QString& sql) const
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sample");
-            db.setDatabaseName(dir.filePath("Tervox.mdb"));
-            if (!db.open()) qFatal("cannot open the sample");
-            QSqlQuery q(db);
-            if (!q.exec(sql)) qFatal("%s failed", qPrintable(sql));
-        }
-        QSqlDatabase::removeDatabase("sample");
-    }
-    QTemporaryDir dir;
+    void exec(const QString& sql) const { dir.run({sql}); }
+    TestDataFolder dir;
 };
 
 const QStringList kPlan{"schedule", "--analysts", "1", "--programmers", "2"};
@@ -108,7 +99,7 @@ private Q_SLOTS:
 
     void theLargestEffortIsPlanned()
     {
-        QTemporaryDir dir;
+        TestDataFolder dir;
         const ProcessRun r = cli(dir.path(), kPlan + QStringList{"--start", "2026-01-02",
                                                                  "--effort", "1000000", "--json"});
         QCOMPARE(r.status, 0);
@@ -202,10 +193,12 @@ private Q_SLOTS:
         // current folder.
         Sample sample;
         QTemporaryDir cwd;
-        const ProcessRun r = runProcess(
-            "/bin/sh", {"-c", QString("cd '%1' && '%2' --data-dir '%3' export-schedule --project "
+        const ProcessRun r =
+            runProcess("/bin/sh",
+                       {"-c", QString("cd '%1' && '%2' --data-dir '%3' export-schedule --project "
                                       "'Billing System' --folder '\n'")
-                                  .arg(cwd.path(), TERVOX_CLI, sample.path())});
+                                  .arg(cwd.path(), TERVOX_CLI, sample.path())},
+                       sample.dir.environment());
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains("does not exist"), qPrintable(r.err));
         QCOMPARE(QDir(cwd.path()).entryList(QDir::Files), QStringList());

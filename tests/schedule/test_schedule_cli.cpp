@@ -1,6 +1,7 @@
 // tervox-cli schedule and export-schedule.
 
 #include "support/process_run.h"
+#include "support/test_env.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,7 +45,7 @@ private Q_SLOTS:
         QFETCH(QStringList, extra);
         QFETCH(QString, designEnd);
         QFETCH(QString, closeOutEnd);
-        QTemporaryDir dir;
+        tervox::test::TestDataFolder dir;
         const Run r = cli(dir.path(), kWorkedExample + extra);
         QCOMPARE(r.status, 0);
         const QJsonObject plan = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -63,7 +64,7 @@ private Q_SLOTS:
 
     void editedEffortsAndTheDetailedSchedule()
     {
-        QTemporaryDir dir;
+        tervox::test::TestDataFolder dir;
         const Run r = cli(
             dir.path(), kWorkedExample + QStringList{"--efforts", "2.5,2,2,4,2,0,5,5", "--detail"});
         QCOMPARE(r.status, 0);
@@ -105,7 +106,7 @@ private Q_SLOTS:
     void badInputGivesOneLineAndStatusTwo()
     {
         QFETCH(QStringList, args);
-        QTemporaryDir dir;
+        tervox::test::TestDataFolder dir;
         const Run r = cli(dir.path(), args);
         QCOMPARE(r.status, 2);
         QCOMPARE(r.err.count(u'\n'), 1);
@@ -115,18 +116,10 @@ private Q_SLOTS:
 
     void exportingAStoredProject()
     {
-        QTemporaryDir dir;
+        tervox::test::TestDataFolder dir;
         QCOMPARE(cli(dir.path(), {"init"}).status, 0);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "seed");
-            db.setDatabaseName(dir.filePath("Tervox.mdb"));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, "
-                           "fmc_qv_estime) VALUES ('P1', 'Alpha/Beta', 100)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("seed");
+        dir.run({"INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_qv_estime) "
+                 "VALUES ('P1', 'Alpha/Beta', 100)"});
         const QString out = dir.filePath("out");
         QVERIFY(QDir().mkpath(out));
         const Run r =

@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include "store/connection.h"
 #include "store/database.h"
 
 #include <QHash>
@@ -28,25 +29,56 @@ QStringList withTestDatabase(const QStringList& args)
     return given;
 }
 
+TestDataFolder::TestDataFolder()
+{
+    if (!TestEnv::onServer()) return;
+    server_ = std::make_unique<ServerDatabase>();
+    if (!server_->error().isEmpty()) {
+        const QString unavailable = serverUnavailable();
+        qFatal("test database: %s",
+               qPrintable(unavailable.isEmpty() ? server_->error() : unavailable));
+    }
+    const QMutexLocker lock(&serverDatabasesLock);
+    serverDatabases.insert(path(), server_->url());
+}
+
+TestDataFolder::~TestDataFolder()
+{
+    if (!server_) return;
+    const QMutexLocker lock(&serverDatabasesLock);
+    serverDatabases.remove(path());
+}
+
+DatabaseLocation TestDataFolder::location() const
+{
+    return server_ ? must(parseLocation(server_->url()))
+                   : fileLocation(filePath(kDatabaseFileName));
+}
+
+QStringList TestDataFolder::environment() const
+{
+    if (!server_) return {};
+    return {kDatabaseVariable + u'=' + server_->url()};
+}
+
+void TestDataFolder::run(const QStringList& statements) const
+{
+    const QString error =
+        server_ ? runOn(server_->name(), statements)
+                : withConnection(location(), Access::ReadWrite, [&](QSqlDatabase db) -> Result<> {
+                      for (const QString& sql : statements)
+                          if (QSqlQuery q(db); !q.exec(sql))
+                              return Failure{sql + QStringLiteral(": ") + q.lastError().text()};
+                      return {};
+                  }).error();
+    if (!error.isEmpty()) qFatal("%s", qPrintable(error));
+}
+
 TestEnv::TestEnv(QDate today) : clock(today)
 {
     // Shown dates follow the locale; tests expect the US short form (1/2/26).
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    DatabaseLocation location;
-    if (!onServer()) {
-        location = fileLocation(databasePath());
-    } else {
-        server_ = std::make_unique<ServerDatabase>();
-        if (!server_->error().isEmpty()) {
-            const QString unavailable = serverUnavailable();
-            qFatal("test database: %s",
-                   qPrintable(unavailable.isEmpty() ? server_->error() : unavailable));
-        }
-        location = must(parseLocation(server_->url()));
-        const QMutexLocker lock(&serverDatabasesLock);
-        serverDatabases.insert(dataDir(), server_->url());
-    }
-    database_ = std::make_unique<Database>(location);
+    database_ = std::make_unique<Database>(folder_.location());
     if (const Result<> prepared = database_->prepare(); !prepared)
         qFatal("test database: %s", qPrintable(prepared.error()));
     // Windows hear each other's saves on a server as the program's do.
@@ -63,11 +95,6 @@ TestEnv::~TestEnv()
 {
     con_.reset();
     database_.reset();
-    if (server_) {
-        const QMutexLocker lock(&serverDatabasesLock);
-        serverDatabases.remove(dataDir());
-    }
-    server_.reset();
 }
 
 bool TestEnv::onServer()
@@ -78,7 +105,7 @@ bool TestEnv::onServer()
 QString TestEnv::databasePath() const
 {
     if (onServer()) return {};
-    return dir_.filePath(QStringLiteral("Tervox.mdb"));
+    return folder_.filePath(kDatabaseFileName);
 }
 
 AppContext TestEnv::context()
@@ -86,7 +113,7 @@ AppContext TestEnv::context()
     AppContext ctx;
     ctx.prompter = &prompter;
     ctx.clock = &clock;
-    ctx.dataDir = dir_.path();
+    ctx.dataDir = dataDir();
     ctx.databasePath = databasePath();
     ctx.database = database_.get();
     ctx.databaseEvents = &database_->events();

@@ -29,9 +29,38 @@ inline void must(const Result<>& r)
 }
 
 // On the server pass, `args` of tervox-cli or tervox with the database of the
-// TestEnv whose data folder they name (`--data-dir DIR`) added, as a team
-// member gives it; unchanged otherwise.
+// TestDataFolder they name (`--data-dir DIR`) added, as a team member gives
+// it; unchanged otherwise.
 QStringList withTestDatabase(const QStringList& args);
+
+// A temporary data folder. On the server pass it comes with a fresh database
+// of the server, dropped at the end, that the programs given the folder work
+// on instead of its file.
+class TestDataFolder {
+public:
+    TestDataFolder();
+    ~TestDataFolder();
+    TestDataFolder(const TestDataFolder&) = delete;
+    TestDataFolder& operator=(const TestDataFolder&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    // The folder's database: its file, or the server's database.
+    DatabaseLocation location() const;
+    // The server pass's database name (for connections of the test's own,
+    // test_server.h); empty on the file.
+    QString serverName() const { return server_ ? server_->name() : QString(); }
+    // For a program started by a shell: the variable that names the server's
+    // database ("TERVOX_DATABASE=URL"); none on the file.
+    QStringList environment() const;
+    // Runs fixed statements on the folder's database; fails the test on an
+    // error.
+    void run(const QStringList& statements) const;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<ServerDatabase> server_;
+};
 
 class TestEnv {
 public:
@@ -43,14 +72,14 @@ public:
     RecordingPrompter prompter;
     FixedClock clock;
 
-    QString dataDir() const { return dir_.path(); }
+    QString dataDir() const { return folder_.path(); }
     // The database file; empty on the server pass, as for the programs.
     QString databasePath() const;
     // Whether this test program runs on the server (its second pass).
     static bool onServer();
     // The server pass's database name (for connections of the test's own,
     // test_server.h); empty on the file.
-    QString serverName() const { return server_ ? server_->name() : QString(); }
+    QString serverName() const { return folder_.serverName(); }
     // The database service the windows' connections are handles onto.
     Database& database() { return *database_; }
 
@@ -72,9 +101,8 @@ public:
                     const QString& type = QStringLiteral("Development"));
 
 private:
-    QTemporaryDir dir_;
-    // The server pass's database; dropped after every connection onto it.
-    std::unique_ptr<ServerDatabase> server_;
+    // Its server database is dropped after every connection onto it.
+    TestDataFolder folder_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<ConClass> con_;
 };
