@@ -102,9 +102,11 @@ void ensureDatabase(const Context& ctx)
     throw UsageError(where);
 }
 
-std::unique_ptr<ConClass> openDatabase(const Context& ctx)
+namespace {
+
+// A connection to a database already checked by ensureDatabase.
+std::unique_ptr<ConClass> openEnsured(const Context& ctx)
 {
-    ensureDatabase(ctx);
     auto con = std::make_unique<ConClass>(&ctx.database());
     const Result<> opened = con->conopen(nullptr);
     if (!opened) {
@@ -115,10 +117,19 @@ std::unique_ptr<ConClass> openDatabase(const Context& ctx)
     return con;
 }
 
-std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
+} // namespace
+
+std::unique_ptr<ConClass> openDatabase(const Context& ctx)
 {
     ensureDatabase(ctx);
-    if (!ctx.database().isReadOnly()) return openDatabase(ctx);
+    return openEnsured(ctx);
+}
+
+std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
+{
+    // The whole file is checked once per command, not once per opening.
+    ensureDatabase(ctx);
+    if (!ctx.database().isReadOnly()) return openEnsured(ctx);
     // The private copy and its service live as long as the command.
     static QTemporaryDir scratch;
     static std::unique_ptr<Database> copied;
