@@ -79,12 +79,12 @@ QStringList Context::databaseArguments() const
     return args;
 }
 
-void ensureDatabase(const Context& ctx)
+namespace {
+
+// Why the database of the context cannot be used, as the error to throw.
+[[noreturn]] void refuseDatabase(const Context& ctx, const QString& error)
 {
-    Database& database = ctx.database();
-    const Result<> prepared = database.prepare();
-    if (prepared) return;
-    const QString& error = prepared.error();
+    const Database& database = ctx.database();
     const QString where =
         error.contains(database.shown()) ? error : database.shown() + QStringLiteral(": ") + error;
     if (error.contains(QStringLiteral("damaged")))
@@ -100,6 +100,23 @@ void ensureDatabase(const Context& ctx)
         error.contains(QStringLiteral("busy")))
         throw DatabaseError(where);
     throw UsageError(where);
+}
+
+} // namespace
+
+void ensureDatabase(const Context& ctx)
+{
+    // The whole file is checked while the command works; nothing it makes
+    // leaves the program before the check has passed.
+    const Result<> prepared = ctx.database().prepareCheckingBeside();
+    if (!prepared) refuseDatabase(ctx, prepared.error());
+}
+
+void awaitDatabaseCheck(const Context& ctx)
+{
+    if (!ctx.service) return;
+    const Result<> sound = ctx.service->fileCheck();
+    if (!sound) refuseDatabase(ctx, sound.error());
 }
 
 namespace {
