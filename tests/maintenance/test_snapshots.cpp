@@ -43,6 +43,22 @@ QStringList projectsIn(const QString& path)
     return names;
 }
 
+// What the application starts with: a data folder of its own, no service.
+struct StartingApplication {
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    FixedClock clock{QDate(2026, 1, 2)};
+    AppContext context;
+
+    StartingApplication()
+    {
+        context.prompter = &prompter;
+        context.clock = &clock;
+        context.dataDir = dir.path();
+        context.databasePath = dir.filePath("Tervox.mdb");
+    }
+};
+
 } // namespace
 
 class TestSnapshots : public QObject {
@@ -132,14 +148,9 @@ private Q_SLOTS:
 
     void aDamagedDatabaseIsNamedAtStartAndNoSnapshotIsTaken()
     {
-        QTemporaryDir dir;
-        RecordingPrompter prompter;
-        FixedClock clock(QDate(2026, 1, 2));
-        AppContext context;
-        context.prompter = &prompter;
-        context.clock = &clock;
-        context.dataDir = dir.path();
-        context.databasePath = dir.filePath("Tervox.mdb");
+        StartingApplication app;
+        AppContext& context = app.context;
+        RecordingPrompter& prompter = app.prompter;
         QVERIFY(openDatabaseAtStart(context));
         // Garbage over the second page, where the tables begin.
         QFile file(context.databasePath);
@@ -162,16 +173,11 @@ private Q_SLOTS:
     // replaced by a restore, after which storing works again.
     void aFileFoundDamagedWhileStartingHoldsStoresBackUntilRestored()
     {
-        QTemporaryDir dir;
-        RecordingPrompter prompter;
-        FixedClock clock(QDate(2026, 1, 2));
-        AppContext context;
-        context.prompter = &prompter;
-        context.clock = &clock;
-        context.dataDir = dir.path();
-        context.databasePath = dir.filePath("Tervox.mdb");
+        StartingApplication app;
+        AppContext& context = app.context;
+        RecordingPrompter& prompter = app.prompter;
         QVERIFY(openDatabaseAtStart(context));
-        const QString backup = dir.filePath("backup.mdb");
+        const QString backup = app.dir.filePath("backup.mdb");
         QVERIFY(createOrUpgradeDatabase(backup).ok());
         sqlite(backup, "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-12-25')");
         // Garbage over a page of holidays that opening the file never reads.
@@ -209,7 +215,7 @@ private Q_SLOTS:
         const Result<> heldBack = addOne();
         QVERIFY2(heldBack.error().contains("damaged"), qPrintable(heldBack.error()));
 
-        QCOMPARE(restoreDatabase(database, backup, dir.path()).error(), QString());
+        QCOMPARE(restoreDatabase(database, backup, app.dir.path()).error(), QString());
         QCOMPARE(addOne().error(), QString());
         QCOMPARE(sqlite(context.databasePath, "SELECT group_concat(fmc_qv_holiday, ' ') FROM "
                                               "(SELECT fmc_qv_holiday FROM tmcqv_holidays "
