@@ -1,5 +1,7 @@
 #include "transaction.h"
 
+#include "common/outlet_gate.h"
+#include "connection_state.h"
 #include "news.h"
 #include "sql.h"
 
@@ -12,9 +14,6 @@ namespace tervox {
 
 namespace {
 
-// Kept on the connection's driver, which every copy of the connection shares.
-const char* const kOpenProperty = "tervoxTransactionOpen";
-
 // The one writer lock of a server's Tervox database (a transaction-scoped
 // advisory lock: released by the commit or rollback).
 constexpr qint64 kWriterLock = 0x5465727678; // "Tervx"
@@ -24,7 +23,7 @@ constexpr int kBusyAttempts = 3;
 
 void markOpen(const QSqlDatabase& db, bool open)
 {
-    if (QSqlDriver* d = db.driver()) d->setProperty(kOpenProperty, open);
+    if (ConnectionState* state = connectionState(db)) state->transactionOpen = open;
 }
 
 bool isBusy(const Failure& f)
@@ -36,8 +35,8 @@ bool isBusy(const Failure& f)
 
 bool inTransaction(const QSqlDatabase& db)
 {
-    const QSqlDriver* d = db.driver();
-    return d && d->property(kOpenProperty).toBool();
+    const ConnectionState* state = connectionState(db);
+    return state && state->transactionOpen;
 }
 
 ScopedTransaction::ScopedTransaction(QSqlDatabase db) : db_(std::move(db)) {}
@@ -86,6 +85,13 @@ Result<> ScopedTransaction::commit()
 {
     if (joined_) return {};
     if (!active_) return Failure{QStringLiteral("No transaction is open.")};
+    // Held back, with the reason, while the file is still being checked and
+    // when it was found damaged (the engine's commit hook holds back the
+    // statements that commit by themselves).
+    if (const QString held = passOutletGate(); !held.isEmpty()) {
+        rollback();
+        return Failure{held};
+    }
     Failure last;
     for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
         // A commit refused as busy leaves the transaction open to try again.
