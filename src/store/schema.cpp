@@ -251,7 +251,11 @@ Result<> migrate(const QSqlDatabase& db, int target)
 Result<> syncRowKeys(const QSqlDatabase& db, const QStringList& tables)
 {
     if (!onServer(db)) return {};
-    for (const QString& table : tables) {
+    for (const QString& named : tables) {
+        // The schema's names are written unquoted, which a server keeps in
+        // lower case: a table named as the schema writes it is found by that
+        // name (the driver would look for the quoted, mixed-case one).
+        const QString table = named.toLower();
         if (!db.record(table).contains(QStringLiteral("rowkey"))) continue;
         const Result<QSqlQuery> q =
             runSql(db,

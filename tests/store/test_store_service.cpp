@@ -3,6 +3,7 @@
 
 #include "store/database.h"
 #include "store/project_directory.h"
+#include "store/schema.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -81,6 +82,25 @@ private Q_SLOTS:
         // Each engine words it in its own way and case.
         QVERIFY2(q.error().contains(reason, Qt::CaseInsensitive), qPrintable(q.error()));
         QCOMPARE(env.scalar("SELECT count(*) FROM project").toInt(), 0);
+    }
+
+    // Rows stored with keys of their own (a rebuilt summary, a copy) leave
+    // the next key after the largest, however the table is named.
+    void rowKeysFollowRowsStoredWithTheirOwnKeys_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("named as the schema writes it") << "Report_EstimationData";
+        QTest::newRow("named as a server keeps it") << "report_estimationdata";
+    }
+    void rowKeysFollowRowsStoredWithTheirOwnKeys()
+    {
+        QFETCH(QString, table);
+        TestEnv env;
+        env.exec("INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid) VALUES (?, ?)", {5, "A"});
+        QCOMPARE(syncRowKeys(env.db(), {table}).error(), QString());
+        env.exec("INSERT INTO Report_EstimationData (fmcqv_prjid) VALUES (?)", {"B"});
+        QCOMPARE(env.values("SELECT rowkey FROM Report_EstimationData ORDER BY rowkey"),
+                 QStringList({"5", "6"}));
     }
 
     void aFailedTransactionLeavesNothingAndAJoinedOneCommitsWithTheOuter()
