@@ -13,20 +13,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("display");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("printed"); // each in stdout, or in stderr for a refusal
-        QTest::newRow("--help lists every option without a display")
-            << QStringList{"--help"} << false << 0
-            << QStringList{"Usage:", "--help", "--version", "--data-dir <DIR>", "--startup-check"};
+        // clang-format off
+        QTest::newRow("--help lists every option without a display") << QStringList{"--help"} << false << 0 << QStringList{"Usage:", "--help", "--version", "--data-dir <DIR>", "--startup-check"};
         QTest::newRow("-h is --help") << QStringList{"-h"} << false << 0 << QStringList{"Usage:"};
-        QTest::newRow("--version prints the name and version without a display")
-            << QStringList{"--version"} << false << 0 << QStringList{"Tervox 1.0.0"};
-        QTest::newRow("--help names the database option")
-            << QStringList{"--help"} << false << 0 << QStringList{"--database <URL>"};
-        QTest::newRow("a database URL of another kind is refused")
-            << QStringList{"--database", "mysql://db.example/tervox"} << true << 1
-            << QStringList{"The database URL mysql://db.example/tervox cannot be used"};
-        QTest::newRow("an unknown option is refused")
-            << QStringList{"--no-such-option"} << true << 1
-            << QStringList{"Unknown option 'no-such-option'"};
+        QTest::newRow("--version prints the name and version without a display") << QStringList{"--version"} << false << 0 << QStringList{"Tervox 1.0.0"};
+        QTest::newRow("--help names the database option") << QStringList{"--help"} << false << 0 << QStringList{"--database <URL>"};
+        QTest::newRow("a database URL of another kind is refused") << QStringList{"--database", "mysql://db.example/tervox"} << true << 1 << QStringList{"The database URL mysql://db.example/tervox cannot be used"};
+        QTest::newRow("an unknown option is refused") << QStringList{"--no-such-option"} << true << 1 << QStringList{"Unknown option 'no-such-option'"};
+        // clang-format on
     }
     void options()
     {

@@ -59,34 +59,16 @@ void TestBenchGenerator::generatedRows_data()
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<qint64>("expected");
     const QString big = QStringLiteral("BIG");
-    QTest::newRow("a hundred projects and the big one are stored")
-        << QStringLiteral("SELECT COUNT(*) FROM project") << QVariantList{} << qint64(101);
-    QTest::newRow("the projects use all seven techniques")
-        << QStringLiteral("SELECT COUNT(DISTINCT fmc_et_est_tech) FROM project") << QVariantList{}
-        << qint64(7);
-    QTest::newRow("the big project holds ten thousand use cases")
-        << QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?")
-        << QVariantList{big} << qint64(10000);
-    QTest::newRow("every other use case points project holds twenty use cases")
-        << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? "
-                          "AND p.fmc_qv_project_id <> ? AND (SELECT COUNT(*) FROM "
-                          "tmcqv_usecase_list u WHERE u.fmc_qv_project_id = p.fmc_qv_project_id) "
-                          "<> 20")
-        << QVariantList{QStringLiteral("Use Case Points"), big} << qint64(0);
-    QTest::newRow("every use case points project has its summary row")
-        << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND NOT "
-                          "EXISTS (SELECT 1 FROM Report_UseCase r "
-                          "WHERE r.Project_Id = p.fmc_qv_project_id)")
-        << QVariantList{QStringLiteral("Use Case Points")} << qint64(0);
-    QTest::newRow("a thousand different holidays are kept")
-        << QStringLiteral("SELECT COUNT(DISTINCT fmc_qv_holiday) FROM tmcqv_holidays")
-        << QVariantList{} << qint64(1000);
-    QTest::newRow("every project is costed with ten items")
-        << QStringLiteral("SELECT COUNT(*) FROM project WHERE fmc_qv_cost10 IS NULL "
-                          "OR fmc_qv_qt10 IS NULL OR fmc_qv_utrt10 IS NULL")
-        << QVariantList{} << qint64(0);
-    QTest::newRow("the cost item catalogue holds ten items")
-        << QStringLiteral("SELECT COUNT(*) FROM tmcqv_cost_items") << QVariantList{} << qint64(10);
+    // clang-format off
+    QTest::newRow("a hundred projects and the big one are stored") << QStringLiteral("SELECT COUNT(*) FROM project") << QVariantList{} << qint64(101);
+    QTest::newRow("the projects use all seven techniques") << QStringLiteral("SELECT COUNT(DISTINCT fmc_et_est_tech) FROM project") << QVariantList{} << qint64(7);
+    QTest::newRow("the big project holds ten thousand use cases") << QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?") << QVariantList{big} << qint64(10000);
+    QTest::newRow("every other use case points project holds twenty use cases") << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND p.fmc_qv_project_id <> ? AND (SELECT COUNT(*) FROM tmcqv_usecase_list u WHERE u.fmc_qv_project_id = p.fmc_qv_project_id) <> 20") << QVariantList{QStringLiteral("Use Case Points"), big} << qint64(0);
+    QTest::newRow("every use case points project has its summary row") << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND NOT EXISTS (SELECT 1 FROM Report_UseCase r WHERE r.Project_Id = p.fmc_qv_project_id)") << QVariantList{QStringLiteral("Use Case Points")} << qint64(0);
+    QTest::newRow("a thousand different holidays are kept") << QStringLiteral("SELECT COUNT(DISTINCT fmc_qv_holiday) FROM tmcqv_holidays") << QVariantList{} << qint64(1000);
+    QTest::newRow("every project is costed with ten items") << QStringLiteral("SELECT COUNT(*) FROM project WHERE fmc_qv_cost10 IS NULL OR fmc_qv_qt10 IS NULL OR fmc_qv_utrt10 IS NULL") << QVariantList{} << qint64(0);
+    QTest::newRow("the cost item catalogue holds ten items") << QStringLiteral("SELECT COUNT(*) FROM tmcqv_cost_items") << QVariantList{} << qint64(10);
+    // clang-format on
 }
 
 void TestBenchGenerator::generatedRows()

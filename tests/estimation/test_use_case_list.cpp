@@ -170,62 +170,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString m51(51, u'M');
-        QTest::newRow("a module of 51 characters") << m51 << "Pay"
-                                                   << "1"
-                                                   << "0"
-                                                   << "0"
-                                                   << "max 50 characters only!"
-                                                   << "cmb_module";
-        QTest::newRow("a blank module comes before an empty count")
-            << "  "
-            << "Pay"
-            << ""
-            << "0"
-            << "0"
-            << "Module Name Should not be blank"
-            << "cmb_module";
-        QTest::newRow("a blank use case name") << "Billing"
-                                               << "   "
-                                               << "1"
-                                               << "0"
-                                               << "0"
-                                               << "Use Case Name Should not be blank"
-                                               << "Txt_Usename_Desc";
-        QTest::newRow("an empty simple count") << "Billing"
-                                               << "Pay"
-                                               << ""
-                                               << "0"
-                                               << "0"
-                                               << "Please Enter Integers"
-                                               << "Txt_simp";
-        QTest::newRow("an empty average count") << "Billing"
-                                                << "Pay"
-                                                << "1"
-                                                << ""
-                                                << "0"
-                                                << "Please Enter Integers"
-                                                << "Txt_Aver";
-        QTest::newRow("every count 0") << "Billing"
-                                       << "Pay"
-                                       << "0"
-                                       << "0"
-                                       << "0"
-                                       << "All actors can not be zero"
-                                       << "Txt_simp";
-        QTest::newRow("a simple count of 1.5") << "Billing"
-                                               << "Pay"
-                                               << "1.5"
-                                               << "0"
-                                               << "0"
-                                               << "Only Integers allowed for Actors"
-                                               << "Txt_simp";
-        QTest::newRow("a complex count of 1.0") << "Billing"
-                                                << "Pay"
-                                                << "1"
-                                                << "0"
-                                                << "1.0"
-                                                << "Only Integers allowed for Actors"
-                                                << "Txt_Complex";
+        // clang-format off
+        QTest::newRow("a module of 51 characters") << m51 << "Pay" << "1" << "0" << "0" << "max 50 characters only!" << "cmb_module";
+        QTest::newRow("a blank module comes before an empty count") << "  " << "Pay" << "" << "0" << "0" << "Module Name Should not be blank" << "cmb_module";
+        QTest::newRow("a blank use case name") << "Billing" << "   " << "1" << "0" << "0" << "Use Case Name Should not be blank" << "Txt_Usename_Desc";
+        QTest::newRow("an empty simple count") << "Billing" << "Pay" << "" << "0" << "0" << "Please Enter Integers" << "Txt_simp";
+        QTest::newRow("an empty average count") << "Billing" << "Pay" << "1" << "" << "0" << "Please Enter Integers" << "Txt_Aver";
+        QTest::newRow("every count 0") << "Billing" << "Pay" << "0" << "0" << "0" << "All actors can not be zero" << "Txt_simp";
+        QTest::newRow("a simple count of 1.5") << "Billing" << "Pay" << "1.5" << "0" << "0" << "Only Integers allowed for Actors" << "Txt_simp";
+        QTest::newRow("a complex count of 1.0") << "Billing" << "Pay" << "1" << "0" << "1.0" << "Only Integers allowed for Actors" << "Txt_Complex";
+        // clang-format on
     }
     void storeChecksInOrder()
     {
@@ -252,19 +206,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedName");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("Login is not LOGIN followed by a blank") << "P1"
-                                                                << "LOGIN "
-                                                                << "Login"
-                                                                << "LOGIN /Simple,Login/Simple";
-        QTest::newRow("login is refused where Login exists")
-            << "P1"
-            << "Login"
-            << "login"
-            << "Login/Simple|Use Case Name Already exists|login|";
-        QTest::newRow("another project may have the same name") << "P2"
-                                                                << "Login"
-                                                                << "Login"
-                                                                << "Login/Simple";
+        // clang-format off
+        QTest::newRow("Login is not LOGIN followed by a blank") << "P1" << "LOGIN " << "Login" << "LOGIN /Simple,Login/Simple";
+        QTest::newRow("login is refused where Login exists") << "P1" << "Login" << "login" << "Login/Simple|Use Case Name Already exists|login|";
+        QTest::newRow("another project may have the same name") << "P2" << "Login" << "Login" << "Login/Simple";
+        // clang-format on
     }
     void duplicateNames()
     {
@@ -413,10 +359,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>(
             "shown");                        // complex count, simple and complex actor totals, UAW
         QTest::addColumn<QString>("stored"); // rows left, stored UAW
-        QTest::newRow("Yes lowers the counts and recounts the figures at once")
-            << true << QStringList{"0", "1", "1", "6", "0", "0", "0"} << "2 6";
-        QTest::newRow("No leaves the table and the screen alone")
-            << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
+        // clang-format off
+        QTest::newRow("Yes lowers the counts and recounts the figures at once") << true << QStringList{"0", "1", "1", "6", "0", "0", "0"} << "2 6";
+        QTest::newRow("No leaves the table and the screen alone") << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
+        // clang-format on
     }
     void deleting()
     {
@@ -464,32 +410,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // Product after leaving the box
         QTest::addColumn<QString>("effort");
         QTest::addColumn<QString>("shownAgain"); // after choosing the project again
-        QTest::newRow("an empty productivity") << ""
-                                               << "Productivity can not be zero!!"
-                                               << "3"
-                                               << "13.87"
-                                               << "3";
-        QTest::newRow("a zero productivity") << "0"
-                                             << "Productivity can not be zero!!"
-                                             << "3"
-                                             << "13.87"
-                                             << "3";
-        QTest::newRow("two points, saying decimals are allowed")
-            << "1.2.3"
-            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
-            << "3"
-            << "13.87"
-            << "3";
-        QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5"
-                                                                                 << ""
-                                                                                 << "1.5"
-                                                                                 << "27.74"
-                                                                                 << "1.5";
-        QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333"
-                                                                          << ""
-                                                                          << "0.3333"
-                                                                          << "124.84"
-                                                                          << "0.3333";
+        // clang-format off
+        QTest::newRow("an empty productivity") << "" << "Productivity can not be zero!!" << "3" << "13.87" << "3";
+        QTest::newRow("a zero productivity") << "0" << "Productivity can not be zero!!" << "3" << "13.87" << "3";
+        QTest::newRow("two points, saying decimals are allowed") << "1.2.3" << "Please enter the productivity as a number: decimals such as 2.5 are allowed" << "3" << "13.87" << "3";
+        QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5" << "" << "1.5" << "27.74" << "1.5";
+        QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333" << "" << "0.3333" << "124.84" << "0.3333";
+        // clang-format on
     }
     void productivityCheck()
     {
@@ -555,16 +482,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("moves"); // "type X", "leave", "outside", "close"
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("the focus leaving the sheet says nothing")
-            << QStringList{"outside", "leave"} << QStringList{};
+        // clang-format off
+        QTest::newRow("the focus leaving the sheet says nothing") << QStringList{"outside", "leave"} << QStringList{};
         QTest::newRow("closing the sheet says nothing") << QStringList{"close"} << QStringList{};
-        QTest::newRow("leaving a zero twice within the sheet says it once")
-            << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
-        QTest::newRow("each edit is checked once")
-            << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"}
-            << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are "
-                           "allowed",
-                           "Productivity can not be zero!!"};
+        QTest::newRow("leaving a zero twice within the sheet says it once") << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
+        QTest::newRow("each edit is checked once") << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"} << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are allowed", "Productivity can not be zero!!"};
+        // clang-format on
     }
     void theProductivityCheckNeverTraps()
     {

@@ -44,14 +44,14 @@ private Q_SLOTS:
     void theSameFiguresOnBothEngines_data()
     {
         QTest::addColumn<QStringList>("args");
+        // clang-format off
         QTest::newRow("the summary of all projects") << QStringList{"summary"};
-        QTest::newRow("a project's estimate")
-            << QStringList{"estimate", "--project", "Billing System"};
-        QTest::newRow("its costing")
-            << QStringList{"costing", "show", "--project", "Billing System"};
+        QTest::newRow("a project's estimate") << QStringList{"estimate", "--project", "Billing System"};
+        QTest::newRow("its costing") << QStringList{"costing", "show", "--project", "Billing System"};
         QTest::newRow("the holiday calendar") << QStringList{"holidays", "list"};
         QTest::newRow("the project register") << QStringList{"project", "list"};
         QTest::newRow("the cost item catalogue") << QStringList{"cost-item", "list"};
+        // clang-format on
     }
     void theSameFiguresOnBothEngines()
     {
@@ -238,19 +238,11 @@ private Q_SLOTS:
         const QString tables =
             QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM "
                            "information_schema.tables WHERE table_schema = 'public'");
-        QTest::newRow("a wrong password")
-            << "tervox_password" << QStringList{"PGPASSWORD=wrong"} << QStringList() << 2
-            << "the server refused the password of the user \"tervox_password\"" << tables;
-        QTest::newRow("a database of another program")
-            << "tervox" << QStringList()
-            << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, amount NUMERIC)"} << 2
-            << "The database holds tables of another program" << tables;
-        QTest::newRow("a schema newer than the program")
-            << "tervox" << QStringList()
-            << QStringList{"CREATE TABLE tmcqv_schema_version (fmc_qv_version INTEGER NOT NULL)",
-                           "INSERT INTO tmcqv_schema_version VALUES (99)",
-                           "CREATE TABLE project (rowkey BIGINT PRIMARY KEY)"}
-            << 2 << "written by a newer version of Tervox (schema version 99)" << tables;
+        // clang-format off
+        QTest::newRow("a wrong password") << "tervox_password" << QStringList{"PGPASSWORD=wrong"} << QStringList() << 2 << "the server refused the password of the user \"tervox_password\"" << tables;
+        QTest::newRow("a database of another program") << "tervox" << QStringList() << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, amount NUMERIC)"} << 2 << "The database holds tables of another program" << tables;
+        QTest::newRow("a schema newer than the program") << "tervox" << QStringList() << QStringList{"CREATE TABLE tmcqv_schema_version (fmc_qv_version INTEGER NOT NULL)", "INSERT INTO tmcqv_schema_version VALUES (99)", "CREATE TABLE project (rowkey BIGINT PRIMARY KEY)"} << 2 << "written by a newer version of Tervox (schema version 99)" << tables;
+        // clang-format on
     }
     void badServersAreNamedAndNothingIsWritten()
     {

@@ -212,16 +212,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a missing template") << "no template"
-                                            << "cannot be read";
-        QTest::newRow("a template that is no workbook") << "text template"
-                                                        << "cannot be used";
-        QTest::newRow("a folder that does not exist") << "no folder"
-                                                      << "does not exist";
-        QTest::newRow("a folder in the way of the file") << "folder in the way"
-                                                         << "cannot be written";
-        QTest::newRow("a read-only folder") << "read-only"
-                                            << "cannot be written";
+        // clang-format off
+        QTest::newRow("a missing template") << "no template" << "cannot be read";
+        QTest::newRow("a template that is no workbook") << "text template" << "cannot be used";
+        QTest::newRow("a folder that does not exist") << "no folder" << "does not exist";
+        QTest::newRow("a folder in the way of the file") << "folder in the way" << "cannot be written";
+        QTest::newRow("a read-only folder") << "read-only" << "cannot be written";
+        // clang-format on
     }
     void failuresSayWhyAndLeaveNothingBehind()
     {
