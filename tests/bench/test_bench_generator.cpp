@@ -8,7 +8,6 @@
 #include "support/process_run.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,12 +35,12 @@ private:
 void TestBenchGenerator::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    QProcess gen;
-    gen.start(QStringLiteral(TERVOX_BENCH_GEN), {dir_.path(), QStringLiteral("100")});
-    QVERIFY(gen.waitForFinished(120000));
-    QCOMPARE(gen.exitCode(), 0);
+    const test::ProcessRun gen =
+        test::runProcess(QStringLiteral(TERVOX_BENCH_GEN), {dir_.path(), QStringLiteral("100")});
+    QVERIFY(gen.finished);
+    QCOMPARE(gen.status, 0);
     path_ = QDir(dir_.path()).filePath(kDatabaseFileName);
-    QCOMPARE(QString::fromUtf8(gen.readAllStandardOutput()).trimmed(), path_);
+    QCOMPARE(gen.out.trimmed(), path_);
     database_ = std::make_unique<Database>(fileLocation(path_));
     con_ = std::make_unique<ConClass>(database_.get());
     QCOMPARE(con_->conopen(nullptr).error(), QString());
@@ -96,15 +95,18 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
 {
     // The measuring program times the engine alone with the sqlite3 tool.
     TERVOX_REQUIRE_PROGRAM(sqlite3, "sqlite3", "sqlite3");
-    QProcess bench;
-    bench.start(QStringLiteral(TERVOX_BENCH),
-                {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),
-                 dir_.path(), QStringLiteral("--cli"), QStringLiteral(TERVOX_CLI),
-                 QStringLiteral("--runs"), QStringLiteral("1")});
-    QVERIFY(bench.waitForFinished(300000));
-    QVERIFY2(bench.exitCode() == 0, bench.readAllStandardError().constData());
+    test::ProcessSetup setup;
+    setup.timeoutMs = 300000;
+    const test::ProcessRun bench =
+        test::runProcess(QStringLiteral(TERVOX_BENCH),
+                         {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),
+                          dir_.path(), QStringLiteral("--cli"), QStringLiteral(TERVOX_CLI),
+                          QStringLiteral("--runs"), QStringLiteral("1")},
+                         setup);
+    QVERIFY(bench.finished);
+    QVERIFY2(bench.status == 0, qPrintable(bench.err));
     QStringList names;
-    for (const QString& line : QString::fromUtf8(bench.readAllStandardOutput()).split(u'\n')) {
+    for (const QString& line : bench.out.split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         names << line.section(u' ', 0, 0);
         // Each timed figure beside the engine's own time for the same work,

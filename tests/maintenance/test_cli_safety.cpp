@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -198,21 +197,21 @@ private Q_SLOTS:
         sql("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
             "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech) "
             "SELECT 'P' || i, 'Project ' || i, 'Use Case Points' FROM n");
-        QProcess rebuilds;
-        rebuilds.start("sh", {"-c",
-                              "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do "
-                              "\"$1\" --data-dir \"$2\" summary > /dev/null || echo \"failed $?\"; "
-                              "done",
-                              "sh", QStringLiteral(TERVOX_CLI), data_});
-        QVERIFY(rebuilds.waitForStarted());
+        const auto rebuilds = startProcess(
+            "sh", {"-c",
+                   "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do "
+                   "\"$1\" --data-dir \"$2\" summary > /dev/null || echo \"failed $?\"; "
+                   "done",
+                   "sh", QStringLiteral(TERVOX_CLI), data_});
+        QVERIFY(rebuilds->waitForStarted());
         QStringList failures;
         for (int i = 0; i < 12; ++i) {
             const ProcessRun r = cli({"estimate", "--project", "Alpha"});
             if (r.status != 0) failures << r.err.trimmed();
         }
-        QVERIFY(rebuilds.waitForFinished(300000));
-        failures
-            << QString::fromUtf8(rebuilds.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const ProcessRun rebuilt = finishProcess(*rebuilds, 300000);
+        QVERIFY(rebuilt.finished);
+        failures << rebuilt.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(failures, QStringList());
         QCOMPARE(sql("SELECT count(*) FROM Report_UseCase WHERE Project_Id = 'A'"),
                  QStringLiteral("1"));

@@ -4,7 +4,6 @@
 #include "support/process_run.h"
 #include "support/test_env.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace tervox::test;

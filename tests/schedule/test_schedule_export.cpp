@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,13 +55,13 @@ wb.save(sys.argv[1])
 
 QJsonObject python(const char* script, const QString& path)
 {
-    QProcess p;
-    p.start(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!p.waitForFinished() || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
+    const test::ProcessRun p =
+        test::runProcess(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (p.status != 0) {
+        qWarning("%s", qPrintable(p.err));
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(p.out.toUtf8()).object();
 }
 
 QJsonArray cells(const QJsonObject& book, int row)
