@@ -112,15 +112,14 @@ private Q_SLOTS:
         bad.close();
         const ProcessRun imported = runCli(env, {"history", "import", good.fileName()});
         const ProcessRun refused = runCli(env, {"history", "import", bad.fileName()});
-        QCOMPARE(QStringList({QString::number(imported.status), imported.out,
-                              QString::number(refused.status), refused.err,
-                              env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString()}),
-                 QStringList({"0", "Imported 2 history rows.\n", "2",
-                              "tervox-cli: " + bad.fileName() +
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(imported.out, QStringLiteral("Imported 2 history rows.\n"));
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.err, "tervox-cli: " + bad.fileName() +
                                   ": Nothing was imported: 2 lines are bad.\n"
                                   "  line 2: actual_days must be above 0: 0\n"
-                                  "  line 3: aucp is not a number: \"x\"\n",
-                              "2"}));
+                                  "  line 3: aucp is not a number: \"x\"\n");
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString(), QStringLiteral("2"));
     }
 
     void calibrateJson_data()

@@ -185,8 +185,8 @@ private Q_SLOTS:
             if (i > 0 && labels.at(i - 1).box.right() > label.box.left())
                 faults << label.text + QStringLiteral(" overlaps the month before");
         }
-        QCOMPARE(QStringList({labels.value(0).text, faults.join(u';')}),
-                 QStringList({first, QString()}));
+        QCOMPARE(labels.value(0).text, first);
+        QCOMPARE(faults, QStringList());
     }
 
     void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly_data()
