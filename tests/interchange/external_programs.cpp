@@ -1,6 +1,5 @@
 #include "external_programs.h"
 
-
 namespace tervox::test {
 
 QString missingPythonIcalendar()
