@@ -79,12 +79,12 @@ QStringList Context::databaseArguments() const
     return args;
 }
 
-void ensureDatabase(const Context& ctx)
+namespace {
+
+// Why the database of the context cannot be used, as the error to throw.
+[[noreturn]] void refuseDatabase(const Context& ctx, const QString& error)
 {
-    Database& database = ctx.database();
-    const Result<> prepared = database.prepare();
-    if (prepared) return;
-    const QString& error = prepared.error();
+    const Database& database = ctx.database();
     const QString where =
         error.contains(database.shown()) ? error : database.shown() + QStringLiteral(": ") + error;
     if (error.contains(QStringLiteral("damaged")))
@@ -102,9 +102,28 @@ void ensureDatabase(const Context& ctx)
     throw UsageError(where);
 }
 
-std::unique_ptr<ConClass> openDatabase(const Context& ctx)
+} // namespace
+
+void ensureDatabase(const Context& ctx)
 {
-    ensureDatabase(ctx);
+    // The whole file is checked while the command works; nothing it makes
+    // leaves the program before the check has passed.
+    const Result<> prepared = ctx.database().prepareCheckingBeside();
+    if (!prepared) refuseDatabase(ctx, prepared.error());
+}
+
+void awaitDatabaseCheck(const Context& ctx)
+{
+    if (!ctx.service) return;
+    const Result<> sound = ctx.service->fileCheck();
+    if (!sound) refuseDatabase(ctx, sound.error());
+}
+
+namespace {
+
+// A connection to a database already checked by ensureDatabase.
+std::unique_ptr<ConClass> openEnsured(const Context& ctx)
+{
     auto con = std::make_unique<ConClass>(&ctx.database());
     const Result<> opened = con->conopen(nullptr);
     if (!opened) {
@@ -115,10 +134,19 @@ std::unique_ptr<ConClass> openDatabase(const Context& ctx)
     return con;
 }
 
-std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
+} // namespace
+
+std::unique_ptr<ConClass> openDatabase(const Context& ctx)
 {
     ensureDatabase(ctx);
-    if (!ctx.database().isReadOnly()) return openDatabase(ctx);
+    return openEnsured(ctx);
+}
+
+std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
+{
+    // The whole file is checked once per command, not once per opening.
+    ensureDatabase(ctx);
+    if (!ctx.database().isReadOnly()) return openEnsured(ctx);
     // The private copy and its service live as long as the command.
     static QTemporaryDir scratch;
     static std::unique_ptr<Database> copied;

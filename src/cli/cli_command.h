@@ -119,7 +119,11 @@ struct Registrar {
 // usable Tervox database is bad input, a damaged one (or one that cannot be
 // created or upgraded in a read-only folder) a DatabaseError that says how to
 // get the data back.
+// The check of the whole file runs beside the command (see Database::
+// prepareCheckingBeside); awaitDatabaseCheck waits for it and throws the same
+// error ensureDatabase would have when it failed.
 void ensureDatabase(const Context& ctx);
+void awaitDatabaseCheck(const Context& ctx);
 // ensureDatabase, then a connection to it; an engine failure is a
 // DatabaseError. A database that can only be read here is opened read-only:
 // reading works, a write fails with a message that says so.

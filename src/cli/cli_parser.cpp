@@ -278,7 +278,22 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
                  ? QStringLiteral("one of: ") + missing.split(u'|').join(QStringLiteral(", "))
                  : missing));
     }
-    return command->run(ctx);
+    // A damaged file is what the command reports, whatever else went wrong
+    // while the file was being checked; what it printed passes the check
+    // while the database is still there to hold it back.
+    const auto finish = [&ctx] {
+        ctx.out.flush();
+        awaitDatabaseCheck(ctx);
+    };
+    int status = kExitOk;
+    try {
+        status = command->run(ctx);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return status;
 }
 
 } // namespace tervox::cli

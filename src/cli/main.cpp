@@ -4,6 +4,7 @@
 
 #include "cli_command.h"
 #include "cli_parser.h"
+#include "gated_output.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     }
     QCoreApplication::setApplicationName(QStringLiteral("Tervox"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tervox"));
-    QTextStream out(stdout);
+    GatedOutput gated;
+    QTextStream out(&gated);
     QTextStream err(stderr);
     int status = kExitOk;
     auto fail = [&](const char* what, int code) {

@@ -15,25 +15,36 @@ void TextTable::add(const QStringList& row)
 
 void TextTable::print(QTextStream& out) const
 {
+    // Lines are gathered into one text and handed on in pieces: a stream
+    // takes a few large texts much faster than many small ones.
+    constexpr qsizetype kPiece = 64 * 1024;
+    QString text;
+    text.reserve(kPiece + 1024);
     qsizetype cell = 0;
     qsizetype start = 0;
-    QString line;
     for (const qsizetype rowEnd : rowEnds_) {
-        line.clear();
+        const qsizetype lineStart = text.size();
         for (qsizetype column = 0; cell < rowEnd; ++cell, ++column) {
-            const QStringView text = QStringView(cells_).mid(start, ends_.at(cell) - start);
+            const QStringView cellText = QStringView(cells_).mid(start, ends_.at(cell) - start);
             start = ends_.at(cell);
-            const QString padding(std::max<qsizetype>(0, widths_.at(column) - text.size()), u' ');
-            if (column > 0) line += QStringLiteral("  ");
+            const qsizetype padding = std::max<qsizetype>(0, widths_.at(column) - cellText.size());
+            if (column > 0) text.append(u' ').append(u' ');
             const bool right = rightAligned_.contains(int(column));
-            if (right) line += padding;
-            line += text;
-            if (!right) line += padding;
+            if (right) text.resize(text.size() + padding, u' ');
+            text.append(cellText);
+            if (!right) text.resize(text.size() + padding, u' ');
         }
-        while (line.endsWith(u' '))
-            line.chop(1);
-        out << line << '\n';
+        qsizetype end = text.size();
+        while (end > lineStart && text.at(end - 1) == u' ')
+            --end;
+        text.truncate(end);
+        text.append(u'\n');
+        if (text.size() >= kPiece) {
+            out << text;
+            text.resize(0); // keeps its room
+        }
     }
+    out << text;
 }
 
 QString TextTable::text() const

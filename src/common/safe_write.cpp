@@ -1,5 +1,7 @@
 #include "safe_write.h"
 
+#include "outlet_gate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -265,6 +267,12 @@ QString PendingFile::commit()
 {
     if (!d->error.isEmpty()) return d->error;
     if (d->committed) return {};
+    // A file made from a database still being checked is not let out before
+    // the check passed.
+    if (const QString held = passOutletGate(); !held.isEmpty()) {
+        d->error = d->failure(held);
+        return d->error;
+    }
     if (::fsync(d->fd) != 0) {
         d->error = d->failure(systemText(errno));
         return d->error;

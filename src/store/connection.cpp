@@ -1,12 +1,15 @@
 #include "connection.h"
 
+#include "common/outlet_gate.h"
 #include "sql.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <QVariant>
+#include <sqlite3.h>
 
 namespace tervox {
 
@@ -24,6 +27,22 @@ bool canWrite(const QString& path)
 {
     const QFileInfo info(path);
     return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+// Every commit on a connection that writes passes the program's outlet gate
+// first, statements the engine commits by itself included: a refusal turns
+// the commit into a rollback, so nothing reaches a file not yet known sound.
+int passGateBeforeCommit(void*)
+{
+    return passOutletGate().isEmpty() ? 0 : 1;
+}
+
+void gateCommits(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    if (sqlite3* engine = *static_cast<sqlite3* const*>(handle.data()))
+        sqlite3_commit_hook(engine, passGateBeforeCommit, nullptr);
 }
 
 // Opens a database file. A read-only connection falls back to treating the
@@ -49,6 +68,7 @@ Result<QSqlDatabase> openFile(const QString& name, const QString& path, Access a
         }
         Result<QSqlQuery> q = runSql(db, QStringLiteral("PRAGMA trusted_schema = OFF"));
         if (q) q = runSql(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (q && !readOnly) gateCommits(db);
         if (q) return db;
         last = q.failure();
         if (!readOnly || !extra.isEmpty()) break;

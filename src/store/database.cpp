@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "common/outlet_gate.h"
 #include "con_class.h"
 
 #include <QAtomicInteger>
@@ -7,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <future>
+#include <mutex>
+#include <optional>
 
 namespace tervox {
 
@@ -21,7 +25,63 @@ void useWriteAheadLog(const QSqlDatabase& db)
     if (!onServer(db)) (void)runSql(db, QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
+// The engine's word for a damaged file, said plainly.
+Result<> plainDamage(const Result<>& r)
+{
+    if (!r && r.error().contains(QStringLiteral("malformed")) &&
+        !r.error().contains(QStringLiteral("damaged")))
+        return Failure{QStringLiteral("The database file is damaged (%1).").arg(r.error())};
+    return r;
+}
+
+// createDatabaseAtVersion, with or without the check of the whole file.
+Result<> createOrUpgrade(const QString& path, int version, bool checkWholeFile)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return Failure{QStringLiteral("Cannot create the folder %1.").arg(info.absolutePath())};
+    const bool readOnly = isReadOnlyDatabase(path);
+    if (!info.exists() && !QFileInfo(info.absolutePath()).isWritable())
+        return Failure{
+            QStringLiteral("The folder %1 is read-only: the database cannot be created there.")
+                .arg(QDir::toNativeSeparators(info.absolutePath()))};
+    const Result<> made =
+        withDatabase(path, readOnly ? Access::ReadOnly : Access::Create, [&](QSqlDatabase db) {
+            Result<> r = migrate(db, version);
+            if (r && !readOnly) useWriteAheadLog(db);
+            if (r && checkWholeFile) r = checkIntegrity(db, Check::Quick);
+            return r;
+        });
+    return plainDamage(made);
+}
+
 } // namespace
+
+// The check of the whole file on a thread of its own, through a read-only
+// connection of that thread; its outcome is kept once known.
+class Database::FileCheck {
+public:
+    explicit FileCheck(const QString& path)
+        : running_(std::async(std::launch::async, [path] {
+              return plainDamage(withDatabase(path, Access::ReadOnly, [](QSqlDatabase db) {
+                  return checkIntegrity(db, Check::Quick);
+              }));
+          }))
+    {
+    }
+
+    Result<> outcome()
+    {
+        const std::lock_guard lock(mutex_);
+        if (!outcome_) outcome_ = running_.get();
+        return *outcome_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::future<Result<>> running_;
+    std::optional<Result<>> outcome_;
+};
 
 Database::Database(DatabaseLocation location)
     : location_(std::move(location)), events_(std::make_unique<DatabaseEvents>())
@@ -30,6 +90,10 @@ Database::Database(DatabaseLocation location)
 
 Database::~Database()
 {
+    if (fileCheck_) {
+        clearOutletGate();
+        (void)fileCheck_->outcome(); // the thread ends before its database
+    }
     // A handle outliving its database finds it gone and stays closed.
     for (ConClass* handle : std::as_const(handles_))
         handle->forgetDatabase();
@@ -42,6 +106,25 @@ Result<> Database::prepare() const
     return tervox::withConnection(location_, Access::ReadWrite, [](QSqlDatabase db) {
         return migrate(db, currentSchemaVersion());
     });
+}
+
+Result<> Database::prepareCheckingBeside()
+{
+    if (onServer()) return prepare();
+    if (fileCheck_) return {}; // prepared and being checked already
+    const Result<> made = createOrUpgrade(location_.filePath, currentSchemaVersion(), false);
+    if (!made) return made;
+    fileCheck_ = std::make_unique<FileCheck>(location_.filePath);
+    setOutletGate([check = fileCheck_.get()] {
+        const Result<> sound = check->outcome();
+        return sound ? QString() : sound.error();
+    });
+    return {};
+}
+
+Result<> Database::fileCheck() const
+{
+    return fileCheck_ ? fileCheck_->outcome() : Result<>();
 }
 
 bool Database::isReadOnly() const
@@ -143,26 +226,7 @@ Result<> ConnectionPause::resume()
 
 Result<> createDatabaseAtVersion(const QString& path, int version)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return Failure{QStringLiteral("Cannot create the folder %1.").arg(info.absolutePath())};
-    const bool readOnly = isReadOnlyDatabase(path);
-    if (!info.exists() && !QFileInfo(info.absolutePath()).isWritable())
-        return Failure{
-            QStringLiteral("The folder %1 is read-only: the database cannot be created there.")
-                .arg(QDir::toNativeSeparators(info.absolutePath()))};
-    const Result<> made =
-        withDatabase(path, readOnly ? Access::ReadOnly : Access::Create, [&](QSqlDatabase db) {
-            Result<> r = migrate(db, version);
-            if (r && !readOnly) useWriteAheadLog(db);
-            if (r) r = checkIntegrity(db, Check::Quick);
-            return r;
-        });
-    // The engine's word for a damaged file, said plainly.
-    if (!made && made.error().contains(QStringLiteral("malformed")) &&
-        !made.error().contains(QStringLiteral("damaged")))
-        return Failure{QStringLiteral("The database file is damaged (%1).").arg(made.error())};
-    return made;
+    return createOrUpgrade(path, version, true);
 }
 
 Result<> createOrUpgradeDatabase(const QString& path)

@@ -46,6 +46,14 @@ public:
     // not Tervox's or is newer is never changed; a file that can only be read
     // here is checked without being changed.
     Result<> prepare() const;
+    // The same, but the check of the whole file runs on a thread of its own
+    // while the caller works: until it has passed, the program's outlet gate
+    // holds back every commit, file and printed text (common/outlet_gate.h),
+    // and fileCheck() tells how it ended.
+    Result<> prepareCheckingBeside();
+    // Waits for the check prepareCheckingBeside() started; passes when none
+    // was started.
+    Result<> fileCheck() const;
     // The database file cannot be written here (never so for a server).
     bool isReadOnly() const;
 
@@ -72,7 +80,10 @@ public:
     void receive(const DataNews& news) override;
 
 private:
+    class FileCheck;
+
     DatabaseLocation location_;
+    std::unique_ptr<FileCheck> fileCheck_;
     std::unique_ptr<DatabaseEvents> events_;
     QList<ConClass*> handles_;
     QString listener_;

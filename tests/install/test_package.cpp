@@ -6,6 +6,7 @@
 #include "support/process_run.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -35,6 +36,7 @@ QStringList packageNames(const QString& depends)
 // /usr/lib, a library may be known to dpkg by either path.
 QString owner(const QString& path)
 {
+    if (path.isEmpty()) return {}; // dpkg -S would name every package
     QString other = path;
     if (other.startsWith(QStringLiteral("/usr/")))
         other.remove(0, 4);
@@ -54,9 +56,14 @@ QHash<QString, QString> linkedLibraries(const QString& program)
     QHash<QString, QString> paths;
     const ProcessRun ldd = runProcess(QStringLiteral("ldd"), {program});
     static const QRegularExpression resolved(QStringLiteral("^\\s*(\\S+) => (\\S+)"));
-    for (const QString& line : ldd.out.split(u'\n'))
+    // The dynamic loader is listed by its path alone.
+    static const QRegularExpression loader(QStringLiteral("^\\s*(/\\S+) \\("));
+    for (const QString& line : ldd.out.split(u'\n')) {
         if (const auto m = resolved.match(line); m.hasMatch())
             paths.insert(m.captured(1), m.captured(2));
+        else if (const auto l = loader.match(line); l.hasMatch())
+            paths.insert(QFileInfo(l.captured(1)).fileName(), l.captured(1));
+    }
     QHash<QString, QString> needed;
     const ProcessRun elf = runProcess(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
     static const QRegularExpression entry(QStringLiteral("\\(NEEDED\\).*\\[(\\S+)\\]"));

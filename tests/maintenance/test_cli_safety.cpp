@@ -251,6 +251,43 @@ private Q_SLOTS:
                  QByteArray(16, '\x7f'));
     }
 
+    // The check of the whole file runs while the command works, so damage
+    // the command never reads must still stop what it made from leaving.
+    void damageTheCommandDoesNotReadStillStopsWhatItMade_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        // clang-format off
+        QTest::newRow("a reading command prints nothing") << QStringList{"cost-item", "list"};
+        QTest::newRow("a writing command stores nothing") << QStringList{"cost-item", "add", "--description", "Server", "--rate", "10"};
+        QTest::newRow("a file command writes no file") << QStringList{"export-use-cases", "$OUT/uses.csv", "--project", "Alpha"};
+        // clang-format on
+    }
+
+    void damageTheCommandDoesNotReadStillStopsWhatItMade()
+    {
+        QFETCH(QStringList, args);
+        const QString db = QDir(data_).filePath("Tervox.mdb");
+        sql("WITH RECURSIVE d(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM d WHERE i < 3000) "
+            "INSERT INTO tmcqv_holidays (fmc_qv_holiday) "
+            "SELECT date('2000-01-01', '+' || i || ' days') FROM d; "
+            "PRAGMA wal_checkpoint(TRUNCATE)");
+        const qint64 page = sql("SELECT pageno FROM dbstat WHERE name = 'tmcqv_holidays' "
+                                "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 3")
+                                .toLongLong();
+        QFile f(db);
+        QVERIFY(page > 1 && f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((page - 1) * sql("PRAGMA page_size").toLongLong()));
+        f.write(QByteArray(16, '\x7f'));
+        f.close();
+
+        const ProcessRun r = cli(expand(args));
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.err.contains("damaged"), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(sql("SELECT count(*) FROM tmcqv_cost_items"), QStringLiteral("0"));
+        QCOMPARE(QDir(out_).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void leftoversOfInterruptedWritesGoWithTheNextWrite()
     {
         const QByteArray big(1 << 16, 'x');
