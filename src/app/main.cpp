@@ -123,8 +123,9 @@ int main(int argc, char** argv)
     context.databaseEvents = &database.events();
 
     // The database is created with every table on first start; a file that
-    // cannot be used is reported and left as it is.
-    const bool writable = openDatabaseAtStart(context);
+    // cannot be used is reported and left as it is. The whole file is checked
+    // while the splash window is shown.
+    const bool writable = openDatabaseCheckingBeside(context);
 
     // Other users' changes reach the open windows (a server; a file's news
     // needs nothing).
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
     const qint64 splashTimerStarted = sinceStart.elapsed();
     QObject::connect(splash, &frmSplash::handOver, &estimator, [&] {
         const qint64 splashWait = sinceStart.elapsed() - splashTimerStarted;
+        if (writable) (void)awaitFileCheckAtStart(context);
         estimator.showMaximized();
         QWidget* sheet = estimator.showWindow(QStringLiteral("Frm_Use_Case"));
         if (!startupCheck) return;
@@ -155,6 +157,10 @@ int main(int argc, char** argv)
     });
     splash->show();
     // The day's snapshot is taken while the splash window is shown.
-    if (writable) QTimer::singleShot(0, &estimator, [&context] { takeSnapshotAtStart(context); });
+    // (a damaged file is not kept: it is told of when the splash window goes).
+    if (writable)
+        QTimer::singleShot(0, &estimator, [&context] {
+            if (context.database->fileCheck()) takeSnapshotAtStart(context);
+        });
     return QApplication::exec();
 }

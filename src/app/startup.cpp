@@ -8,15 +8,14 @@
 
 namespace tervox {
 
-bool openDatabaseAtStart(const AppContext& context)
+namespace {
+
+// Tells the user what is wrong with the database as it was opened, if
+// anything; true when it is sound and can be written.
+bool reportStart(const AppContext& context, const Database& database, const Result<>& prepared)
 {
-    // A context without the program's service names the file alone.
-    std::optional<Database> own;
-    if (!context.database) own.emplace(fileLocation(context.databasePath));
-    Database& database = context.database ? *context.database : *own;
     const QString path =
         database.onServer() ? database.shown() : QDir::toNativeSeparators(context.databasePath);
-    const Result<> prepared = database.prepare();
     const QString error = prepared.error();
     if (error.contains(QStringLiteral("damaged"))) {
         context.prompter->plain(
@@ -38,6 +37,28 @@ bool openDatabaseAtStart(const AppContext& context)
                                   "change.\n\n") +
                        path);
     return false;
+}
+
+} // namespace
+
+bool openDatabaseAtStart(const AppContext& context)
+{
+    // A context without the program's service names the file alone.
+    std::optional<Database> own;
+    if (!context.database) own.emplace(fileLocation(context.databasePath));
+    Database& database = context.database ? *context.database : *own;
+    return reportStart(context, database, database.prepare());
+}
+
+bool openDatabaseCheckingBeside(const AppContext& context)
+{
+    return reportStart(context, *context.database, context.database->prepareCheckingBeside());
+}
+
+bool awaitFileCheckAtStart(const AppContext& context)
+{
+    const Result<> sound = context.database->fileCheck();
+    return sound || reportStart(context, *context.database, sound);
 }
 
 void takeSnapshotAtStart(const AppContext& context)

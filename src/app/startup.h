@@ -13,6 +13,13 @@ namespace tervox {
 // the database is sound and can be written.
 bool openDatabaseAtStart(const AppContext& context);
 
+// The same for the program's own database service, with the check of the
+// whole file left running beside the start-up (the splash window's time):
+// awaitFileCheckAtStart waits for it and tells the user when the file is
+// damaged; true when it is sound.
+bool openDatabaseCheckingBeside(const AppContext& context);
+bool awaitFileCheckAtStart(const AppContext& context);
+
 // Takes the day's snapshot on the first start of the day; a failure is told
 // and stops nothing.
 void takeSnapshotAtStart(const AppContext& context);

@@ -222,6 +222,9 @@ Result<> restoreFile(Database& database, const QString& source)
         return Failure{QStringLiteral("The database can only be read here (its file or folder is "
                                       "read-only); it cannot be replaced.")};
 
+    // A check of the live file still running (or failed) no longer holds
+    // anything back: the file is to be replaced.
+    database.endFileCheck();
     // The fresh database is built beside the database, complete and checked,
     // before anything of the database is touched.
     PendingFile incoming(databasePath, databasePath, true);

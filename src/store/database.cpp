@@ -90,10 +90,7 @@ Database::Database(DatabaseLocation location)
 
 Database::~Database()
 {
-    if (fileCheck_) {
-        clearOutletGate();
-        (void)fileCheck_->outcome(); // the thread ends before its database
-    }
+    endFileCheck(); // its thread ends before its database
     // A handle outliving its database finds it gone and stays closed.
     for (ConClass* handle : std::as_const(handles_))
         handle->forgetDatabase();
@@ -125,6 +122,13 @@ Result<> Database::prepareCheckingBeside()
 Result<> Database::fileCheck() const
 {
     return fileCheck_ ? fileCheck_->outcome() : Result<>();
+}
+
+void Database::endFileCheck()
+{
+    if (!fileCheck_) return;
+    clearOutletGate();
+    fileCheck_.reset(); // waits for its thread
 }
 
 bool Database::isReadOnly() const

@@ -54,6 +54,9 @@ public:
     // Waits for the check prepareCheckingBeside() started; passes when none
     // was started.
     Result<> fileCheck() const;
+    // Waits for that check to end and lifts what it holds back: the file is
+    // about to be replaced by one built and checked whole (a restore).
+    void endFileCheck();
     // The database file cannot be written here (never so for a server).
     bool isReadOnly() const;
 

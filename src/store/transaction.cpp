@@ -1,5 +1,6 @@
 #include "transaction.h"
 
+#include "common/outlet_gate.h"
 #include "news.h"
 #include "sql.h"
 
@@ -86,6 +87,13 @@ Result<> ScopedTransaction::commit()
 {
     if (joined_) return {};
     if (!active_) return Failure{QStringLiteral("No transaction is open.")};
+    // Held back, with the reason, while the file is still being checked and
+    // when it was found damaged (the engine's commit hook holds back the
+    // statements that commit by themselves).
+    if (const QString held = passOutletGate(); !held.isEmpty()) {
+        rollback();
+        return Failure{held};
+    }
     Failure last;
     for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
         // A commit refused as busy leaves the transaction open to try again.

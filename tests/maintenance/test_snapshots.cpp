@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 #include "support/widget_lookup.h"
 
 #include <QLineEdit>
@@ -41,6 +42,22 @@ QStringList projectsIn(const QString& path)
     });
     return names;
 }
+
+// What the application starts with: a data folder of its own, no service.
+struct StartingApplication {
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    FixedClock clock{QDate(2026, 1, 2)};
+    AppContext context;
+
+    StartingApplication()
+    {
+        context.prompter = &prompter;
+        context.clock = &clock;
+        context.dataDir = dir.path();
+        context.databasePath = dir.filePath("Tervox.mdb");
+    }
+};
 
 } // namespace
 
@@ -126,14 +143,9 @@ private Q_SLOTS:
 
     void aDamagedDatabaseIsNamedAtStartAndNoSnapshotIsTaken()
     {
-        QTemporaryDir dir;
-        RecordingPrompter prompter;
-        FixedClock clock(QDate(2026, 1, 2));
-        AppContext context;
-        context.prompter = &prompter;
-        context.clock = &clock;
-        context.dataDir = dir.path();
-        context.databasePath = dir.filePath("Tervox.mdb");
+        StartingApplication app;
+        AppContext& context = app.context;
+        RecordingPrompter& prompter = app.prompter;
         QVERIFY(openDatabaseAtStart(context));
         // Garbage over the second page, where the tables begin.
         QFile file(context.databasePath);
@@ -148,6 +160,62 @@ private Q_SLOTS:
         QVERIFY2(prompter.lastText().startsWith("The database file is damaged"),
                  qPrintable(prompter.lastText()));
         QVERIFY(prompter.lastText().contains("tervox-cli recover"));
+    }
+
+    // The application checks the whole file while its splash window is
+    // shown. Until the check has passed nothing is stored; a damaged file is
+    // told of, holds back every store with the reason, and can still be
+    // replaced by a restore, after which storing works again.
+    void aFileFoundDamagedWhileStartingHoldsStoresBackUntilRestored()
+    {
+        StartingApplication app;
+        AppContext& context = app.context;
+        RecordingPrompter& prompter = app.prompter;
+        QVERIFY(openDatabaseAtStart(context));
+        const QString backup = app.dir.filePath("backup.mdb");
+        QVERIFY(createOrUpgradeDatabase(backup).ok());
+        sqlite(backup, "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-12-25')");
+        // Garbage over a page of holidays that opening the file never reads.
+        sqlite(context.databasePath,
+               "WITH RECURSIVE d(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM d WHERE i < 3000) "
+               "INSERT INTO tmcqv_holidays (fmc_qv_holiday) "
+               "SELECT date('2000-01-01', '+' || i || ' days') FROM d; "
+               "PRAGMA wal_checkpoint(TRUNCATE)");
+        const qint64 page =
+            sqlite(context.databasePath, "SELECT pageno FROM dbstat WHERE name = 'tmcqv_holidays' "
+                                         "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 3")
+                .toLongLong();
+        QFile file(context.databasePath);
+        QVERIFY(page > 1 && file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * 4096);
+        file.write(QByteArray(16, '\x7f'));
+        file.close();
+
+        Database database(fileLocation(context.databasePath));
+        context.database = &database;
+        QVERIFY(openDatabaseCheckingBeside(context));
+        QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY(!awaitFileCheckAtStart(context));
+        QVERIFY2(prompter.lastText().startsWith("The database file is damaged"),
+                 qPrintable(prompter.lastText()));
+
+        const auto addOne = [&] {
+            return database.withConnection([](QSqlDatabase db) {
+                return transact(db, [&] {
+                    return runCommand(db, QStringLiteral("INSERT INTO tmcqv_holidays "
+                                                         "(fmc_qv_holiday) VALUES ('2027-01-01')"));
+                });
+            });
+        };
+        const Result<> heldBack = addOne();
+        QVERIFY2(heldBack.error().contains("damaged"), qPrintable(heldBack.error()));
+
+        QCOMPARE(restoreDatabase(database, backup, app.dir.path()).error(), QString());
+        QCOMPARE(addOne().error(), QString());
+        QCOMPARE(sqlite(context.databasePath, "SELECT group_concat(fmc_qv_holiday, ' ') FROM "
+                                              "(SELECT fmc_qv_holiday FROM tmcqv_holidays "
+                                              "ORDER BY 1)"),
+                 QStringLiteral("2026-12-25 2027-01-01"));
     }
 };
 
