@@ -80,9 +80,9 @@ Result<ListWrite> storeUseCase(const QSqlDatabase& db, const QString& projectId,
     return writeAndRecount(db, projectId, factors, productivity, [&]() -> Result<QString> {
         // Checked again where no other writer can come between the check and
         // the add.
-        const Result<UseCaseNames> names = UseCaseNames::read(db, projectId);
-        if (!names) return names.failure();
-        if (names->contains(fields.description.trimmed())) return kNameTaken;
+        const Result<bool> taken = useCaseNameTaken(db, projectId, fields.description.trimmed());
+        if (!taken) return taken.failure();
+        if (*taken) return kNameTaken;
         Result<> r = insertUseCase(db, projectId, fields);
         if (r) r = setUseCaseProductivity(db, projectId, productivity);
         if (r) r = setSummaryProduct(db, projectId, valueOf(productivity));

@@ -43,9 +43,9 @@ Result<std::optional<EntryProblem>> checkEntry(const QSqlDatabase& db, const QSt
     if (known) {
         taken = known->contains(name);
     } else {
-        const Result<UseCaseNames> names = UseCaseNames::read(db, projectId);
-        if (!names) return names.failure();
-        taken = names->contains(name);
+        const Result<bool> stored = useCaseNameTaken(db, projectId, name);
+        if (!stored) return stored.failure();
+        taken = *stored;
     }
     if (taken)
         return std::optional<EntryProblem>(EntryProblem{kNameTaken, EntryField::Name, true, false});

@@ -124,6 +124,16 @@ Result<QStringList> moduleNames(const QSqlDatabase& db, const QString& projectId
     return modules;
 }
 
+Result<bool> useCaseNameTaken(const QSqlDatabase& db, const QString& projectId, const QString& name)
+{
+    Result<QSqlQuery> q = runSql(db, kNames, {textValue(projectId)});
+    if (!q) return q.failure();
+    const QString wanted = name.toUpper();
+    while (q->next())
+        if (q->value(0).toString().toUpper() == wanted) return true;
+    return false;
+}
+
 Result<UseCaseNames> UseCaseNames::read(const QSqlDatabase& db, const QString& projectId)
 {
     Result<QSqlQuery> q = runSql(db, kNames, {textValue(projectId)});

@@ -42,6 +42,11 @@ struct UseCaseFields {
 // The project's distinct non-empty module names, by first appearance.
 Result<QStringList> moduleNames(const QSqlDatabase& db, const QString& projectId);
 
+// Whether the project has a use case of this name, letter case aside (the
+// capitals compared, as on every engine). Stops at the first one found.
+Result<bool> useCaseNameTaken(const QSqlDatabase& db, const QString& projectId,
+                              const QString& name);
+
 // The project's use case names in capitals: a name is taken when its
 // capitals are among them. Read once for a run of checks (an import).
 class UseCaseNames {

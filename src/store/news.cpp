@@ -1,18 +1,18 @@
 #include "news.h"
 
+#include "connection_state.h"
 #include "sql.h"
 #include "transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QVariant>
+#include <utility>
 
 namespace tervox {
 
 namespace {
 
-const char* const kReceiverProperty = "tervoxNewsReceiver";
-const char* const kPendingProperty = "tervoxPendingNews";
 const QChar kSeparator = QChar(0x1f);
 
 const QString kTopicNames[] = {
@@ -25,9 +25,8 @@ const QString kTopicNames[] = {
 
 NewsReceiver* receiverOf(const QSqlDatabase& db)
 {
-    const QSqlDriver* d = db.driver();
-    return d ? reinterpret_cast<NewsReceiver*>(d->property(kReceiverProperty).value<quintptr>())
-             : nullptr;
+    const ConnectionState* state = connectionState(db);
+    return state ? state->receiver : nullptr;
 }
 
 void send(const QSqlDatabase& db, const QStringList& payloads)
@@ -80,33 +79,27 @@ Result<> announce(const QSqlDatabase& db, DataTopic topic, const QString& key)
         send(db, {payload});
         return {};
     }
-    if (QSqlDriver* d = db.driver()) {
-        QStringList pending = d->property(kPendingProperty).toStringList();
-        if (!pending.contains(payload)) pending << payload;
-        d->setProperty(kPendingProperty, pending);
-    }
+    if (ConnectionState* state = connectionState(db))
+        if (!state->pendingNews.contains(payload)) state->pendingNews << payload;
     return {};
 }
 
 void setNewsReceiver(const QSqlDatabase& db, NewsReceiver* receiver)
 {
-    if (QSqlDriver* d = db.driver())
-        d->setProperty(kReceiverProperty,
-                       QVariant::fromValue(reinterpret_cast<quintptr>(receiver)));
+    if (ConnectionState* state = connectionState(db)) state->receiver = receiver;
 }
 
 void deliverNews(const QSqlDatabase& db)
 {
-    QSqlDriver* d = db.driver();
-    if (!d) return;
-    const QStringList pending = d->property(kPendingProperty).toStringList();
-    d->setProperty(kPendingProperty, QVariant());
+    ConnectionState* state = connectionState(db);
+    if (!state || state->pendingNews.isEmpty()) return;
+    const QStringList pending = std::exchange(state->pendingNews, {});
     send(db, pending);
 }
 
 void dropNews(const QSqlDatabase& db)
 {
-    if (QSqlDriver* d = db.driver()) d->setProperty(kPendingProperty, QVariant());
+    if (ConnectionState* state = connectionState(db)) state->pendingNews.clear();
 }
 
 } // namespace tervox

@@ -1,6 +1,7 @@
 #include "transaction.h"
 
 #include "common/outlet_gate.h"
+#include "connection_state.h"
 #include "news.h"
 #include "sql.h"
 
@@ -13,9 +14,6 @@ namespace tervox {
 
 namespace {
 
-// Kept on the connection's driver, which every copy of the connection shares.
-const char* const kOpenProperty = "tervoxTransactionOpen";
-
 // The one writer lock of a server's Tervox database (a transaction-scoped
 // advisory lock: released by the commit or rollback).
 constexpr qint64 kWriterLock = 0x5465727678; // "Tervx"
@@ -25,7 +23,7 @@ constexpr int kBusyAttempts = 3;
 
 void markOpen(const QSqlDatabase& db, bool open)
 {
-    if (QSqlDriver* d = db.driver()) d->setProperty(kOpenProperty, open);
+    if (ConnectionState* state = connectionState(db)) state->transactionOpen = open;
 }
 
 bool isBusy(const Failure& f)
@@ -37,8 +35,8 @@ bool isBusy(const Failure& f)
 
 bool inTransaction(const QSqlDatabase& db)
 {
-    const QSqlDriver* d = db.driver();
-    return d && d->property(kOpenProperty).toBool();
+    const ConnectionState* state = connectionState(db);
+    return state && state->transactionOpen;
 }
 
 ScopedTransaction::ScopedTransaction(QSqlDatabase db) : db_(std::move(db)) {}
