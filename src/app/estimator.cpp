@@ -61,40 +61,83 @@ QAction* Estimator::addEntry(QMenu* menu, const QString& name, const QString& ca
     return action;
 }
 
+namespace {
+
+QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption)
+{
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+void addSeparator(QMenu* menu, const QString& name)
+{
+    menu->addSeparator()->setObjectName(name);
+}
+
+// A menu entry that shows a window, and the separator after it when it has one.
+struct WindowMenuEntry {
+    const char* name;
+    const char* caption;
+    const char* window;
+    const char* separatorAfter;
+};
+
+} // namespace
+
+QAction* Estimator::addWindowEntry(QMenu* menu, const QString& name, const QString& caption,
+                                   const QString& window)
+{
+    return addEntry(
+        menu, name, caption, [this, window] { showWindow(window); }, window);
+}
+
 void Estimator::buildMenus()
 {
-    auto addMenu = [this](const QString& name, const QString& caption) {
-        QMenu* menu = menuBar()->addMenu(caption);
-        menu->setObjectName(name);
-        return menu;
-    };
-    auto separator = [](QMenu* menu, const QString& name) {
-        menu->addSeparator()->setObjectName(name);
-    };
+    buildFileMenu();
+    buildViewMenu();
+    QMenu* report = addMenu(menuBar(), QStringLiteral("mnuReport"), QStringLiteral("&Report"));
+    addEntry(
+        report, QStringLiteral("mnuReportGenerate"), QStringLiteral("Generate &Report"),
+        [this] { openNewInstance(QStringLiteral("Frm_Report")); }, QStringLiteral("Frm_Report"));
+    buildToolsMenu();
+    mnuWindow_ = addMenu(menuBar(), QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
+    connect(mnuWindow_, &QMenu::aboutToShow, this, &Estimator::fillWindowMenu);
+    buildHelpMenu();
 
-    QMenu* file = addMenu(QStringLiteral("mnufile"), QStringLiteral("&File"));
+    // Not in the menu bar: popped up by a child window's list.
+    mnuChange_ = new QMenu(QStringLiteral("&Change"), this);
+    mnuChange_->setObjectName(QStringLiteral("mnuChange"));
+    addEntry(mnuChange_, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"),
+             [this] { change_menu_edit(); });
+    addEntry(mnuChange_, QStringLiteral("mnuDelete"), QStringLiteral("&Delete"),
+             [this] { change_menu_delete(); });
+}
+
+void Estimator::buildFileMenu()
+{
+    QMenu* file = addMenu(menuBar(), QStringLiteral("mnufile"), QStringLiteral("&File"));
     const QString newProject = QStringLiteral("Frm_AddNew_Project");
     addEntry(
         file, QStringLiteral("mnuFileNew"), QStringLiteral("&New Project"),
         [this, newProject] { openNewInstance(newProject, QStringLiteral("Add New Project ")); },
         newProject);
-    addEntry(
-        file, QStringLiteral("mnuFileOPen"), QStringLiteral("&Open Project"),
-        [this] { showWindow(QStringLiteral("Frm_Use_Case")); }, QStringLiteral("Frm_Use_Case"));
-    separator(file, QStringLiteral("mnubar"));
-    addEntry(
-        file, QStringLiteral("cost_estimation"), QStringLiteral("Cost &Estimation"),
-        [this] { showWindow(QStringLiteral("frm_cost_estimation")); },
-        QStringLiteral("frm_cost_estimation"));
-    separator(file, QStringLiteral("mnuBar6"));
-    addEntry(
-        file, QStringLiteral("Proj_schedule"), QStringLiteral("&Schedule a Project"),
-        [this] { showWindow(QStringLiteral("Schedule")); }, QStringLiteral("Schedule"));
-    separator(file, QStringLiteral("mnuFileBar4"));
+    addWindowEntry(file, QStringLiteral("mnuFileOPen"), QStringLiteral("&Open Project"),
+                   QStringLiteral("Frm_Use_Case"));
+    addSeparator(file, QStringLiteral("mnubar"));
+    addWindowEntry(file, QStringLiteral("cost_estimation"), QStringLiteral("Cost &Estimation"),
+                   QStringLiteral("frm_cost_estimation"));
+    addSeparator(file, QStringLiteral("mnuBar6"));
+    addWindowEntry(file, QStringLiteral("Proj_schedule"), QStringLiteral("&Schedule a Project"),
+                   QStringLiteral("Schedule"));
+    addSeparator(file, QStringLiteral("mnuFileBar4"));
     addEntry(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"),
              [this] { exit_application(); });
+}
 
-    QMenu* view = addMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
+void Estimator::buildViewMenu()
+{
+    QMenu* view = addMenu(menuBar(), QStringLiteral("mnuView"), QStringLiteral("&View"));
     QAction* toolBarEntry =
         addEntry(view, QStringLiteral("mnuViewToolBar"), QStringLiteral("ToolBar"), [] {});
     toolBarEntry->setCheckable(true);
@@ -105,61 +148,39 @@ void Estimator::buildMenus()
     statusEntry->setCheckable(true);
     statusEntry->setChecked(true);
     connect(statusEntry, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+}
 
-    QMenu* report = addMenu(QStringLiteral("mnuReport"), QStringLiteral("&Report"));
-    addEntry(
-        report, QStringLiteral("mnuReportGenerate"), QStringLiteral("Generate &Report"),
-        [this] { openNewInstance(QStringLiteral("Frm_Report")); }, QStringLiteral("Frm_Report"));
+void Estimator::buildToolsMenu()
+{
+    QMenu* tools = addMenu(menuBar(), QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    // clang-format off
+    const WindowMenuEntry entries[] = {
+        {"mnubackup", "&Backup && Restore", "frm_backup", "mnubar9"},
+        {"mnuorgs", "Maintain &Organizational Details", "Frm_CompanyDetails", "mnubar10"},
+        {"mnuwts", "Maintain Complexity Factors", "frm_ucwts", "mnubar11"},
+        {"mnuhols", "Maintain Holidays", "holidays", "mnubar12"},
+        {"mnucost", "Maintain Cost Items", "matls", "mnubar13"},
+        {"mnuactual", "&Actual Effort", "frm_actual_effort", nullptr},
+        {"mnucalibrate", "Calibrate &Productivity", "frm_calibrate", nullptr},
+    };
+    // clang-format on
+    for (const WindowMenuEntry& entry : entries) {
+        addWindowEntry(tools, QString::fromLatin1(entry.name), QString::fromLatin1(entry.caption),
+                       QString::fromLatin1(entry.window));
+        if (entry.separatorAfter) addSeparator(tools, QString::fromLatin1(entry.separatorAfter));
+    }
+}
 
-    QMenu* tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    addEntry(
-        tools, QStringLiteral("mnubackup"), QStringLiteral("&Backup && Restore"),
-        [this] { showWindow(QStringLiteral("frm_backup")); }, QStringLiteral("frm_backup"));
-    separator(tools, QStringLiteral("mnubar9"));
-    addEntry(
-        tools, QStringLiteral("mnuorgs"), QStringLiteral("Maintain &Organizational Details"),
-        [this] { showWindow(QStringLiteral("Frm_CompanyDetails")); },
-        QStringLiteral("Frm_CompanyDetails"));
-    separator(tools, QStringLiteral("mnubar10"));
-    addEntry(
-        tools, QStringLiteral("mnuwts"), QStringLiteral("Maintain Complexity Factors"),
-        [this] { showWindow(QStringLiteral("frm_ucwts")); }, QStringLiteral("frm_ucwts"));
-    separator(tools, QStringLiteral("mnubar11"));
-    addEntry(
-        tools, QStringLiteral("mnuhols"), QStringLiteral("Maintain Holidays"),
-        [this] { showWindow(QStringLiteral("holidays")); }, QStringLiteral("holidays"));
-    separator(tools, QStringLiteral("mnubar12"));
-    addEntry(
-        tools, QStringLiteral("mnucost"), QStringLiteral("Maintain Cost Items"),
-        [this] { showWindow(QStringLiteral("matls")); }, QStringLiteral("matls"));
-    separator(tools, QStringLiteral("mnubar13"));
-    addEntry(
-        tools, QStringLiteral("mnuactual"), QStringLiteral("&Actual Effort"),
-        [this] { showWindow(QStringLiteral("frm_actual_effort")); },
-        QStringLiteral("frm_actual_effort"));
-    addEntry(
-        tools, QStringLiteral("mnucalibrate"), QStringLiteral("Calibrate &Productivity"),
-        [this] { showWindow(QStringLiteral("frm_calibrate")); }, QStringLiteral("frm_calibrate"));
-
-    mnuWindow_ = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
-    connect(mnuWindow_, &QMenu::aboutToShow, this, &Estimator::fillWindowMenu);
-
-    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+void Estimator::buildHelpMenu()
+{
+    QMenu* help = addMenu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     QAction* guide = addEntry(help, QStringLiteral("mnuHelpContents"),
                               QStringLiteral("&User Guide"), [this] { open_user_guide(); });
     guide->setShortcut(QKeySequence(Qt::Key_F1));
     guide->setShortcutContext(Qt::ApplicationShortcut);
-    separator(help, QStringLiteral("mnuHelpBar0"));
+    addSeparator(help, QStringLiteral("mnuHelpBar0"));
     addEntry(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About"),
              [this] { showWindow(QStringLiteral("Frm_About")); });
-
-    // Not in the menu bar: popped up by a child window's list.
-    mnuChange_ = new QMenu(QStringLiteral("&Change"), this);
-    mnuChange_->setObjectName(QStringLiteral("mnuChange"));
-    addEntry(mnuChange_, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"),
-             [this] { change_menu_edit(); });
-    addEntry(mnuChange_, QStringLiteral("mnuDelete"), QStringLiteral("&Delete"),
-             [this] { change_menu_delete(); });
 }
 
 void Estimator::buildToolBar()

@@ -49,7 +49,14 @@ protected:
 private:
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption,
                       std::function<void()> command, const QString& window = QString());
+    // A menu entry that shows `window`, enabled when the program has it.
+    QAction* addWindowEntry(QMenu* menu, const QString& name, const QString& caption,
+                            const QString& window);
     void buildMenus();
+    void buildFileMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
     void buildToolBar();
     void buildStatusBar();
     void fillWindowMenu();

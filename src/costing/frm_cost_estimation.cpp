@@ -34,17 +34,28 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
     setWindowTitle(QStringLiteral("Project Cost Estimation"));
     QGroupBox* frame =
         makeFrame(QStringLiteral("Frame1"), QStringLiteral("Project Cost Estimation"), this);
+    buildControls(frame);
+    layOutControls(frame);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    connectControls();
+    flat_buttons(this);
 
+    if (openConnection()) window_open();
+}
+
+void frm_cost_estimation::buildControls(QWidget* frame)
+{
     cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
     txt_pd = makeBox(QStringLiteral("txt_pd"), frame, BoxUse::ReadOnly);
     txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame);
     limitTyping(txt_cost_pd, kCostPerDayLength);
     txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, BoxUse::ReadOnly);
     txt_amt = makeBox(QStringLiteral("txt_amt"), frame, BoxUse::ReadOnly);
-    Command1 = new QPushButton(QStringLiteral("Save Project Costing"), frame);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    cmd_prntcost = new QPushButton(QStringLiteral("Print Cost Report"), frame);
-    cmd_prntcost->setObjectName(QStringLiteral("cmd_prntcost"));
+    Command1 =
+        makeButton(QStringLiteral("Command1"), QStringLiteral("Save Project Costing"), frame);
+    cmd_prntcost =
+        makeButton(QStringLiteral("cmd_prntcost"), QStringLiteral("Print Cost Report"), frame);
     Line1 = new QFrame(frame);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -65,7 +76,10 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
     lvw_cost->setColumnWidth(1, 320);
     lvw_cost->setColumnWidth(2, 90);
     lvw_cost->setColumnWidth(3, 110);
+}
 
+void frm_cost_estimation::layOutControls(QWidget* frame)
+{
     auto* grid = new QGridLayout(frame);
     int row = 0;
     grid->addWidget(makeLabel(QStringLiteral("Select  Project"), frame), row, 0);
@@ -78,11 +92,7 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
     grid->addWidget(txt_cost_eff, row, 1);
     grid->addWidget(makeLabel(QStringLiteral("Project Cost"), frame), row, 2);
     grid->addWidget(txt_amt, row++, 3);
-    auto* commands = new QHBoxLayout;
-    commands->addStretch();
-    commands->addWidget(Command1);
-    commands->addWidget(cmd_prntcost);
-    grid->addLayout(commands, row++, 0, 1, 4);
+    grid->addLayout(buttonRow({Command1, cmd_prntcost}), row++, 0, 1, 4);
     grid->addWidget(Line1, row++, 0, 1, 4);
     grid->addWidget(Label5, row++, 0, 1, 4);
     grid->addWidget(makeLabel(QStringLiteral("Cost item Description"), frame), row, 0);
@@ -99,9 +109,10 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
     grid->addWidget(lvw_cost, row++, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
+}
 
+void frm_cost_estimation::connectControls()
+{
     connect(cmb_proj_name, &QComboBox::activated, this, &frm_cost_estimation::project_selected);
     connect(txt_costitem, &QComboBox::activated, this, &frm_cost_estimation::costitem_selected);
     onFocusOut(txt_cost_pd, [this] { effortcost_calc(); });
@@ -111,9 +122,6 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
     enterPressesDefault(Command1);
     defaultWhileFocused(this, savematl, {txt_costitem, txt_qty});
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
-    flat_buttons(this);
-
-    if (openConnection()) window_open();
 }
 
 void frm_cost_estimation::window_open()
@@ -233,11 +241,10 @@ void frm_cost_estimation::costitems_show()
 
 void frm_cost_estimation::costitem_delete()
 {
-    const QList<QTreeWidgetItem*> selected = lvw_cost->selectedItems();
-    if (selected.isEmpty()) return;
-    const QString description = selected.first()->text(1);
-    if (prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description))
-        clearCostRows(rows_, description);
+    const QTreeWidgetItem* line = selectedLine(lvw_cost);
+    if (!line) return;
+    const QString description = line->text(1);
+    if (confirmDeleting(description)) clearCostRows(rows_, description);
     closeUpCostRows(rows_);
     costitems_show();
     prompter()->information(

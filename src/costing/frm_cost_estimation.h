@@ -40,6 +40,10 @@ protected:
     void storedElsewhere(const DataNews& news) override;
 
 private:
+    void buildControls(QWidget* frame);
+    void layOutControls(QWidget* frame);
+    void connectControls();
+
     CostRows rows_;
     QString rate_; // the chosen catalogue item's rate as stored
 

@@ -83,10 +83,10 @@ void matls::matlist_fill()
 
 void matls::item_picked()
 {
-    const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
-    if (selected.isEmpty()) return;
-    cmb_matdesc->setText(selected.first()->text(1));
-    showWhole(matrate, formatHashDot00(valueOf(selected.first()->text(2))), kCostItemRateLength);
+    const QTreeWidgetItem* line = selectedLine(matlist1);
+    if (!line) return;
+    cmb_matdesc->setText(line->text(1));
+    showWhole(matrate, formatHashDot00(valueOf(line->text(2))), kCostItemRateLength);
 }
 
 void matls::resetFields()
@@ -113,12 +113,10 @@ void matls::costitem_store()
 
 void matls::costitem_remove()
 {
-    const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
-    if (selected.isEmpty()) return;
-    const QString description = selected.first()->text(1);
-    if (prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + description)) {
-        reportFailure(removeCostItem(db(), description).error());
-    }
+    const QTreeWidgetItem* line = selectedLine(matlist1);
+    if (!line) return;
+    const QString description = line->text(1);
+    if (confirmDeleting(description)) reportFailure(removeCostItem(db(), description).error());
     resetFields();
 }
 

@@ -52,9 +52,8 @@ bool UseCaseListPage::isEmpty() const
 
 qint64 UseCaseListPage::selectedRowNo() const
 {
-    QTreeWidgetItem* item = list_->currentItem();
-    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-    if (!selected.isEmpty()) item = selected.first();
+    const QTreeWidgetItem* item = selectedLine(list_);
+    if (!item) item = list_->currentItem();
     return item ? item->text(0).toLongLong() : 0;
 }
 

@@ -44,11 +44,9 @@ frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* pare
     txt_note = new QLineEdit(frame);
     txt_note->setObjectName(QStringLiteral("txt_note"));
     txt_note->setMaxLength(evidence::kMaxNoteLength);
-    cmd_save = new QPushButton(QStringLiteral("Save"), frame);
-    cmd_save->setObjectName(QStringLiteral("cmd_save"));
-    cmd_clear = new QPushButton(QStringLiteral("Clear"), frame);
-    cmd_clear->setObjectName(QStringLiteral("cmd_clear"));
-    cmd_clear->setToolTip(QStringLiteral("Remove the project's actual effort"));
+    cmd_save = makeButton(QStringLiteral("cmd_save"), QStringLiteral("Save"), frame);
+    cmd_clear = makeButton(QStringLiteral("cmd_clear"), QStringLiteral("Clear"), frame,
+                           QStringLiteral("Remove the project's actual effort"));
     lvw_actuals = makeReportList(QStringLiteral("lvw_actuals"),
                                  {QStringLiteral("Sl. NO"), QStringLiteral("Project"),
                                   QStringLiteral("Actual PD"), QStringLiteral("Completed"),

@@ -32,13 +32,6 @@ namespace {
 
 const QString kAllTypes = QStringLiteral("(all types)");
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QString percent(double share)
 {
     return formatFixed(share * 100, 1) + QStringLiteral(" %");
@@ -60,12 +53,32 @@ frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Calibrate Productivity"));
 
+    QLayout* top = buildTopRow();
+    tab_evidence = new QTabWidget(this);
+    tab_evidence->setObjectName(QStringLiteral("tab_evidence"));
+    tab_evidence->addTab(buildCalibrationTab(), QStringLiteral("Calibration"));
+    tab_evidence->addTab(buildProjectTab(), QStringLiteral("Project"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(tab_evidence, 1);
+
+    connectControls();
+    flat_buttons(this);
+
+    openConnection();
+    refresh();
+}
+
+// The project, and the buttons that act on it.
+QLayout* frm_calibrate::buildTopRow()
+{
     cmb_project = makeChoiceList(QStringLiteral("cmb_project"), 32, this);
-    cmd_apply = button(QStringLiteral("cmd_apply"), QStringLiteral("Apply to project"), this);
-    cmd_apply->setToolTip(
+    cmd_apply = makeButton(
+        QStringLiteral("cmd_apply"), QStringLiteral("Apply to project"), this,
         QStringLiteral("Put the chosen method's productivity into the project's summary"));
-    cmd_report = button(QStringLiteral("cmd_report"), QStringLiteral("Evidence Report"), this);
-    cmd_refresh = button(QStringLiteral("cmd_refresh"), QStringLiteral("Refresh"), this);
+    cmd_report = makeButton(QStringLiteral("cmd_report"), QStringLiteral("Evidence Report"), this);
+    cmd_refresh = makeButton(QStringLiteral("cmd_refresh"), QStringLiteral("Refresh"), this);
     auto* top = new QHBoxLayout;
     top->addWidget(makeLabel(QStringLiteral("Project Name"), this, true));
     top->addWidget(cmb_project);
@@ -73,15 +86,19 @@ frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
     top->addWidget(cmd_report);
     top->addStretch();
     top->addWidget(cmd_refresh);
+    return top;
+}
 
-    // The calibration tab: type, projects, methods, scatter plot.
+// The calibration tab: type, projects, methods, scatter plot.
+QWidget* frm_calibrate::buildCalibrationTab()
+{
     auto* calibration = new QWidget;
     cmb_type = makeChoiceList(QStringLiteral("cmb_type"), 20, calibration);
     lbl_count = textLine(QStringLiteral("lbl_count"), calibration);
     cmd_import =
-        button(QStringLiteral("cmd_import"), QStringLiteral("Import History..."), calibration);
+        makeButton(QStringLiteral("cmd_import"), QStringLiteral("Import History..."), calibration);
     cmd_delete =
-        button(QStringLiteral("cmd_delete"), QStringLiteral("Delete History Row"), calibration);
+        makeButton(QStringLiteral("cmd_delete"), QStringLiteral("Delete History Row"), calibration);
     auto* filter = new QHBoxLayout;
     filter->addWidget(makeLabel(QStringLiteral("Project Type"), calibration, true));
     filter->addWidget(cmb_type);
@@ -120,8 +137,12 @@ frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
     auto* calibrationLayout = new QVBoxLayout(calibration);
     calibrationLayout->addLayout(filter);
     calibrationLayout->addWidget(split, 1);
+    return calibration;
+}
 
-    // The project tab: figures, suggestion, range and the tornado.
+// The project tab: figures, suggestion, range and the tornado.
+QWidget* frm_calibrate::buildProjectTab()
+{
     auto* project = new QWidget;
     lbl_figures = textLine(QStringLiteral("lbl_figures"), project);
     lbl_suggestion = textLine(QStringLiteral("lbl_suggestion"), project);
@@ -142,16 +163,11 @@ frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
     projectLayout->addWidget(pic_tornado, 4, 0, 1, 2);
     projectLayout->setRowStretch(5, 1);
     projectLayout->setColumnStretch(1, 1);
+    return project;
+}
 
-    tab_evidence = new QTabWidget(this);
-    tab_evidence->setObjectName(QStringLiteral("tab_evidence"));
-    tab_evidence->addTab(calibration, QStringLiteral("Calibration"));
-    tab_evidence->addTab(project, QStringLiteral("Project"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(tab_evidence, 1);
-
+void frm_calibrate::connectControls()
+{
     connect(cmb_type, &QComboBox::currentIndexChanged, this, [this] { showCalibration(); });
     connect(cmb_project, &QComboBox::currentIndexChanged, this, [this] { showProject(); });
     connect(lvw_methods, &QTreeWidget::currentItemChanged, this, [this] { showRelativeErrors(); });
@@ -160,10 +176,6 @@ frm_calibrate::frm_calibrate(const AppContext& appContext, QWidget* parent)
     connect(cmd_apply, &QPushButton::clicked, this, &frm_calibrate::apply_to_project);
     connect(cmd_report, &QPushButton::clicked, this, &frm_calibrate::show_report);
     connect(cmd_refresh, &QPushButton::clicked, this, &frm_calibrate::refresh);
-    flat_buttons(this);
-
-    openConnection();
-    refresh();
 }
 
 evidence::Method frm_calibrate::chosenMethod() const
@@ -316,7 +328,7 @@ void frm_calibrate::delete_history()
         return;
     }
     const QString name = observations_.at(row).name;
-    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + name)) return;
+    if (!confirmDeleting(name)) return;
     if (!storeOk(evidence::deleteHistory(db(), name).error())) return;
     refresh();
 }

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -42,6 +43,10 @@ protected:
     void databaseReplaced() override;
 
 private:
+    QLayout* buildTopRow();
+    QWidget* buildCalibrationTab();
+    QWidget* buildProjectTab();
+    void connectControls();
     void fillProjects();
     void fillTypes();
     void showCalibration();

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "evidence_store.h"
 #include "project_evidence.h"
+#include "ui/widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,10 +20,8 @@ SheetEvidence::SheetEvidence(QWidget* parent) : QObject(parent)
     lbl_suggestion->setWordWrap(true);
     // Room for "Suggested: 0.286 AUCP/PD (28 h/UCP)" on one line.
     lbl_suggestion->setMinimumWidth(lbl_suggestion->fontMetrics().averageCharWidth() * 30);
-    Cmd_Apply = new QPushButton(QStringLiteral("Apply"), row_);
-    Cmd_Apply->setObjectName(QStringLiteral("Cmd_Apply"));
-    Cmd_Apply->setToolTip(QStringLiteral("Put the suggested productivity into the box"));
-    Cmd_Apply->setAutoDefault(false);
+    Cmd_Apply = makeButton(QStringLiteral("Cmd_Apply"), QStringLiteral("Apply"), row_,
+                           QStringLiteral("Put the suggested productivity into the box"));
     auto* layout = new QHBoxLayout(row_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lbl_suggestion, 1);

@@ -94,23 +94,7 @@ frm_backup::frm_backup(const AppContext& appContext, QWidget* parent)
     cmd_browse_restore = restore.browse;
     cmd_restore = restore.command;
 
-    // The daily snapshots Tervox keeps, offered as restore sources.
-    auto* snapshots = new QGroupBox(QStringLiteral("Snapshots"), outer);
-    snapshots->setObjectName(QStringLiteral("Frame_Snapshots"));
-    snapshots->setStyleSheet(frameStyle(QStringLiteral("Snapshots")));
-    lvw_snapshots = new QTreeWidget(snapshots);
-    lvw_snapshots->setObjectName(QStringLiteral("lvw_snapshots"));
-    lvw_snapshots->setHeaderLabels({QStringLiteral("Day"), QStringLiteral("Size")});
-    lvw_snapshots->setRootIsDecorated(false);
-    lvw_snapshots->setFixedHeight(110);
-    lvw_snapshots->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    auto* snapshotLayout = new QVBoxLayout(snapshots);
-    snapshotLayout->addWidget(new QLabel(QStringLiteral("A copy of your DataBase from the first "
-                                                        "start of each day: choose one to "
-                                                        "restore it"),
-                                         snapshots));
-    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context().databasePath)));
-    snapshotLayout->addWidget(lvw_snapshots);
+    QGroupBox* snapshots = buildSnapshotFrame(outer);
 
     Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Cancel"), outer);
     prog_save = new QProgressBar(outer);
@@ -130,6 +114,37 @@ frm_backup::frm_backup(const AppContext& appContext, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outer);
 
+    connectControls();
+    flat_buttons(this);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
+
+    open_backup_window();
+}
+
+// The daily snapshots Tervox keeps, offered as restore sources.
+QGroupBox* frm_backup::buildSnapshotFrame(QWidget* outer)
+{
+    auto* snapshots = new QGroupBox(QStringLiteral("Snapshots"), outer);
+    snapshots->setObjectName(QStringLiteral("Frame_Snapshots"));
+    snapshots->setStyleSheet(frameStyle(QStringLiteral("Snapshots")));
+    lvw_snapshots = new QTreeWidget(snapshots);
+    lvw_snapshots->setObjectName(QStringLiteral("lvw_snapshots"));
+    lvw_snapshots->setHeaderLabels({QStringLiteral("Day"), QStringLiteral("Size")});
+    lvw_snapshots->setRootIsDecorated(false);
+    lvw_snapshots->setFixedHeight(110);
+    lvw_snapshots->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto* snapshotLayout = new QVBoxLayout(snapshots);
+    snapshotLayout->addWidget(new QLabel(QStringLiteral("A copy of your DataBase from the first "
+                                                        "start of each day: choose one to "
+                                                        "restore it"),
+                                         snapshots));
+    snapshots->setToolTip(QDir::toNativeSeparators(snapshotFolder(context().databasePath)));
+    snapshotLayout->addWidget(lvw_snapshots);
+    return snapshots;
+}
+
+void frm_backup::connectControls()
+{
     connect(cmd_browse_backup, &QPushButton::clicked, this, &frm_backup::browse_for_backup);
     connect(cmd_backup, &QPushButton::clicked, this, &frm_backup::backup_now);
     connect(cmd_browse_restore, &QPushButton::clicked, this, &frm_backup::browse_for_restore);
@@ -142,10 +157,6 @@ frm_backup::frm_backup(const AppContext& appContext, QWidget* parent)
     onFocusIn(txt_destname, [this] { makeDefault(cmd_backup); });
     onFocusIn(txt_restore, [this] { makeDefault(cmd_restore); });
     enterPressesDefault();
-    flat_buttons(this);
-    setFixedSize(sizeHint().expandedTo(QSize(560, 300)));
-
-    open_backup_window();
 }
 
 void frm_backup::open_backup_window()
@@ -173,10 +184,9 @@ void frm_backup::list_snapshots()
 
 void frm_backup::choose_snapshot()
 {
-    const QList<QTreeWidgetItem*> chosen = lvw_snapshots->selectedItems();
-    if (chosen.isEmpty()) return;
-    txt_restore->setText(
-        QDir::toNativeSeparators(chosen.first()->data(0, Qt::UserRole).toString()));
+    const QTreeWidgetItem* chosen = selectedLine(lvw_snapshots);
+    if (!chosen) return;
+    txt_restore->setText(QDir::toNativeSeparators(chosen->data(0, Qt::UserRole).toString()));
     makeDefault(cmd_restore);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/task_window.h"
 
+class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +39,9 @@ public:
     void choose_snapshot();
 
 private:
+    QGroupBox* buildSnapshotFrame(QWidget* parent);
+    void connectControls();
+
     int counter_ = 1;
     frm_changedir* chooser_ = nullptr;
 

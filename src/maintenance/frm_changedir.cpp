@@ -1,7 +1,6 @@
 #include "frm_changedir.h"
 
 #include "backup_restore.h"
-#include "ui/default_button.h"
 #include "ui/folder_chooser.h"
 #include "ui/widgets.h"
 
@@ -9,7 +8,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,17 +18,14 @@
 
 namespace tervox {
 
-namespace {
-const QString kInformationTitle = QStringLiteral("information");
-} // namespace
-
 frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      context_(context)
+    : TaskWindow(context, parent,
+                 Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frm_changedir"));
     setWindowTitle(QStringLiteral("Select Folder"));
+    setNoticeTitle(QStringLiteral("information"));
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -40,42 +35,35 @@ frm_changedir::frm_changedir(const AppContext& context, QWidget* parent)
     FolderChooser::Options where;
     where.eachVolumeOnce = true;
     where.expandChosen = true;
-    chooser_ = new FolderChooser(context_.prompter, where, frame);
+    chooser_ = new FolderChooser(prompter(), where, frame);
     Dir1 = chooser_->folderTree();
     Drive1 = chooser_->driveList();
     connect(chooser_, &FolderChooser::folderChosen, this, &frm_changedir::change_folder);
 
-    lbl_file = new QLabel(QStringLiteral("Files:"), frame);
+    lbl_file = makeLabel(QStringLiteral("Files:"), frame);
     lbl_file->setObjectName(QStringLiteral("lbl_file"));
     File1 = new QListWidget(frame);
     File1->setObjectName(QStringLiteral("File1"));
     connect(File1, &QListWidget::itemClicked, this, &frm_changedir::pick_file);
 
-    cmd_ok = new QPushButton(QStringLiteral("Ok"), frame);
-    cmd_ok->setObjectName(QStringLiteral("cmd_ok"));
-    cmd_cancel = new QPushButton(QStringLiteral("Cancel"), frame);
-    cmd_cancel->setObjectName(QStringLiteral("cmd_cancel"));
+    cmd_ok = makeButton(QStringLiteral("cmd_ok"), QStringLiteral("Ok"), frame);
+    cmd_cancel = makeButton(QStringLiteral("cmd_cancel"), QStringLiteral("Cancel"), frame);
     connect(cmd_ok, &QPushButton::clicked, this, &frm_changedir::confirm_path);
     connect(cmd_cancel, &QPushButton::clicked, this, &frm_changedir::cancel_path);
-    cmd_ok->setDefault(true);
-    pressDefaultOnEnter(this);
+    enterPressesDefault(cmd_ok);
 
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(QStringLiteral("Enter or select a destination directory"), frame), 0,
+    grid->addWidget(makeLabel(QStringLiteral("Enter or select a destination directory"), frame), 0,
                     0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Path:"), frame), 1, 0, 1, 2);
+    grid->addWidget(makeLabel(QStringLiteral("Path:"), frame), 1, 0, 1, 2);
     grid->addWidget(txt_destname, 2, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Directories:"), frame), 3, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Directories:"), frame), 3, 0);
     grid->addWidget(lbl_file, 3, 1);
     grid->addWidget(Dir1, 4, 0);
     grid->addWidget(File1, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Drives:"), frame), 5, 0, 1, 2);
+    grid->addWidget(makeLabel(QStringLiteral("Drives:"), frame), 5, 0, 1, 2);
     grid->addWidget(Drive1, 6, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd_ok);
-    buttons->addWidget(cmd_cancel);
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addLayout(buttonRow({cmd_ok, cmd_cancel}), 7, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     flat_buttons(this);
@@ -128,8 +116,7 @@ void frm_changedir::pick_file()
 void frm_changedir::confirm_path()
 {
     if (txt_destname->text().isEmpty()) {
-        context_.prompter->information(kInformationTitle,
-                                       QStringLiteral("select the Destination Path"));
+        inform(QStringLiteral("select the Destination Path"));
         return;
     }
     Q_EMIT pathChosen(mode_, txt_destname->text());

@@ -4,9 +4,7 @@
 // file is sought, the files of the chosen folder. It proposes
 // "<folder>/tervox.mdb" and hands the path back on Ok.
 
-#include "common/app_context.h"
-
-#include <QWidget>
+#include "ui/task_window.h"
 
 class QComboBox;
 class QLabel;
@@ -19,7 +17,7 @@ namespace tervox {
 
 class FolderChooser;
 
-class frm_changedir : public QWidget {
+class frm_changedir : public TaskWindow {
     Q_OBJECT
 public:
     enum class Mode { Backup, Restore };
@@ -48,7 +46,6 @@ Q_SIGNALS:
 private:
     void fillFiles();
 
-    AppContext context_;
     Mode mode_ = Mode::Backup;
     QString folder_;
     FolderChooser* chooser_;

@@ -36,7 +36,7 @@ QString pdfNameFor(const QString& caption)
 } // namespace
 
 ReportPreview::ReportPreview(const AppContext& context, report::ReportJob job, QWidget* parent)
-    : QWidget(parent), context_(context), job_(std::move(job)),
+    : TaskWindow(context, parent), job_(std::move(job)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(job_.layout.name);
@@ -67,12 +67,7 @@ ReportPreview::ReportPreview(const AppContext& context, report::ReportJob job, Q
     add(QStringLiteral("actWholePage"), QStringLiteral("Whole P&age"),
         [this] { view_->fitInView(); });
     tools->addSeparator();
-    add(QStringLiteral("actClose"), QStringLiteral("&Close"), [this] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    add(QStringLiteral("actClose"), QStringLiteral("&Close"), [this] { closeWindow(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,22 +89,22 @@ void ReportPreview::setJob(report::ReportJob job)
 void ReportPreview::paintRequested(QPrinter* printer)
 {
     QString error;
-    if (report::renderReport(job_, printer, optionsOf(context_), &error) == 0 && context_.prompter)
-        context_.prompter->plain(kAppTitle, error);
+    if (report::renderReport(job_, printer, optionsOf(context()), &error) == 0)
+        reportFailure(error);
 }
 
 void ReportPreview::exportPdf()
 {
-    if (!context_.prompter) return;
+    if (!prompter()) return;
     const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                               .filePath(pdfNameFor(job_.layout.caption));
-    QString path = context_.prompter->chooseSaveFile(QStringLiteral("Export PDF"), start,
-                                                     QStringLiteral("PDF files (*.pdf)"));
+    QString path = prompter()->chooseSaveFile(QStringLiteral("Export PDF"), start,
+                                              QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString error;
-    if (report::writePdf(job_, path, context_.databasePath, optionsOf(context_), &error) == 0)
-        context_.prompter->plain(kAppTitle, error);
+    if (report::writePdf(job_, path, context().databasePath, optionsOf(context()), &error) == 0)
+        reportFailure(error);
 }
 
 void ReportPreview::print()

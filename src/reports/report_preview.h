@@ -3,10 +3,9 @@
 // and "Export PDF". It is an ordinary (non-modal) window: inside the main
 // window when the caller is, else a window of its own over the caller's.
 
-#include "common/app_context.h"
 #include "report_model.h"
+#include "ui/task_window.h"
 
-#include <QWidget>
 #include <memory>
 
 class QPrinter;
@@ -14,7 +13,7 @@ class QPrintPreviewWidget;
 
 namespace tervox {
 
-class ReportPreview : public QWidget {
+class ReportPreview : public TaskWindow {
     Q_OBJECT
 public:
     ReportPreview(const AppContext& context, report::ReportJob job, QWidget* parent = nullptr);
@@ -32,7 +31,6 @@ public:
 private:
     void paintRequested(QPrinter* printer);
 
-    AppContext context_;
     report::ReportJob job_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_ = nullptr;

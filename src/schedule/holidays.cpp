@@ -39,10 +39,10 @@ holidays::holidays(const AppContext& appContext, QWidget* parent) : TaskWindow(a
     grid->addWidget(matlcancel, 0, 3);
     grid->setColumnStretch(4, 1);
     // The calendar in and out as an iCalendar file.
-    auto* cmd_import_hols = new QPushButton(QStringLiteral("&Import..."), frame);
-    cmd_import_hols->setObjectName(QStringLiteral("cmd_import_hols"));
-    auto* cmd_export_hols = new QPushButton(QStringLiteral("E&xport..."), frame);
-    cmd_export_hols->setObjectName(QStringLiteral("cmd_export_hols"));
+    auto* cmd_import_hols =
+        makeButton(QStringLiteral("cmd_import_hols"), QStringLiteral("&Import..."), frame);
+    auto* cmd_export_hols =
+        makeButton(QStringLiteral("cmd_export_hols"), QStringLiteral("E&xport..."), frame);
     grid->addWidget(cmd_import_hols, 0, 5);
     grid->addWidget(cmd_export_hols, 0, 6);
     grid->addWidget(makeLabel(QStringLiteral("List of Existing Holidays"), frame, true), 1, 0, 1,
@@ -90,16 +90,15 @@ void holidays::add_holiday()
 void holidays::delete_holiday()
 {
     // Nothing selected: nothing to do, and nothing to say.
-    const QList<QTreeWidgetItem*> selected = matlist1->selectedItems();
-    if (selected.isEmpty()) return;
-    const QString shown = selected.first()->text(1);
+    const QTreeWidgetItem* line = selectedLine(matlist1);
+    if (!line) return;
+    const QString shown = line->text(1);
     if (shown.isEmpty()) {
         prompter()->information(kAppTitle, QStringLiteral("Not a valid selection !!"));
         return;
     }
-    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + shown)) return;
-    const Result<int> deleted =
-        deleteHolidaysOn(db(), selected.first()->data(1, Qt::UserRole).toDate());
+    if (!confirmDeleting(shown)) return;
+    const Result<int> deleted = deleteHolidaysOn(db(), line->data(1, Qt::UserRole).toDate());
     if (reportFailure(deleted.error())) return;
     if (*deleted == 0) prompter()->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
     list_holidays();

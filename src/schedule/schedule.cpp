@@ -74,10 +74,24 @@ Schedule::Schedule(const AppContext& appContext, QWidget* parent) : TaskWindow(a
 
 void Schedule::buildHighLevelTab(QWidget* tab)
 {
+    QGroupBox* select = buildProjectFrame(tab);
+    QGroupBox* resources = buildResourceFrame(tab);
+    QGroupBox* plan = buildPlanFrame(tab);
+    cmd_save_sch = makeButton(QStringLiteral("cmd_save_sch"), QStringLiteral("Save Schedule"), tab);
+    auto* top = new QHBoxLayout;
+    top->addWidget(select, 1);
+    top->addWidget(resources, 1);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
+    layout->addWidget(plan, 1);
+    layout->addLayout(buttonRow({cmd_save_sch}));
+    connectHighLevelTab();
+}
+
+QGroupBox* Schedule::buildProjectFrame(QWidget* tab)
+{
     QGroupBox* select = makeFrame(QStringLiteral("Frame2"), QStringLiteral("Select Project"), tab);
-    cmb_proj_name = new QComboBox(select);
-    cmb_proj_name->setObjectName(QStringLiteral("cmb_proj_name"));
-    cmb_proj_name->setEditable(false);
+    cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), select);
     cmb_proj_name->setMinimumContentsLength(24);
     txt_pd = makeBox(QStringLiteral("txt_pd"), select);
     txt_pd->setEnabled(false);
@@ -92,7 +106,11 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     chk_p80->setToolTip(QStringLiteral("Schedule the effort that 80 % of such projects stay "
                                        "within, instead of the estimate"));
     selectGrid->addWidget(chk_p80, 2, 1);
+    return select;
+}
 
+QGroupBox* Schedule::buildResourceFrame(QWidget* tab)
+{
     QGroupBox* resources =
         makeFrame(QStringLiteral("Frame3"), QStringLiteral("Project Resources"), tab);
     txt_analysts = makeBox(QStringLiteral("txt_analysts"), resources, BoxUse::Typed, 2);
@@ -105,7 +123,11 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     resourceGrid->addWidget(txt_pgmrs, 0, 3);
     resourceGrid->addWidget(makeLabel(QStringLiteral("Project Start Date"), resources), 1, 0);
     resourceGrid->addWidget(dt_prj_stdt, 1, 1, 1, 3);
+    return resources;
+}
 
+QGroupBox* Schedule::buildPlanFrame(QWidget* tab)
+{
     QGroupBox* plan = makeFrame(QStringLiteral("Frame4"), QStringLiteral("Schedule"), tab);
     txt_phase = makeBox(QStringLiteral("txt_phase"), plan);
     txt_ph_pd = makeBox(QStringLiteral("txt_ph_pd"), plan, BoxUse::Typed, 5);
@@ -138,19 +160,11 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     auto* planLayout = new QVBoxLayout(plan);
     planLayout->addLayout(editRow);
     planLayout->addWidget(split, 1);
+    return plan;
+}
 
-    cmd_save_sch = makeButton(QStringLiteral("cmd_save_sch"), QStringLiteral("Save Schedule"), tab);
-    auto* top = new QHBoxLayout;
-    top->addWidget(select, 1);
-    top->addWidget(resources, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmd_save_sch);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(top);
-    layout->addWidget(plan, 1);
-    layout->addLayout(bottom);
-
+void Schedule::connectHighLevelTab()
+{
     connect(cmb_proj_name, &QComboBox::activated, this, &Schedule::select_project);
     for (QLineEdit* field : {txt_analysts, txt_pgmrs}) {
         installKeyFilter(field,

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,10 @@ protected:
 
 private:
     void buildHighLevelTab(QWidget* tab);
+    QGroupBox* buildProjectFrame(QWidget* tab);
+    QGroupBox* buildResourceFrame(QWidget* tab);
+    QGroupBox* buildPlanFrame(QWidget* tab);
+    void connectHighLevelTab();
     // The phase list, the total and the chart, all from plan_.
     void showPlan(const HolidaySet& holidays);
     // Reads the project's estimated effort again and says beside the total

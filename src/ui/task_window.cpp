@@ -54,6 +54,12 @@ void TaskWindow::inform(const QString& text, QWidget* focus)
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
+bool TaskWindow::confirmDeleting(const QString& what)
+{
+    return context_.prompter &&
+           context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + what);
+}
+
 void TaskWindow::enterPressesDefault(QPushButton* button)
 {
     pressDefaultOnEnter(this, button);

@@ -58,6 +58,8 @@ protected:
     const QString& noticeTitle() const { return noticeTitle_; }
     // A notice with the information icon, then the focus to `focus` when given.
     void inform(const QString& text, QWidget* focus = nullptr);
+    // Asks "You are Deleting : <what>" with OK and Cancel; true on OK.
+    bool confirmDeleting(const QString& what);
 
     // Enter presses the shown default button from every field (see
     // ui/default_button.h); `button`, when given, is the window's default.

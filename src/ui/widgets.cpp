@@ -123,6 +123,12 @@ QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidge
     return list;
 }
 
+QTreeWidgetItem* selectedLine(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 void fitColumnsToContents(QTreeWidget* list)
 {
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeView;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace tervox {
@@ -34,6 +35,8 @@ QPushButton* makeSymbolButton(Symbol symbol, const QString& name, const QString&
 
 // A report-style list: one row per line, whole-line selection, no editing.
 QTreeWidget* makeReportList(const QString& name, const QStringList& headings, QWidget* parent);
+// The first selected line of a list, or none.
+QTreeWidgetItem* selectedLine(const QTreeWidget* list);
 // The list's columns as wide as their contents, the last one taking the rest.
 void fitColumnsToContents(QTreeWidget* list);
 // A report-style list whose headings are the model's.

@@ -1,7 +1,6 @@
 // tervox-cli: init, --version and bad arguments.
 
 #include "support/process_run.h"
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -23,43 +23,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab"); // of the window's first tab widget; -1 for none
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pressed");
-        QTest::newRow("catalogue: the rate saves") << "matls" << -1 << "matrate"
-                                                   << "savematl";
-        QTest::newRow("catalogue: the description saves") << "matls" << -1 << "cmb_matdesc"
-                                                          << "savematl";
-        QTest::newRow("catalogue: the list keeps Enter for its line") << "matls" << -1 << "matlist1"
-                                                                      << "";
-        QTest::newRow("report dialog: the technique list generates")
-            << "Frm_Report" << -1 << "cmb_projTech"
-            << "cmdOk";
-        QTest::newRow("new project: a date saves") << "Frm_AddNew_Project" << 0 << "DTPicker2"
-                                                   << "cmdok";
-        QTest::newRow("new project: the type list saves")
-            << "Frm_AddNew_Project" << 0 << "cmbprjtype"
-            << "cmdok";
-        QTest::newRow("copy of a project: a date saves the copy")
-            << "Frm_AddNew_Project" << 1 << "DTPicker6"
-            << "cmd_ext_ok";
-        QTest::newRow("holidays: the date adds it") << "holidays" << -1 << "dt_hols"
-                                                    << "savematl";
-        QTest::newRow("costing: the quantity adds the item")
-            << "frm_cost_estimation" << -1 << "txt_qty"
-            << "savematl";
-        QTest::newRow("costing: the cost per day saves the costing")
-            << "frm_cost_estimation" << -1 << "txt_cost_pd"
-            << "Command1";
-        QTest::newRow("schedule: a phase effort is applied") << "Schedule" << 0 << "txt_ph_pd"
-                                                             << "cmd_sch_edt";
-        QTest::newRow("schedule: the analysts save the schedule")
-            << "Schedule" << 0 << "txt_analysts"
-            << "cmd_save_sch";
-        QTest::newRow("factor weights: the weight saves") << "frm_ucwts" << -1 << "txt_wt"
-                                                          << "cmd_save";
-        QTest::newRow("organisation: the name saves")
-            << "Frm_CompanyDetails" << -1 << "txt_companyname"
-            << "cmd_csave";
-        QTest::newRow("backup: the restore path restores") << "frm_backup" << -1 << "txt_restore"
-                                                           << "cmd_restore";
+        // clang-format off
+        QTest::newRow("catalogue: the rate saves") << "matls" << -1 << "matrate" << "savematl";
+        QTest::newRow("catalogue: the description saves") << "matls" << -1 << "cmb_matdesc" << "savematl";
+        QTest::newRow("catalogue: the list keeps Enter for its line") << "matls" << -1 << "matlist1" << "";
+        QTest::newRow("report dialog: the technique list generates") << "Frm_Report" << -1 << "cmb_projTech" << "cmdOk";
+        QTest::newRow("new project: a date saves") << "Frm_AddNew_Project" << 0 << "DTPicker2" << "cmdok";
+        QTest::newRow("new project: the type list saves") << "Frm_AddNew_Project" << 0 << "cmbprjtype" << "cmdok";
+        QTest::newRow("copy of a project: a date saves the copy") << "Frm_AddNew_Project" << 1 << "DTPicker6" << "cmd_ext_ok";
+        QTest::newRow("holidays: the date adds it") << "holidays" << -1 << "dt_hols" << "savematl";
+        QTest::newRow("costing: the quantity adds the item") << "frm_cost_estimation" << -1 << "txt_qty" << "savematl";
+        QTest::newRow("costing: the cost per day saves the costing") << "frm_cost_estimation" << -1 << "txt_cost_pd" << "Command1";
+        QTest::newRow("schedule: a phase effort is applied") << "Schedule" << 0 << "txt_ph_pd" << "cmd_sch_edt";
+        QTest::newRow("schedule: the analysts save the schedule") << "Schedule" << 0 << "txt_analysts" << "cmd_save_sch";
+        QTest::newRow("factor weights: the weight saves") << "frm_ucwts" << -1 << "txt_wt" << "cmd_save";
+        QTest::newRow("organisation: the name saves") << "Frm_CompanyDetails" << -1 << "txt_companyname" << "cmd_csave";
+        QTest::newRow("backup: the restore path restores") << "frm_backup" << -1 << "txt_restore" << "cmd_restore";
+        // clang-format on
     }
     void enterPressesTheDefaultButton()
     {

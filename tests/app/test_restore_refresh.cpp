@@ -35,14 +35,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("list");
-        QTest::newRow("the estimation sheet") << "Frm_Use_Case"
-                                              << "Cbo_prj_Name";
-        QTest::newRow("the schedule window") << "Schedule"
-                                             << "cmb_proj_name";
-        QTest::newRow("the costing window") << "frm_cost_estimation"
-                                            << "cmb_proj_name";
-        QTest::newRow("the copy tab of a new project") << "Frm_AddNew_Project"
-                                                       << "cmb_ext_prjname";
+        // clang-format off
+        QTest::newRow("the estimation sheet") << "Frm_Use_Case" << "Cbo_prj_Name";
+        QTest::newRow("the schedule window") << "Schedule" << "cmb_proj_name";
+        QTest::newRow("the costing window") << "frm_cost_estimation" << "cmb_proj_name";
+        QTest::newRow("the copy tab of a new project") << "Frm_AddNew_Project" << "cmb_ext_prjname";
+        // clang-format on
     }
     void openWindowsListTheRestoredProjects()
     {

@@ -8,7 +8,6 @@
 #include "support/process_run.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,12 +35,12 @@ private:
 void TestBenchGenerator::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    QProcess gen;
-    gen.start(QStringLiteral(TERVOX_BENCH_GEN), {dir_.path(), QStringLiteral("100")});
-    QVERIFY(gen.waitForFinished(120000));
-    QCOMPARE(gen.exitCode(), 0);
+    const test::ProcessRun gen =
+        test::runProcess(QStringLiteral(TERVOX_BENCH_GEN), {dir_.path(), QStringLiteral("100")});
+    QVERIFY(gen.finished);
+    QCOMPARE(gen.status, 0);
     path_ = QDir(dir_.path()).filePath(kDatabaseFileName);
-    QCOMPARE(QString::fromUtf8(gen.readAllStandardOutput()).trimmed(), path_);
+    QCOMPARE(gen.out.trimmed(), path_);
     database_ = std::make_unique<Database>(fileLocation(path_));
     con_ = std::make_unique<ConClass>(database_.get());
     QCOMPARE(con_->conopen(nullptr).error(), QString());
@@ -59,34 +58,16 @@ void TestBenchGenerator::generatedRows_data()
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<qint64>("expected");
     const QString big = QStringLiteral("BIG");
-    QTest::newRow("a hundred projects and the big one are stored")
-        << QStringLiteral("SELECT COUNT(*) FROM project") << QVariantList{} << qint64(101);
-    QTest::newRow("the projects use all seven techniques")
-        << QStringLiteral("SELECT COUNT(DISTINCT fmc_et_est_tech) FROM project") << QVariantList{}
-        << qint64(7);
-    QTest::newRow("the big project holds ten thousand use cases")
-        << QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?")
-        << QVariantList{big} << qint64(10000);
-    QTest::newRow("every other use case points project holds twenty use cases")
-        << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? "
-                          "AND p.fmc_qv_project_id <> ? AND (SELECT COUNT(*) FROM "
-                          "tmcqv_usecase_list u WHERE u.fmc_qv_project_id = p.fmc_qv_project_id) "
-                          "<> 20")
-        << QVariantList{QStringLiteral("Use Case Points"), big} << qint64(0);
-    QTest::newRow("every use case points project has its summary row")
-        << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND NOT "
-                          "EXISTS (SELECT 1 FROM Report_UseCase r "
-                          "WHERE r.Project_Id = p.fmc_qv_project_id)")
-        << QVariantList{QStringLiteral("Use Case Points")} << qint64(0);
-    QTest::newRow("a thousand different holidays are kept")
-        << QStringLiteral("SELECT COUNT(DISTINCT fmc_qv_holiday) FROM tmcqv_holidays")
-        << QVariantList{} << qint64(1000);
-    QTest::newRow("every project is costed with ten items")
-        << QStringLiteral("SELECT COUNT(*) FROM project WHERE fmc_qv_cost10 IS NULL "
-                          "OR fmc_qv_qt10 IS NULL OR fmc_qv_utrt10 IS NULL")
-        << QVariantList{} << qint64(0);
-    QTest::newRow("the cost item catalogue holds ten items")
-        << QStringLiteral("SELECT COUNT(*) FROM tmcqv_cost_items") << QVariantList{} << qint64(10);
+    // clang-format off
+    QTest::newRow("a hundred projects and the big one are stored") << QStringLiteral("SELECT COUNT(*) FROM project") << QVariantList{} << qint64(101);
+    QTest::newRow("the projects use all seven techniques") << QStringLiteral("SELECT COUNT(DISTINCT fmc_et_est_tech) FROM project") << QVariantList{} << qint64(7);
+    QTest::newRow("the big project holds ten thousand use cases") << QStringLiteral("SELECT COUNT(*) FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?") << QVariantList{big} << qint64(10000);
+    QTest::newRow("every other use case points project holds twenty use cases") << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND p.fmc_qv_project_id <> ? AND (SELECT COUNT(*) FROM tmcqv_usecase_list u WHERE u.fmc_qv_project_id = p.fmc_qv_project_id) <> 20") << QVariantList{QStringLiteral("Use Case Points"), big} << qint64(0);
+    QTest::newRow("every use case points project has its summary row") << QStringLiteral("SELECT COUNT(*) FROM project p WHERE p.fmc_et_est_tech = ? AND NOT EXISTS (SELECT 1 FROM Report_UseCase r WHERE r.Project_Id = p.fmc_qv_project_id)") << QVariantList{QStringLiteral("Use Case Points")} << qint64(0);
+    QTest::newRow("a thousand different holidays are kept") << QStringLiteral("SELECT COUNT(DISTINCT fmc_qv_holiday) FROM tmcqv_holidays") << QVariantList{} << qint64(1000);
+    QTest::newRow("every project is costed with ten items") << QStringLiteral("SELECT COUNT(*) FROM project WHERE fmc_qv_cost10 IS NULL OR fmc_qv_qt10 IS NULL OR fmc_qv_utrt10 IS NULL") << QVariantList{} << qint64(0);
+    QTest::newRow("the cost item catalogue holds ten items") << QStringLiteral("SELECT COUNT(*) FROM tmcqv_cost_items") << QVariantList{} << qint64(10);
+    // clang-format on
 }
 
 void TestBenchGenerator::generatedRows()
@@ -114,15 +95,18 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
 {
     // The measuring program times the engine alone with the sqlite3 tool.
     TERVOX_REQUIRE_PROGRAM(sqlite3, "sqlite3", "sqlite3");
-    QProcess bench;
-    bench.start(QStringLiteral(TERVOX_BENCH),
-                {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),
-                 dir_.path(), QStringLiteral("--cli"), QStringLiteral(TERVOX_CLI),
-                 QStringLiteral("--runs"), QStringLiteral("1")});
-    QVERIFY(bench.waitForFinished(300000));
-    QVERIFY2(bench.exitCode() == 0, bench.readAllStandardError().constData());
+    test::ProcessSetup setup;
+    setup.timeoutMs = 300000;
+    const test::ProcessRun bench =
+        test::runProcess(QStringLiteral(TERVOX_BENCH),
+                         {QStringLiteral("--data"), dir_.path(), QStringLiteral("--report-data"),
+                          dir_.path(), QStringLiteral("--cli"), QStringLiteral(TERVOX_CLI),
+                          QStringLiteral("--runs"), QStringLiteral("1")},
+                         setup);
+    QVERIFY(bench.finished);
+    QVERIFY2(bench.status == 0, qPrintable(bench.err));
     QStringList names;
-    for (const QString& line : QString::fromUtf8(bench.readAllStandardOutput()).split(u'\n')) {
+    for (const QString& line : bench.out.split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         names << line.section(u' ', 0, 0);
         // Each timed figure beside the engine's own time for the same work,

@@ -79,24 +79,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("printed"); // in stdout, or in stderr on a failure
-        QTest::newRow("no name: the data folder's file")
-            << QStringList{"init"} << "" << 0 << "DATA/Tervox.mdb";
-        QTest::newRow("a file named by --database")
-            << QStringList{"--database", "DATA/team.mdb", "init"} << "" << 0 << "DATA/team.mdb";
-        QTest::newRow("a file named by the variable")
-            << QStringList{"init"} << "DATA/env.mdb" << 0 << "DATA/env.mdb";
-        QTest::newRow("--database goes before the variable")
-            << QStringList{"--database", "DATA/option.mdb", "init"} << "DATA/env.mdb" << 0
-            << "DATA/option.mdb";
-        QTest::newRow("a URL of another kind")
-            << QStringList{"--database", "mysql://db.example/tervox", "init"} << "" << 2
-            << "tervox-cli: The database URL mysql://db.example/tervox cannot be used: Tervox "
-               "works with PostgreSQL servers";
-        QTest::newRow("a bad port") << QStringList{"init"} << "postgresql://db.example:70000/tervox"
-                                    << 2 << "the port must be a number from 1 to 65535";
-        QTest::newRow("a server that does not answer")
-            << QStringList{"--database", "postgresql:///tervox?host=DATA/no-server", "init"} << ""
-            << 3 << "no PostgreSQL server answers there";
+        // clang-format off
+        QTest::newRow("no name: the data folder's file") << QStringList{"init"} << "" << 0 << "DATA/Tervox.mdb";
+        QTest::newRow("a file named by --database") << QStringList{"--database", "DATA/team.mdb", "init"} << "" << 0 << "DATA/team.mdb";
+        QTest::newRow("a file named by the variable") << QStringList{"init"} << "DATA/env.mdb" << 0 << "DATA/env.mdb";
+        QTest::newRow("--database goes before the variable") << QStringList{"--database", "DATA/option.mdb", "init"} << "DATA/env.mdb" << 0 << "DATA/option.mdb";
+        QTest::newRow("a URL of another kind") << QStringList{"--database", "mysql://db.example/tervox", "init"} << "" << 2 << "tervox-cli: The database URL mysql://db.example/tervox cannot be used: Tervox works with PostgreSQL servers";
+        QTest::newRow("a bad port") << QStringList{"init"} << "postgresql://db.example:70000/tervox" << 2 << "the port must be a number from 1 to 65535";
+        QTest::newRow("a server that does not answer") << QStringList{"--database", "postgresql:///tervox?host=DATA/no-server", "init"} << "" << 3 << "no PostgreSQL server answers there";
+        // clang-format on
     }
     void theDatabaseIsFoundWhereItIsNamed()
     {

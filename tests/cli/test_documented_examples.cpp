@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -51,37 +50,34 @@ struct ScriptRun {
 // Runs the examples in one shell, one after the other, from `folder`, with the
 // environment a new user has: no data folder chosen, a private temporary
 // folder. The shell stops at the first command that fails.
-ScriptRun runExamples(const QList<Example>& examples, const QString& folder,
-                      const QProcessEnvironment& environment)
+ScriptRun runExamples(const QList<Example>& examples, const QString& folder, ProcessSetup setup)
 {
     QString script = QStringLiteral("set -e -o pipefail\n");
     for (qsizetype i = 0; i < examples.size(); ++i)
         script += QStringLiteral("echo '@@@ example %1'\n").arg(i) + examples.at(i).commands;
-    QProcess shell;
-    shell.setWorkingDirectory(folder);
-    shell.setProcessEnvironment(environment);
-    shell.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), script});
-    if (!shell.waitForFinished(600000)) qFatal("the examples did not finish");
+    setup.workingDirectory = folder;
+    setup.timeoutMs = 600000;
+    const ProcessRun shell =
+        runProcess(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), script}, setup);
+    if (!shell.finished) qFatal("the examples did not finish");
     ScriptRun run;
-    run.status = shell.exitCode();
-    run.err = QString::fromUtf8(shell.readAllStandardError());
+    run.status = shell.status;
+    run.err = shell.err;
     static const QRegularExpression marker(QStringLiteral("^@@@ example \\d+\\n"),
                                            QRegularExpression::MultilineOption);
-    run.outputs = QString::fromUtf8(shell.readAllStandardOutput()).split(marker);
+    run.outputs = shell.out.split(marker);
     run.outputs.removeFirst();
     return run;
 }
 
-QProcessEnvironment newUser(const QString& home)
+ProcessSetup newUser(const QString& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("TERVOX_DATA_DIR"));
+    ProcessSetup setup;
     // A locale every system has; the examples print nothing that depends on it.
-    env.remove(QStringLiteral("LC_ALL"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("TMPDIR"), home);
-    return env;
+    setup.unset = QStringList{QStringLiteral("TERVOX_DATA_DIR"), QStringLiteral("LC_ALL")};
+    setup.environment = QStringList{QStringLiteral("LANG=C.UTF-8"), QStringLiteral("HOME=") + home,
+                                    QStringLiteral("TMPDIR=") + home};
+    return setup;
 }
 
 // The examples need the program that turns PDF pages into pictures.
@@ -160,15 +156,16 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QStringLiteral(TERVOX_CLI), bin + QStringLiteral("/tervox-cli")));
         const QString work = home.filePath(QStringLiteral("work"));
         QVERIFY(QDir().mkpath(work));
-        QProcessEnvironment env = newUser(home.path());
-        env.insert(QStringLiteral("PATH"), bin + u':' + env.value(QStringLiteral("PATH")));
-        env.insert(QStringLiteral("TERVOX_DATA_DIR"), home.filePath(QStringLiteral("sample")));
+        ProcessSetup user = newUser(home.path());
+        user.environment << QStringLiteral("PATH=") + bin + u':' + qEnvironmentVariable("PATH")
+                         << QStringLiteral("TERVOX_DATA_DIR=") +
+                                home.filePath(QStringLiteral("sample"));
         const ProcessRun demo =
             runProcess(QStringLiteral(TERVOX_CLI),
                        {QStringLiteral("--data-dir"), home.filePath(QStringLiteral("sample")),
                         QStringLiteral("demo")});
         QCOMPARE(demo.status, 0);
-        const ScriptRun run = runExamples(examples, work, env);
+        const ScriptRun run = runExamples(examples, work, user);
         QVERIFY2(
             run.status == 0,
             qPrintable(

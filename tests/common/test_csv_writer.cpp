@@ -36,18 +36,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain text as it is") << "Login"
-                                             << "Login";
-        QTest::newRow("the separator needs quotes") << "a,b"
-                                                    << "\"a,b\"";
-        QTest::newRow("quotes are doubled") << "say \"hi\""
-                                            << "\"say \"\"hi\"\"\"";
-        QTest::newRow("a line break needs quotes") << "a\nb"
-                                                   << "\"a\nb\"";
-        QTest::newRow("another separator needs none") << "a;b\tc"
-                                                      << "a;b\tc";
-        QTest::newRow("an empty field stays empty") << ""
-                                                    << "";
+        // clang-format off
+        QTest::newRow("plain text as it is") << "Login" << "Login";
+        QTest::newRow("the separator needs quotes") << "a,b" << "\"a,b\"";
+        QTest::newRow("quotes are doubled") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+        QTest::newRow("a line break needs quotes") << "a\nb" << "\"a\nb\"";
+        QTest::newRow("another separator needs none") << "a;b\tc" << "a;b\tc";
+        QTest::newRow("an empty field stays empty") << "" << "";
+        // clang-format on
     }
     void writes()
     {

@@ -40,6 +40,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("a fraction keeps its leading zero") << 0.6 << "0.6";
         QTest::newRow("a whole value has no point") << 41.0 << "41";
         QTest::newRow("negatives") << -3.0 << "-3";
@@ -48,11 +49,10 @@ private Q_SLOTS:
         QTest::newRow("negative zero shows 0") << -0.0 << "0";
         QTest::newRow("one third") << 1.0 / 3.0 << "0.333333333333333";
         QTest::newRow("a large whole value") << 123456789012.0 << "123456789012";
-        QTest::newRow("an exact tie after the fifteenth digit rounds up")
-            << 235476628661002.5 << "235476628661003";
+        QTest::newRow("an exact tie after the fifteenth digit rounds up") << 235476628661002.5 << "235476628661003";
         QTest::newRow("a tiny value in exponent form") << 0.00001234 << "1.234E-05";
-        QTest::newRow("sixteen digits before the point in exponent form")
-            << 1234567890123456.0 << "1.23456789012346E+15";
+        QTest::newRow("sixteen digits before the point in exponent form") << 1234567890123456.0 << "1.23456789012346E+15";
+        // clang-format on
     }
     void textOfDouble()
     {
@@ -130,15 +130,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("whole");
+        // clang-format off
         QTest::newRow("plain digits") << "5" << qint64(5);
         QTest::newRow("a half rounds to even") << "2.5" << qint64(2);
         QTest::newRow("beyond 16 bits") << "40000" << qint64(40000);
         QTest::newRow("blanks") << "   1  " << qint64(1);
         QTest::newRow("empty") << "" << qint64(0);
-        QTest::newRow("beyond 64 bits the largest whole number")
-            << QString(25, u'9') << std::numeric_limits<qint64>::max();
-        QTest::newRow("below 64 bits the smallest")
-            << "-" + QString(25, u'9') << std::numeric_limits<qint64>::min();
+        QTest::newRow("beyond 64 bits the largest whole number") << QString(25, u'9') << std::numeric_limits<qint64>::max();
+        QTest::newRow("below 64 bits the smallest") << "-" + QString(25, u'9') << std::numeric_limits<qint64>::min();
+        // clang-format on
     }
     void wholeOfText()
     {
@@ -152,16 +152,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("hashDot00");
         QTest::addColumn<QString>("zeroDot00");
-        QTest::newRow("zero") << 0.0 << ".00"
-                              << "0.00";
-        QTest::newRow("a half") << 0.5 << ".50"
-                                << "0.50";
-        QTest::newRow("a whole value") << 150.0 << "150.00"
-                                       << "150.00";
-        QTest::newRow("one decimal") << 12.5 << "12.50"
-                                     << "12.50";
-        QTest::newRow("negative fraction") << -0.25 << "-.25"
-                                           << "-0.25";
+        // clang-format off
+        QTest::newRow("zero") << 0.0 << ".00" << "0.00";
+        QTest::newRow("a half") << 0.5 << ".50" << "0.50";
+        QTest::newRow("a whole value") << 150.0 << "150.00" << "150.00";
+        QTest::newRow("one decimal") << 12.5 << "12.50" << "12.50";
+        QTest::newRow("negative fraction") << -0.25 << "-.25" << "-0.25";
+        // clang-format on
     }
     void fixedFormats()
     {

@@ -69,42 +69,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target"); // in the data folder, or an absolute path
         QTest::addColumn<QString>("cause");
-        QTest::newRow("the database") << "Tervox.mdb"
-                                      << "database itself";
-        QTest::newRow("its write-ahead log") << "Tervox.mdb-wal"
-                                             << "database itself";
-        QTest::newRow("its shared memory file") << "Tervox.mdb-shm"
-                                                << "database itself";
-        QTest::newRow("its rollback journal, even before it exists") << "Tervox.mdb-journal"
-                                                                     << "database itself";
-        QTest::newRow("its safety copy") << "Tervox.mdb.before-restore"
-                                         << "database itself";
-        QTest::newRow("a snapshot") << "backups/Tervox-2026-01-01.mdb"
-                                    << "database itself";
-        QTest::newRow("a new file among the snapshots") << "backups/report.pdf"
-                                                        << "database itself";
-        QTest::newRow("the database through a link to it") << "<link to database>"
-                                                           << "database itself";
-        QTest::newRow("the database under a second name") << "<hard link to database>"
-                                                          << "database itself";
-        QTest::newRow("the database through a linked folder") << "<linked folder>/Tervox.mdb"
-                                                              << "database itself";
-        QTest::newRow("a folder") << "backups"
-                                  << "it is a folder";
-        QTest::newRow("a device") << "/dev/null"
-                                  << "it is a device";
-        QTest::newRow("the full device") << "/dev/full"
-                                         << "it is a device";
-        QTest::newRow("a pipe") << "<fifo>"
-                                << "it is a pipe";
-        QTest::newRow("a socket") << "<socket>"
-                                  << "it is a socket";
-        QTest::newRow("a link to nothing") << "<dangling link>"
-                                           << "link to a file that does not exist";
-        QTest::newRow("a folder that does not exist") << "missing/report.pdf"
-                                                      << "does not exist";
-        QTest::newRow("no name at all") << "<empty>"
-                                        << "No file was named";
+        // clang-format off
+        QTest::newRow("the database") << "Tervox.mdb" << "database itself";
+        QTest::newRow("its write-ahead log") << "Tervox.mdb-wal" << "database itself";
+        QTest::newRow("its shared memory file") << "Tervox.mdb-shm" << "database itself";
+        QTest::newRow("its rollback journal, even before it exists") << "Tervox.mdb-journal" << "database itself";
+        QTest::newRow("its safety copy") << "Tervox.mdb.before-restore" << "database itself";
+        QTest::newRow("a snapshot") << "backups/Tervox-2026-01-01.mdb" << "database itself";
+        QTest::newRow("a new file among the snapshots") << "backups/report.pdf" << "database itself";
+        QTest::newRow("the database through a link to it") << "<link to database>" << "database itself";
+        QTest::newRow("the database under a second name") << "<hard link to database>" << "database itself";
+        QTest::newRow("the database through a linked folder") << "<linked folder>/Tervox.mdb" << "database itself";
+        QTest::newRow("a folder") << "backups" << "it is a folder";
+        QTest::newRow("a device") << "/dev/null" << "it is a device";
+        QTest::newRow("the full device") << "/dev/full" << "it is a device";
+        QTest::newRow("a pipe") << "<fifo>" << "it is a pipe";
+        QTest::newRow("a socket") << "<socket>" << "it is a socket";
+        QTest::newRow("a link to nothing") << "<dangling link>" << "link to a file that does not exist";
+        QTest::newRow("a folder that does not exist") << "missing/report.pdf" << "does not exist";
+        QTest::newRow("no name at all") << "<empty>" << "No file was named";
+        // clang-format on
     }
     void refusedTargetsAreLeftAsTheyWere()
     {

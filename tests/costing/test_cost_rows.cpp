@@ -38,16 +38,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("target");
-        QTest::newRow("a new item takes the first free row") << "AB.C"
-                                                             << "D" << 2;
-        QTest::newRow("a repeated item takes its own row") << "AB.C"
-                                                           << "C" << 3;
-        QTest::newRow("letter case makes another item") << "AB.c"
-                                                        << "C" << 2;
-        QTest::newRow("ten items refuse an eleventh") << "ABCDEFGHIJ"
-                                                      << "K" << -1;
-        QTest::newRow("ten items refuse even a repeated one") << "ABCDEFGHIJ"
-                                                              << "B" << -1;
+        // clang-format off
+        QTest::newRow("a new item takes the first free row") << "AB.C" << "D" << 2;
+        QTest::newRow("a repeated item takes its own row") << "AB.C" << "C" << 3;
+        QTest::newRow("letter case makes another item") << "AB.c" << "C" << 2;
+        QTest::newRow("ten items refuse an eleventh") << "ABCDEFGHIJ" << "K" << -1;
+        QTest::newRow("ten items refuse even a repeated one") << "ABCDEFGHIJ" << "B" << -1;
+        // clang-format on
     }
     void anItemGoesToItsRowOrTheFirstFree()
     {
@@ -62,18 +59,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("removed");
         QTest::addColumn<QString>("after");
-        QTest::newRow("deleting row 3 of five moves rows 4 and 5 up") << "ABCDE"
-                                                                      << "C"
-                                                                      << "ABDE......";
-        QTest::newRow("nothing deleted leaves the rows") << "ABCDE"
-                                                         << ""
-                                                         << "ABCDE.....";
-        QTest::newRow("two gaps side by side leave one") << "AB..E"
-                                                         << ""
-                                                         << "AB.E......";
-        QTest::newRow("deleting the tenth row empties it") << "ABCDEFGHIJ"
-                                                           << "J"
-                                                           << "ABCDEFGHI.";
+        // clang-format off
+        QTest::newRow("deleting row 3 of five moves rows 4 and 5 up") << "ABCDE" << "C" << "ABDE......";
+        QTest::newRow("nothing deleted leaves the rows") << "ABCDE" << "" << "ABCDE.....";
+        QTest::newRow("two gaps side by side leave one") << "AB..E" << "" << "AB.E......";
+        QTest::newRow("deleting the tenth row empties it") << "ABCDEFGHIJ" << "J" << "ABCDEFGHI.";
+        // clang-format on
     }
     void deletedRowsCloseUp()
     {
@@ -92,19 +83,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariantList>("stored"); // cost per day, description, quantity, rate
         QTest::addColumn<QStringList>("shown"); // cost per day, description, quantity, rate, amount
-        QTest::newRow("a project never costed costs 2500 a day with empty rows")
-            << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()}
-            << QStringList{"2500", "", "", "", ""};
-        QTest::newRow("an empty row saved as 0 loads empty")
-            << QVariantList{50.0, "", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
-        QTest::newRow("an empty row written as the description 0 loads empty")
-            << QVariantList{50.0, "0", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
-        QTest::newRow("an item shows its quantity, rate and amount")
-            << QVariantList{50.0, "Travel", 2.0, 150.0}
-            << QStringList{"50", "Travel", "2", "150", "300.00"};
-        QTest::newRow("an item without quantity has amount 0.00 and keeps its columns")
-            << QVariantList{50.0, "Travel", 0.0, 150.0}
-            << QStringList{"50", "Travel", "", "150", "0.00"};
+        // clang-format off
+        QTest::newRow("a project never costed costs 2500 a day with empty rows") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QStringList{"2500", "", "", "", ""};
+        QTest::newRow("an empty row saved as 0 loads empty") << QVariantList{50.0, "", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
+        QTest::newRow("an empty row written as the description 0 loads empty") << QVariantList{50.0, "0", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
+        QTest::newRow("an item shows its quantity, rate and amount") << QVariantList{50.0, "Travel", 2.0, 150.0} << QStringList{"50", "Travel", "2", "150", "300.00"};
+        QTest::newRow("an item without quantity has amount 0.00 and keeps its columns") << QVariantList{50.0, "Travel", 0.0, 150.0} << QStringList{"50", "Travel", "", "150", "0.00"};
+        // clang-format on
     }
     void aStoredCostingLoadsIntoWorkingRows()
     {

@@ -165,22 +165,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("a new item is added")
-            << "Licence"
-            << "75" << QStringList{"1|Travel|150", "2|Licence|75"} << ""
-            << "cmb_matdesc";
-        QTest::newRow("an existing description in another case changes its rate")
-            << "TRAVEL"
-            << "160" << QStringList{"1|Travel|160"} << ""
-            << "cmb_matdesc";
-        QTest::newRow("an empty description is refused")
-            << ""
-            << "75" << QStringList{"1|Travel|150"} << "Cost item Description is blank"
-            << "cmb_matdesc";
-        QTest::newRow("an empty unit cost is refused")
-            << "Licence"
-            << "" << QStringList{"1|Travel|150"} << "Unit Rate is blank"
-            << "matrate";
+        // clang-format off
+        QTest::newRow("a new item is added") << "Licence" << "75" << QStringList{"1|Travel|150", "2|Licence|75"} << "" << "cmb_matdesc";
+        QTest::newRow("an existing description in another case changes its rate") << "TRAVEL" << "160" << QStringList{"1|Travel|160"} << "" << "cmb_matdesc";
+        QTest::newRow("an empty description is refused") << "" << "75" << QStringList{"1|Travel|150"} << "Cost item Description is blank" << "cmb_matdesc";
+        QTest::newRow("an empty unit cost is refused") << "Licence" << "" << QStringList{"1|Travel|150"} << "Unit Rate is blank" << "matrate";
+        // clang-format on
     }
     void savingAnItem()
     {
@@ -209,15 +199,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typedOn"); // after typing 9 at the end
-        QTest::newRow("150 shows 150.00") << "150"
-                                          << "150.00"
-                                          << "150.009";
-        QTest::newRow("0.5 shows .50") << "0.5"
-                                       << ".50"
-                                       << ".509";
-        QTest::newRow("150000 shows whole as 150000.00 and takes no more digits") << "150000"
-                                                                                  << "150000.00"
-                                                                                  << "150000.00";
+        // clang-format off
+        QTest::newRow("150 shows 150.00") << "150" << "150.00" << "150.009";
+        QTest::newRow("0.5 shows .50") << "0.5" << ".50" << ".509";
+        QTest::newRow("150000 shows whole as 150000.00 and takes no more digits") << "150000" << "150000.00" << "150000.00";
+        // clang-format on
     }
     void doubleClickingAnItemFillsTheFields()
     {
@@ -243,10 +229,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("confirmed, the item goes and the numbers close up")
-            << true << QStringList{"1|Licence|75"};
-        QTest::newRow("cancelled, the list is redrawn unchanged")
-            << false << QStringList{"1|Travel|150", "2|Licence|75"};
+        // clang-format off
+        QTest::newRow("confirmed, the item goes and the numbers close up") << true << QStringList{"1|Licence|75"};
+        QTest::newRow("cancelled, the list is redrawn unchanged") << false << QStringList{"1|Travel|150", "2|Licence|75"};
+        // clang-format on
     }
     void deletingAnItem()
     {
@@ -353,16 +339,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("confirmed, rows 4 and 5 move up")
-            << true
-            << QStringList{"1|A|1|10.00|10.00", "2|B|2|10.00|20.00", "3|D|4|10.00|40.00",
-                           "4|E|5|10.00|50.00"} +
-                   emptyRows(5, 10);
-        QTest::newRow("cancelled, the rows stay")
-            << false
-            << QStringList{"1|A|1|10.00|10.00", "2|B|2|10.00|20.00", "3|C|3|10.00|30.00",
-                           "4|D|4|10.00|40.00", "5|E|5|10.00|50.00"} +
-                   emptyRows(6, 10);
+        // clang-format off
+        QTest::newRow("confirmed, rows 4 and 5 move up") << true << QStringList{"1|A|1|10.00|10.00", "2|B|2|10.00|20.00", "3|D|4|10.00|40.00", "4|E|5|10.00|50.00"} + emptyRows(5, 10);
+        QTest::newRow("cancelled, the rows stay") << false << QStringList{"1|A|1|10.00|10.00", "2|B|2|10.00|20.00", "3|C|3|10.00|30.00", "4|D|4|10.00|40.00", "5|E|5|10.00|50.00"} + emptyRows(6, 10);
+        // clang-format on
     }
     void deletingRowThreeOfFive()
     {
@@ -389,20 +369,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("costPerDay");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("an empty cost per day is refused") << ""
-                                                          << "Cost Per PD Canot Be Blank...!"
-                                                          << "";
-        QTest::newRow("a cost per day typed as 12ab is saved as 12") << "12ab"
-                                                                     << ""
-                                                                     << "12";
-        QTest::newRow("a negative cost per day is refused, not priced below nothing")
-            << "-12ab"
-            << "Cost per PD can not have a sign: enter digits and one point only"
-            << "";
-        QTest::newRow("a plus sign is refused as well")
-            << "+12"
-            << "Cost per PD can not have a sign: enter digits and one point only"
-            << "";
+        // clang-format off
+        QTest::newRow("an empty cost per day is refused") << "" << "Cost Per PD Canot Be Blank...!" << "";
+        QTest::newRow("a cost per day typed as 12ab is saved as 12") << "12ab" << "" << "12";
+        QTest::newRow("a negative cost per day is refused, not priced below nothing") << "-12ab" << "Cost per PD can not have a sign: enter digits and one point only" << "";
+        QTest::newRow("a plus sign is refused as well") << "+12" << "Cost per PD can not have a sign: enter digits and one point only" << "";
+        // clang-format on
     }
     void savingTheCosting()
     {

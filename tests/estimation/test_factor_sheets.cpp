@@ -37,10 +37,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("afterOneWithRatings");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("chosen right after the sheet opened shows zeros")
-            << false << QStringList{"0", "0", "0.6", "0", "0", "1.4", "0.6", "1.4"};
-        QTest::newRow("chosen after a project with ratings carries them over")
-            << true << QStringList{"2", "4", "0.88", "1", "1.5", "1.265", "0.88", "1.265"};
+        // clang-format off
+        QTest::newRow("chosen right after the sheet opened shows zeros") << false << QStringList{"0", "0", "0.6", "0", "0", "1.4", "0.6", "1.4"};
+        QTest::newRow("chosen after a project with ratings carries them over") << true << QStringList{"2", "4", "0.88", "1", "1.5", "1.265", "0.88", "1.265"};
+        // clang-format on
     }
     void aProjectWithoutRatings()
     {
@@ -85,18 +85,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("beforeSave");
         QTest::addColumn<QStringList>("afterSave");
-        QTest::newRow("T1 from 0 to 4 shows 8 at once, the TCF on Save")
-            << 2 << "Txt_Av1"
-            << "4"
-            << "Txt_Av2"
-            << "Cmd_TSvae" << QStringList{"Txt_CF1", "Txt_TCF"} << QStringList{"8", "0.6"}
-            << QStringList{"8", "0.68"};
-        QTest::newRow("E7 rated 3 gives -3, the EF on Save")
-            << 3 << "Txt_Eav7"
-            << "3"
-            << "Txt_Eav8"
-            << "Cmd_Esave" << QStringList{"Txt_Ecf7", "Txt_EF"} << QStringList{"-3", "1.4"}
-            << QStringList{"-3", "1.49"};
+        // clang-format off
+        QTest::newRow("T1 from 0 to 4 shows 8 at once, the TCF on Save") << 2 << "Txt_Av1" << "4" << "Txt_Av2" << "Cmd_TSvae" << QStringList{"Txt_CF1", "Txt_TCF"} << QStringList{"8", "0.6"} << QStringList{"8", "0.68"};
+        QTest::newRow("E7 rated 3 gives -3, the EF on Save") << 3 << "Txt_Eav7" << "3" << "Txt_Eav8" << "Cmd_Esave" << QStringList{"Txt_Ecf7", "Txt_EF"} << QStringList{"-3", "1.4"} << QStringList{"-3", "1.49"};
+        // clang-format on
     }
     void ratingShowsItsFactorAtOnceAndTheTotalOnSave()
     {
@@ -125,11 +117,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("empty"); // typed empty, else a stored 7 is left
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("an empty rating") << 0 << true << "Please Enter Integers";
-        QTest::newRow("a stored 7 for T2")
-            << 1 << false << "Please enter less than  or equal to 5 only";
-        QTest::newRow("a stored 7 for T9 has one blank")
-            << 8 << false << "Please enter less than or equal to 5 only";
+        QTest::newRow("a stored 7 for T2") << 1 << false << "Please enter less than  or equal to 5 only";
+        QTest::newRow("a stored 7 for T9 has one blank") << 8 << false << "Please enter less than or equal to 5 only";
+        // clang-format on
     }
     void leavingARatingChecksIt()
     {
@@ -209,27 +201,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a rating box refuses 6") << 2 << "Txt_Av1"
-                                                << "6"
-                                                << "0";
-        QTest::newRow("a rating box refuses a letter") << 2 << "Txt_Av1"
-                                                       << "a"
-                                                       << "0";
-        QTest::newRow("a rating box refuses a minus") << 3 << "Txt_Eav2"
-                                                      << "-"
-                                                      << "0";
-        QTest::newRow("a rating box takes one digit up to 5") << 3 << "Txt_Eav2"
-                                                              << "54"
-                                                              << "5";
-        QTest::newRow("an actor count takes 7 and a point") << 0 << "Txt_simp"
-                                                            << "7."
-                                                            << "7.";
-        QTest::newRow("an actor count refuses letters") << 0 << "Txt_Aver"
-                                                        << "1x2"
-                                                        << "12";
-        QTest::newRow("the productivity takes digits and points") << 0 << "Txt_UAW7"
-                                                                  << "1.5a"
-                                                                  << "1.5";
+        // clang-format off
+        QTest::newRow("a rating box refuses 6") << 2 << "Txt_Av1" << "6" << "0";
+        QTest::newRow("a rating box refuses a letter") << 2 << "Txt_Av1" << "a" << "0";
+        QTest::newRow("a rating box refuses a minus") << 3 << "Txt_Eav2" << "-" << "0";
+        QTest::newRow("a rating box takes one digit up to 5") << 3 << "Txt_Eav2" << "54" << "5";
+        QTest::newRow("an actor count takes 7 and a point") << 0 << "Txt_simp" << "7." << "7.";
+        QTest::newRow("an actor count refuses letters") << 0 << "Txt_Aver" << "1x2" << "12";
+        QTest::newRow("the productivity takes digits and points") << 0 << "Txt_UAW7" << "1.5a" << "1.5";
+        // clang-format on
     }
     void keyFilters()
     {
@@ -250,13 +230,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("effect");
-        QTest::newRow("on the summary tab it stores the use case")
-            << 0 << "Txt_Usename_Desc"
-            << "Module Name Should not be blank";
-        QTest::newRow("on the technical tab it saves the ratings") << 2 << "Txt_Av5"
-                                                                   << "tf 1";
-        QTest::newRow("on the environmental tab it saves the ratings") << 3 << "Txt_Eav5"
-                                                                       << "ef 1";
+        // clang-format off
+        QTest::newRow("on the summary tab it stores the use case") << 0 << "Txt_Usename_Desc" << "Module Name Should not be blank";
+        QTest::newRow("on the technical tab it saves the ratings") << 2 << "Txt_Av5" << "tf 1";
+        QTest::newRow("on the environmental tab it saves the ratings") << 3 << "Txt_Eav5" << "ef 1";
+        // clang-format on
     }
     void enterPressesTheTabsButton()
     {
@@ -302,14 +280,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("on the technical tab")
-            << 2 << "Txt_Av1"
-            << "Cmd_CancelAF" << QStringList{"Txt_Av1", "Txt_CF1", "Txt_TCF"}
-            << QStringList{"1", "2", "0.74"};
-        QTest::newRow("on the environmental tab")
-            << 3 << "Txt_Eav1"
-            << "Cmd_CancelEF" << QStringList{"Txt_Eav1", "Txt_Ecf1", "Txt_EF"}
-            << QStringList{"1", "1.5", "1.265"};
+        // clang-format off
+        QTest::newRow("on the technical tab") << 2 << "Txt_Av1" << "Cmd_CancelAF" << QStringList{"Txt_Av1", "Txt_CF1", "Txt_TCF"} << QStringList{"1", "2", "0.74"};
+        QTest::newRow("on the environmental tab") << 3 << "Txt_Eav1" << "Cmd_CancelEF" << QStringList{"Txt_Eav1", "Txt_Ecf1", "Txt_EF"} << QStringList{"1", "1.5", "1.265"};
+        // clang-format on
     }
     void cancelShowsTheStoredRatingsAgain()
     {

@@ -91,28 +91,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QString>("problem");
         const QString m51(51, u'M');
-        QTest::newRow("a module of 51 characters is selected")
-            << EntryTexts{m51, "Pay", "1", "0", "0"} << true
-            << "max 50 characters only!|module|selected";
-        QTest::newRow("50 characters within blanks are accepted")
-            << EntryTexts{"  " + QString(50, u'M') + "  ", "Pay", "1", "0", "0"} << true << "";
-        QTest::newRow("a blank module comes before an empty count")
-            << EntryTexts{"  ", "Pay", "", "0", "0"} << true
-            << "Module Name Should not be blank|module";
-        QTest::newRow("a blank name") << EntryTexts{"Billing", "   ", "1", "0", "0"} << true
-                                      << "Use Case Name Should not be blank|name";
-        QTest::newRow("an empty average count") << EntryTexts{"Billing", "Pay", "1", "", "0"}
-                                                << true << "Please Enter Integers|average";
-        QTest::newRow("every count 0") << EntryTexts{"Billing", "Pay", "0", "0", "0"} << true
-                                       << "All actors can not be zero|simple";
-        QTest::newRow("a complex count of 1.0")
-            << EntryTexts{"Billing", "Pay", "1", "0", "1.0"} << true
-            << "Only Integers allowed for Actors|complex";
-        QTest::newRow("a name taken in another case empties the name")
-            << EntryTexts{"Billing", " sign IN ", "1", "0", "0"} << true
-            << "Use Case Name Already exists|name|emptied";
-        QTest::newRow("a change may take a name already taken")
-            << EntryTexts{"Billing", "Sign in", "1", "0", "0"} << false << "";
+        // clang-format off
+        QTest::newRow("a module of 51 characters is selected") << EntryTexts{m51, "Pay", "1", "0", "0"} << true << "max 50 characters only!|module|selected";
+        QTest::newRow("50 characters within blanks are accepted") << EntryTexts{"  " + QString(50, u'M') + "  ", "Pay", "1", "0", "0"} << true << "";
+        QTest::newRow("a blank module comes before an empty count") << EntryTexts{"  ", "Pay", "", "0", "0"} << true << "Module Name Should not be blank|module";
+        QTest::newRow("a blank name") << EntryTexts{"Billing", "   ", "1", "0", "0"} << true << "Use Case Name Should not be blank|name";
+        QTest::newRow("an empty average count") << EntryTexts{"Billing", "Pay", "1", "", "0"} << true << "Please Enter Integers|average";
+        QTest::newRow("every count 0") << EntryTexts{"Billing", "Pay", "0", "0", "0"} << true << "All actors can not be zero|simple";
+        QTest::newRow("a complex count of 1.0") << EntryTexts{"Billing", "Pay", "1", "0", "1.0"} << true << "Only Integers allowed for Actors|complex";
+        QTest::newRow("a name taken in another case empties the name") << EntryTexts{"Billing", " sign IN ", "1", "0", "0"} << true << "Use Case Name Already exists|name|emptied";
+        QTest::newRow("a change may take a name already taken") << EntryTexts{"Billing", "Sign in", "1", "0", "0"} << false << "";
+        // clang-format on
     }
     void entryChecksInOrder()
     {
@@ -134,18 +123,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ratings");
         QTest::addColumn<QString>("problem");
         QStringList t(13, "1"), e(8, "1");
+        // clang-format off
         QTest::newRow("ratings up to 5 are accepted") << true << t << "";
         QStringList t7 = t;
         t7[6] = "8";
-        QTest::newRow("T7 above 5 sends the user to T1")
-            << true << t7 << "Please enter less than 5 only|0";
+        QTest::newRow("T7 above 5 sends the user to T1") << true << t7 << "Please enter less than 5 only|0";
         QStringList e5 = e;
         e5[4] = "12";
-        QTest::newRow("E5 above 5 sends the user to E5")
-            << false << e5 << "Please enter less than 5 only|4";
+        QTest::newRow("E5 above 5 sends the user to E5") << false << e5 << "Please enter less than 5 only|4";
         QStringList e2 = e;
         e2[1] = "5.5";
         QTest::newRow("5.5 counts as 6") << false << e2 << "Please enter less than 5 only|1";
+        // clang-format on
     }
     void ratingSaveChecks()
     {
@@ -162,19 +151,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("leaving");
         QTest::addColumn<QString>("saving");
-        QTest::newRow("empty") << ""
-                               << "Productivity can not be zero!!"
-                               << "Productivity can not be zero!!";
-        QTest::newRow("0.0") << "0.0"
-                             << "Productivity can not be zero!!"
-                             << "Productivity can not be zero!!";
-        QTest::newRow("1.2.3 on leaving only, saying decimals are allowed")
-            << "1.2.3"
-            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
-            << "";
-        QTest::newRow("2.5") << "2.5"
-                             << ""
-                             << "";
+        // clang-format off
+        QTest::newRow("empty") << "" << "Productivity can not be zero!!" << "Productivity can not be zero!!";
+        QTest::newRow("0.0") << "0.0" << "Productivity can not be zero!!" << "Productivity can not be zero!!";
+        QTest::newRow("1.2.3 on leaving only, saying decimals are allowed") << "1.2.3" << "Please enter the productivity as a number: decimals such as 2.5 are allowed" << "";
+        QTest::newRow("2.5") << "2.5" << "" << "";
+        // clang-format on
     }
     void productivityChecks()
     {
@@ -193,20 +175,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("changing a use case another user changed")
-            << "UPDATE tmcqv_usecase_list SET fmc_qv_actors_simple = 3 WHERE rowkey = 1"
-            << "change" << kChangedMeanwhile;
-        QTest::newRow("changing a use case another user deleted")
-            << "DELETE FROM tmcqv_usecase_list WHERE rowkey = 1"
-            << "change" << kChangedMeanwhile;
-        QTest::newRow("deleting a use case another user changed")
-            << "UPDATE tmcqv_usecase_list SET fmc_qv_Usecase_Desc = 'Log on' WHERE rowkey = 1"
-            << "delete" << kChangedMeanwhile;
-        QTest::newRow("adding a name another user took")
-            << "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
-               "fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple) VALUES "
-               "('P1', 'LOGIN', 'SIGN OUT', 'Simple', 1)"
-            << "add" << kNameTaken;
+        // clang-format off
+        QTest::newRow("changing a use case another user changed") << "UPDATE tmcqv_usecase_list SET fmc_qv_actors_simple = 3 WHERE rowkey = 1" << "change" << kChangedMeanwhile;
+        QTest::newRow("changing a use case another user deleted") << "DELETE FROM tmcqv_usecase_list WHERE rowkey = 1" << "change" << kChangedMeanwhile;
+        QTest::newRow("deleting a use case another user changed") << "UPDATE tmcqv_usecase_list SET fmc_qv_Usecase_Desc = 'Log on' WHERE rowkey = 1" << "delete" << kChangedMeanwhile;
+        QTest::newRow("adding a name another user took") << "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple) VALUES ('P1', 'LOGIN', 'SIGN OUT', 'Simple', 1)" << "add" << kNameTaken;
+        // clang-format on
     }
     void aListChangedMeanwhileIsNeverOverwritten()
     {

@@ -53,40 +53,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // "description|weight" of the picked factor
         QTest::addColumn<QString>("message");
         QTest::addColumn<double>("before"); // the picked factor's weight beforehand, 0: as created
-        QTest::newRow("a weight of 1.25 is stored as 1.25") << 0 << ""
-                                                            << "1.25"
-                                                            << "Distributed System|1.25"
-                                                            << "" << 0.0;
-        QTest::newRow("1.5 followed by letters is stored as 1.5") << 14 << ""
-                                                                  << "1.5ab"
-                                                                  << "Application Experience|1.5"
-                                                                  << "" << 0.0;
-        QTest::newRow("a minus sign followed by 1 is stored as -1") << 2 << ""
-                                                                    << "-1"
-                                                                    << "End User Efficiency|-1"
-                                                                    << "" << 0.0;
-        QTest::newRow("a weight of 0 is refused")
-            << 3 << ""
-            << "0"
-            << "Complex Processing|1"
-            << "Factor Weight contains invalid characters " << 0.0;
-        QTest::newRow("letters first are refused")
-            << 3 << ""
-            << "x2"
-            << "Complex Processing|1"
-            << "Factor Weight contains invalid characters " << 0.0;
-        QTest::newRow("an empty weight keeps the stored one") << 17 << "Team Motivation"
-                                                              << ""
-                                                              << "Team Motivation|1"
-                                                              << "" << 0.0;
-        QTest::newRow("saving without a pick stores nothing") << -1 << "Anything"
-                                                              << "2"
-                                                              << "Distributed System|2"
-                                                              << "" << 0.0;
-        QTest::newRow("a listed weight longer than the box is kept whole") << 19 << "Part Timers"
-                                                                           << ""
-                                                                           << "Part Timers|-0.125"
-                                                                           << "" << -0.125;
+        // clang-format off
+        QTest::newRow("a weight of 1.25 is stored as 1.25") << 0 << "" << "1.25" << "Distributed System|1.25" << "" << 0.0;
+        QTest::newRow("1.5 followed by letters is stored as 1.5") << 14 << "" << "1.5ab" << "Application Experience|1.5" << "" << 0.0;
+        QTest::newRow("a minus sign followed by 1 is stored as -1") << 2 << "" << "-1" << "End User Efficiency|-1" << "" << 0.0;
+        QTest::newRow("a weight of 0 is refused") << 3 << "" << "0" << "Complex Processing|1" << "Factor Weight contains invalid characters " << 0.0;
+        QTest::newRow("letters first are refused") << 3 << "" << "x2" << "Complex Processing|1" << "Factor Weight contains invalid characters " << 0.0;
+        QTest::newRow("an empty weight keeps the stored one") << 17 << "Team Motivation" << "" << "Team Motivation|1" << "" << 0.0;
+        QTest::newRow("saving without a pick stores nothing") << -1 << "Anything" << "2" << "Distributed System|2" << "" << 0.0;
+        QTest::newRow("a listed weight longer than the box is kept whole") << 19 << "Part Timers" << "" << "Part Timers|-0.125" << "" << -0.125;
+        // clang-format on
     }
     void savingAFactor()
     {

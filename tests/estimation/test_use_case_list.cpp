@@ -110,6 +110,42 @@ void rightClickLine(SheetFixture& s, int line)
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
 }
 
+// The name of the control holding the focus, a combo box for its line edit.
+QString focusOwner(SheetFixture& s)
+{
+    QWidget* w = s.focused();
+    if (w && !w->objectName().startsWith("Txt") && w->parentWidget() &&
+        qobject_cast<QComboBox*>(w->parentWidget()))
+        return w->parentWidget()->objectName();
+    return w ? w->objectName() : QString();
+}
+
+// What the sheet shows of a use case taken from the list for editing.
+struct EntryShown {
+    int tab = -1;
+    QString button, name, complexity, module, focus;
+
+    static EntryShown of(SheetFixture& s)
+    {
+        return {s.tabs()->currentIndex(),
+                s.find<QPushButton>("Cmd_Usave")->text(),
+                s.text("Txt_Usename_Desc"),
+                s.find<QComboBox>("Cbo_Complexity")->currentText(),
+                s.find<QComboBox>("cmb_module")->currentText(),
+                focusOwner(s)};
+    }
+    bool operator==(const EntryShown&) const = default;
+};
+
+char* toString(const EntryShown& e)
+{
+    return QTest::toString(
+        QStringLiteral("tab %1, button \"%2\", name \"%3\", complexity \"%4\", module \"%5\", "
+                       "focus on %6")
+            .arg(e.tab)
+            .arg(e.button, e.name, e.complexity, e.module, e.focus));
+}
+
 QString storedNames(SheetFixture& s, const QString& project)
 {
     QSqlQuery q = s.env.exec("SELECT fmc_qv_Usecase_Desc, fmc_qv_complexity FROM "
@@ -170,62 +206,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString m51(51, u'M');
-        QTest::newRow("a module of 51 characters") << m51 << "Pay"
-                                                   << "1"
-                                                   << "0"
-                                                   << "0"
-                                                   << "max 50 characters only!"
-                                                   << "cmb_module";
-        QTest::newRow("a blank module comes before an empty count")
-            << "  "
-            << "Pay"
-            << ""
-            << "0"
-            << "0"
-            << "Module Name Should not be blank"
-            << "cmb_module";
-        QTest::newRow("a blank use case name") << "Billing"
-                                               << "   "
-                                               << "1"
-                                               << "0"
-                                               << "0"
-                                               << "Use Case Name Should not be blank"
-                                               << "Txt_Usename_Desc";
-        QTest::newRow("an empty simple count") << "Billing"
-                                               << "Pay"
-                                               << ""
-                                               << "0"
-                                               << "0"
-                                               << "Please Enter Integers"
-                                               << "Txt_simp";
-        QTest::newRow("an empty average count") << "Billing"
-                                                << "Pay"
-                                                << "1"
-                                                << ""
-                                                << "0"
-                                                << "Please Enter Integers"
-                                                << "Txt_Aver";
-        QTest::newRow("every count 0") << "Billing"
-                                       << "Pay"
-                                       << "0"
-                                       << "0"
-                                       << "0"
-                                       << "All actors can not be zero"
-                                       << "Txt_simp";
-        QTest::newRow("a simple count of 1.5") << "Billing"
-                                               << "Pay"
-                                               << "1.5"
-                                               << "0"
-                                               << "0"
-                                               << "Only Integers allowed for Actors"
-                                               << "Txt_simp";
-        QTest::newRow("a complex count of 1.0") << "Billing"
-                                                << "Pay"
-                                                << "1"
-                                                << "0"
-                                                << "1.0"
-                                                << "Only Integers allowed for Actors"
-                                                << "Txt_Complex";
+        // clang-format off
+        QTest::newRow("a module of 51 characters") << m51 << "Pay" << "1" << "0" << "0" << "max 50 characters only!" << "cmb_module";
+        QTest::newRow("a blank module comes before an empty count") << "  " << "Pay" << "" << "0" << "0" << "Module Name Should not be blank" << "cmb_module";
+        QTest::newRow("a blank use case name") << "Billing" << "   " << "1" << "0" << "0" << "Use Case Name Should not be blank" << "Txt_Usename_Desc";
+        QTest::newRow("an empty simple count") << "Billing" << "Pay" << "" << "0" << "0" << "Please Enter Integers" << "Txt_simp";
+        QTest::newRow("an empty average count") << "Billing" << "Pay" << "1" << "" << "0" << "Please Enter Integers" << "Txt_Aver";
+        QTest::newRow("every count 0") << "Billing" << "Pay" << "0" << "0" << "0" << "All actors can not be zero" << "Txt_simp";
+        QTest::newRow("a simple count of 1.5") << "Billing" << "Pay" << "1.5" << "0" << "0" << "Only Integers allowed for Actors" << "Txt_simp";
+        QTest::newRow("a complex count of 1.0") << "Billing" << "Pay" << "1" << "0" << "1.0" << "Only Integers allowed for Actors" << "Txt_Complex";
+        // clang-format on
     }
     void storeChecksInOrder()
     {
@@ -240,10 +230,11 @@ private Q_SLOTS:
         s.env.addProject("P1", "Alpha");
         s.open();
         store(s, {module, name, "Simple", simple, average, complex});
-        QCOMPARE(QStringList({s.env.prompter.lastText(), s.env.prompter.prompts.last().title,
-                              focusOwner(s),
-                              s.env.scalar("SELECT COUNT(*) FROM tmcqv_usecase_list").toString()}),
-                 QStringList({message, "Information", focus, "0"}));
+        QCOMPARE(s.env.prompter.lastText(), message);
+        QCOMPARE(s.env.prompter.prompts.last().title, QStringLiteral("Information"));
+        QCOMPARE(focusOwner(s), focus);
+        QCOMPARE(s.env.scalar("SELECT COUNT(*) FROM tmcqv_usecase_list").toString(),
+                 QStringLiteral("0"));
     }
 
     void duplicateNames_data()
@@ -252,19 +243,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedName");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("Login is not LOGIN followed by a blank") << "P1"
-                                                                << "LOGIN "
-                                                                << "Login"
-                                                                << "LOGIN /Simple,Login/Simple";
-        QTest::newRow("login is refused where Login exists")
-            << "P1"
-            << "Login"
-            << "login"
-            << "Login/Simple|Use Case Name Already exists|login|";
-        QTest::newRow("another project may have the same name") << "P2"
-                                                                << "Login"
-                                                                << "Login"
-                                                                << "Login/Simple";
+        // clang-format off
+        QTest::newRow("Login is not LOGIN followed by a blank") << "P1" << "LOGIN " << "Login" << "LOGIN /Simple,Login/Simple";
+        QTest::newRow("login is refused where Login exists") << "P1" << "Login" << "login" << "Login/Simple|Use Case Name Already exists|login|";
+        QTest::newRow("another project may have the same name") << "P2" << "Login" << "Login" << "Login/Simple";
+        // clang-format on
     }
     void duplicateNames()
     {
@@ -297,13 +280,12 @@ private Q_SLOTS:
         store(s, {"Accounts", "Open", "Simple", "1", "0", "0"});
         store(s, {"Billing", "Pay", "Simple", "1", "0", "0"});
         auto* modules = s.find<QComboBox>("cmb_module");
-        QCOMPARE(QStringList({s.env
-                                  .values("SELECT fmc_qv_use_module FROM "
-                                          "tmcqv_usecase_list")
-                                  .join(u','),
-                              QString::number(modules->count()), modules->itemText(1),
-                              modules->currentText(), focusOwner(s)}),
-                 QStringList({"ACCOUNTS,BILLING", "2", "BILLING", "BILLING", "Txt_Usename_Desc"}));
+        QCOMPARE(s.env.values("SELECT fmc_qv_use_module FROM tmcqv_usecase_list").join(u','),
+                 QStringLiteral("ACCOUNTS,BILLING"));
+        QCOMPARE(modules->count(), 2);
+        QCOMPARE(modules->itemText(1), QStringLiteral("BILLING"));
+        QCOMPARE(modules->currentText(), QStringLiteral("BILLING"));
+        QCOMPARE(focusOwner(s), QStringLiteral("Txt_Usename_Desc"));
     }
 
     void noComplexityAtTheFirstStoreCountsInNoClass()
@@ -313,12 +295,12 @@ private Q_SLOTS:
         s.open();
         store(s, {"Billing", "Pay", "", "2", "0", "0"});
         s.showTab(1);
-        QCOMPARE(
-            QStringList(
-                {s.env.scalar("SELECT fmc_qv_complexity FROM tmcqv_usecase_list").toString()}) +
-                s.texts({"Txt_Simple", "Txt_Simple1", "Txt_UAW1", "Txt_UAW2"}) +
-                QStringList{s.find<QComboBox>("Cbo_Complexity")->currentText()} + listLines(s),
-            QStringList({"", "2", "0", "2", "0", "Simple", "1|BILLING|Pay||2|0|0"}));
+        QCOMPARE(s.env.scalar("SELECT fmc_qv_complexity FROM tmcqv_usecase_list").toString(),
+                 QString());
+        QCOMPARE(s.texts({"Txt_Simple", "Txt_Simple1", "Txt_UAW1", "Txt_UAW2"}),
+                 QStringList({"2", "0", "2", "0"}));
+        QCOMPARE(s.find<QComboBox>("Cbo_Complexity")->currentText(), QStringLiteral("Simple"));
+        QCOMPARE(listLines(s), QStringList{"1|BILLING|Pay||2|0|0"});
     }
 
     void aUseCaseStoredInAnotherWindowShowsOnTheSheet()
@@ -349,9 +331,9 @@ private Q_SLOTS:
                           list->visualItemRect(list->topLevelItem(1)).center());
         const QStringList afterLeft = s.popups;
         rightClickLine(s, 2);
-        QCOMPARE(QStringList({afterLeft.join(u','), s.popups.join(u','),
-                              list->selectedItems().value(0)->text(0)}),
-                 QStringList({"", "UseCasePoints", "3"}));
+        QCOMPARE(afterLeft, QStringList());
+        QCOMPARE(s.popups, QStringList{"UseCasePoints"});
+        QCOMPARE(list->selectedItems().value(0)->text(0), QStringLiteral("3"));
     }
 
     void editingLine3FromSimpleToComplex()
@@ -365,25 +347,17 @@ private Q_SLOTS:
         s.showTab(1);
         rightClickLine(s, 2);
         s.sheet->mnuEdit_Click();
-        const QStringList loaded = {QString::number(s.tabs()->currentIndex()),
-                                    s.find<QPushButton>("Cmd_Usave")->text(),
-                                    s.text("Txt_Usename_Desc"),
-                                    s.find<QComboBox>("Cbo_Complexity")->currentText(),
-                                    s.find<QComboBox>("cmb_module")->currentText(),
-                                    focusOwner(s)};
+        QCOMPARE(EntryShown::of(s),
+                 (EntryShown{0, "Update", "Three", "Simple", "CORE", "cmb_module"}));
         s.find<QComboBox>("Cbo_Complexity")->setCurrentIndex(2);
         s.click("Cmd_Usave");
-        const QStringList after =
-            s.texts({"Txt_Simple1", "Txt_Compl1"}) +
-            QStringList{QString::number(s.tabs()->currentIndex()),
-                        s.find<QPushButton>("Cmd_Usave")->text(), storedNames(s, "P1"),
-                        s.env
-                            .scalar("SELECT fmc_qv_Usecase_Type FROM tmcqv_usecase_list "
-                                    "WHERE rowkey = 3")
-                            .toString()};
-        QCOMPARE(loaded + after,
-                 QStringList({"0", "Update", "Three", "Simple", "CORE", "cmb_module", "0", "1", "1",
-                              "Save", "One/Average,Two/Average,Three/Complex", "Usecase"}));
+        QCOMPARE(s.texts({"Txt_Simple1", "Txt_Compl1"}), QStringList({"0", "1"}));
+        QCOMPARE(s.tabs()->currentIndex(), 1);
+        QCOMPARE(s.find<QPushButton>("Cmd_Usave")->text(), QStringLiteral("Save"));
+        QCOMPARE(storedNames(s, "P1"), QStringLiteral("One/Average,Two/Average,Three/Complex"));
+        QCOMPARE(s.env.scalar("SELECT fmc_qv_Usecase_Type FROM tmcqv_usecase_list WHERE rowkey = 3")
+                     .toString(),
+                 QStringLiteral("Usecase"));
     }
 
     void editCarriesTheStoredProductivity()
@@ -414,10 +388,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>(
             "shown");                        // complex count, simple and complex actor totals, UAW
         QTest::addColumn<QString>("stored"); // rows left, stored UAW
-        QTest::newRow("Yes lowers the counts and recounts the figures at once")
-            << true << QStringList{"0", "1", "1", "6", "0", "0", "0"} << "2 6";
-        QTest::newRow("No leaves the table and the screen alone")
-            << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
+        // clang-format off
+        QTest::newRow("Yes lowers the counts and recounts the figures at once") << true << QStringList{"0", "1", "1", "6", "0", "0", "0"} << "2 6";
+        QTest::newRow("No leaves the table and the screen alone") << false << QStringList{"1", "3", "2", "11", "0", "0", "0"} << "3 11";
+        // clang-format on
     }
     void deleting()
     {
@@ -433,14 +407,14 @@ private Q_SLOTS:
         s.env.prompter.answer(yes);
         s.sheet->mnuDelete_Click();
         const Prompt question = s.env.prompter.prompts.value(0);
-        QCOMPARE(QStringList({question.title, question.text,
-                              QString::number(question.kind == Prompt::YesNo)}) +
-                     s.texts({"Txt_Compl1", "Txt_Simple", "Txt_Compl", "Txt_UAW1", "Txt_simp",
-                              "Txt_Aver", "Txt_Complex"}) +
-                     QStringList{QString::number(listLines(s).size()) + u' ' +
-                                 summaryRow(s, "P1").value(6)},
-                 QStringList({"Tervox", "Do you want to delete this record", "1"}) + shown +
-                     QStringList{stored});
+        QCOMPARE(question.title, QStringLiteral("Tervox"));
+        QCOMPARE(question.text, QStringLiteral("Do you want to delete this record"));
+        QCOMPARE(question.kind, Prompt::YesNo);
+        QCOMPARE(s.texts({"Txt_Compl1", "Txt_Simple", "Txt_Compl", "Txt_UAW1", "Txt_simp",
+                          "Txt_Aver", "Txt_Complex"}),
+                 shown);
+        QCOMPARE(QString::number(listLines(s).size()) + u' ' + summaryRow(s, "P1").value(6),
+                 stored);
     }
 
     void aProjectWithoutARowInheritsTheProductivity()
@@ -465,32 +439,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // Product after leaving the box
         QTest::addColumn<QString>("effort");
         QTest::addColumn<QString>("shownAgain"); // after choosing the project again
-        QTest::newRow("an empty productivity") << ""
-                                               << "Productivity can not be zero!!"
-                                               << "3"
-                                               << "13.87"
-                                               << "3";
-        QTest::newRow("a zero productivity") << "0"
-                                             << "Productivity can not be zero!!"
-                                             << "3"
-                                             << "13.87"
-                                             << "3";
-        QTest::newRow("two points, saying decimals are allowed")
-            << "1.2.3"
-            << "Please enter the productivity as a number: decimals such as 2.5 are allowed"
-            << "3"
-            << "13.87"
-            << "3";
-        QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5"
-                                                                                 << ""
-                                                                                 << "1.5"
-                                                                                 << "27.74"
-                                                                                 << "1.5";
-        QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333"
-                                                                          << ""
-                                                                          << "0.3333"
-                                                                          << "124.84"
-                                                                          << "0.3333";
+        // clang-format off
+        QTest::newRow("an empty productivity") << "" << "Productivity can not be zero!!" << "3" << "13.87" << "3";
+        QTest::newRow("a zero productivity") << "0" << "Productivity can not be zero!!" << "3" << "13.87" << "3";
+        QTest::newRow("two points, saying decimals are allowed") << "1.2.3" << "Please enter the productivity as a number: decimals such as 2.5 are allowed" << "3" << "13.87" << "3";
+        QTest::newRow("1.5 is accepted and the effort shown and stored at once") << "1.5" << "" << "1.5" << "27.74" << "1.5";
+        QTest::newRow(".3333 is shown whole as 0.3333 after the recount") << ".3333" << "" << "0.3333" << "124.84" << "0.3333";
+        // clang-format on
     }
     void productivityCheck()
     {
@@ -539,15 +494,14 @@ private Q_SLOTS:
         }
         s.env.prompter.clear();
         s.click(button);
-        QCOMPARE(QStringList({s.env.prompter.texts().join(u'|'),
-                              s.env
-                                  .scalar("SELECT (SELECT COUNT(*) FROM tmcqv_usecase_list) + "
-                                          "(SELECT COUNT(*) FROM Report_UseCase) + "
-                                          "(SELECT COUNT(*) FROM tmcqv_tf) + "
-                                          "(SELECT COUNT(*) FROM tmcqv_ef)")
-                                  .toString()}),
-                 QStringList(
-                     {"Please choose a project first: register one with File, New Project", "0"}));
+        QCOMPARE(s.env.prompter.texts(),
+                 QStringList{"Please choose a project first: register one with File, New Project"});
+        QCOMPARE(s.env
+                     .scalar("SELECT (SELECT COUNT(*) FROM tmcqv_usecase_list) + "
+                             "(SELECT COUNT(*) FROM Report_UseCase) + "
+                             "(SELECT COUNT(*) FROM tmcqv_tf) + (SELECT COUNT(*) FROM tmcqv_ef)")
+                     .toString(),
+                 QStringLiteral("0"));
     }
 
     // The productivity check belongs to the user's own move within the sheet,
@@ -556,16 +510,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("moves"); // "type X", "leave", "outside", "close"
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("the focus leaving the sheet says nothing")
-            << QStringList{"outside", "leave"} << QStringList{};
+        // clang-format off
+        QTest::newRow("the focus leaving the sheet says nothing") << QStringList{"outside", "leave"} << QStringList{};
         QTest::newRow("closing the sheet says nothing") << QStringList{"close"} << QStringList{};
-        QTest::newRow("leaving a zero twice within the sheet says it once")
-            << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
-        QTest::newRow("each edit is checked once")
-            << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"}
-            << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are "
-                           "allowed",
-                           "Productivity can not be zero!!"};
+        QTest::newRow("leaving a zero twice within the sheet says it once") << QStringList{"leave", "leave"} << QStringList{"Productivity can not be zero!!"};
+        QTest::newRow("each edit is checked once") << QStringList{"type 1.2.3", "leave", "leave", "type 0", "leave", "leave"} << QStringList{"Please enter the productivity as a number: decimals such as 2.5 are allowed", "Productivity can not be zero!!"};
+        // clang-format on
     }
     void theProductivityCheckNeverTraps()
     {
@@ -749,16 +699,6 @@ private:
             figures << (printed.value(key).isNull() ? QStringLiteral("0")
                                                     : printed.value(key).toString());
         return figures;
-    }
-
-    // The name of the control holding the focus, a combo box for its line edit.
-    static QString focusOwner(SheetFixture& s)
-    {
-        QWidget* w = s.focused();
-        if (w && !w->objectName().startsWith("Txt") && w->parentWidget() &&
-            qobject_cast<QComboBox*>(w->parentWidget()))
-            return w->parentWidget()->objectName();
-        return w ? w->objectName() : QString();
     }
 };
 

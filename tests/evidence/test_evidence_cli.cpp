@@ -66,21 +66,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zero effort") << QStringList{"--effort", "0"}
-                                     << "2: tervox-cli: The actual effort must be above 0 person "
-                                        "days.";
-        QTest::newRow("negative effort")
-            << QStringList{"--effort", "-4"}
-            << "2: tervox-cli: The actual effort must be above 0 person days.";
-        QTest::newRow("an effort that is not a number")
-            << QStringList{"--effort", "ten"}
-            << "2: tervox-cli: --effort must be a number of person days: ten";
-        QTest::newRow("a date that is not one")
-            << QStringList{"--effort", "4", "--completed", "2025-02-30"}
-            << "2: tervox-cli: --completed needs a date as YYYY-MM-DD: 2025-02-30";
-        QTest::newRow("clear with an effort")
-            << QStringList{"--effort", "4", "--clear"}
-            << "2: tervox-cli: --clear takes no --effort, --completed or --note";
+        // clang-format off
+        QTest::newRow("zero effort") << QStringList{"--effort", "0"} << "2: tervox-cli: The actual effort must be above 0 person days.";
+        QTest::newRow("negative effort") << QStringList{"--effort", "-4"} << "2: tervox-cli: The actual effort must be above 0 person days.";
+        QTest::newRow("an effort that is not a number") << QStringList{"--effort", "ten"} << "2: tervox-cli: --effort must be a number of person days: ten";
+        QTest::newRow("a date that is not one") << QStringList{"--effort", "4", "--completed", "2025-02-30"} << "2: tervox-cli: --completed needs a date as YYYY-MM-DD: 2025-02-30";
+        QTest::newRow("clear with an effort") << QStringList{"--effort", "4", "--clear"} << "2: tervox-cli: --clear takes no --effort, --completed or --note";
+        // clang-format on
     }
     void actualRefusals()
     {
@@ -120,35 +112,33 @@ private Q_SLOTS:
         bad.close();
         const ProcessRun imported = runCli(env, {"history", "import", good.fileName()});
         const ProcessRun refused = runCli(env, {"history", "import", bad.fileName()});
-        QCOMPARE(QStringList({QString::number(imported.status), imported.out,
-                              QString::number(refused.status), refused.err,
-                              env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString()}),
-                 QStringList({"0", "Imported 2 history rows.\n", "2",
-                              "tervox-cli: " + bad.fileName() +
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(imported.out, QStringLiteral("Imported 2 history rows.\n"));
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.err, "tervox-cli: " + bad.fileName() +
                                   ": Nothing was imported: 2 lines are bad.\n"
                                   "  line 2: actual_days must be above 0: 0\n"
-                                  "  line 3: aucp is not a number: \"x\"\n",
-                              "2"}));
+                                  "  line 3: aucp is not a number: \"x\"\n");
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString(), QStringLiteral("2"));
     }
 
     void calibrateJson_data()
     {
         QTest::addColumn<QString>("path"); // key, or key/method, or key/index
         QTest::addColumn<double>("expected");
+        // clang-format off
         QTest::newRow("n") << "n" << 5.0;
         QTest::newRow("ratio of sums") << "ratio_of_sums" << 11.0 / 27;
         QTest::newRow("through the origin") << "through_origin" << 31.0 / 74;
         QTest::newRow("median ratio") << "median_ratio" << 0.4;
         const double seK = std::sqrt(104625.0) / 31 / std::sqrt(3100.0);
-        QTest::newRow("interval low as a productivity")
-            << "through_origin_ci95/0" << 1 / (74.0 / 31 + studentT4(0.975) * seK);
-        QTest::newRow("interval high as a productivity")
-            << "through_origin_ci95/1" << 1 / (74.0 / 31 - studentT4(0.975) * seK);
-        QTest::newRow("ratio of sums in hours per point at 8 hours")
-            << "h_per_ucp/ratio_of_sums" << 8 * 27.0 / 11;
+        QTest::newRow("interval low as a productivity") << "through_origin_ci95/0" << 1 / (74.0 / 31 + studentT4(0.975) * seK);
+        QTest::newRow("interval high as a productivity") << "through_origin_ci95/1" << 1 / (74.0 / 31 - studentT4(0.975) * seK);
+        QTest::newRow("ratio of sums in hours per point at 8 hours") << "h_per_ucp/ratio_of_sums" << 8 * 27.0 / 11;
         QTest::newRow("MMRE of the median") << "mmre/median_ratio" << 0.175;
         QTest::newRow("PRED(25) through the origin") << "pred25/through_origin" << 0.8;
         QTest::newRow("leave-one-out MMRE of the median") << "loo_mmre/median_ratio" << 7.0 / 30;
+        // clang-format on
     }
     void calibrateJson()
     {
@@ -186,12 +176,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<double>("p50");
         QTest::addColumn<double>("p80");
-        QTest::newRow("five completed projects give the prediction interval")
-            << true << "calibration" << 41.61 * 74 / 31
-            << 41.61 * 74 / 31 +
-                   studentT4(0.8) * std::sqrt(104625.0) / 31 * std::sqrt(1 + 41.61 * 41.61 / 3100);
-        QTest::newRow("none give the three-point range of the productivity 3")
-            << false << "three-point" << 14.447916666666666 << 15.904266666666666;
+        // clang-format off
+        QTest::newRow("five completed projects give the prediction interval") << true << "calibration" << 41.61 * 74 / 31 << 41.61 * 74 / 31 + studentT4(0.8) * std::sqrt(104625.0) / 31 * std::sqrt(1 + 41.61 * 41.61 / 3100);
+        QTest::newRow("none give the three-point range of the productivity 3") << false << "three-point" << 14.447916666666666 << 15.904266666666666;
+        // clang-format on
     }
     void range()
     {
@@ -238,17 +226,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("rating");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("estimate of a project rated 3 throughout")
-            << QStringList{"estimate", "--project", "Worked", "--suggest"} << "3"
-            << "{\"count\":0,\"h_per_ucp\":20,\"productivity\":0.4,\"warning\":null}";
-        QTest::newRow("estimate of a project rated 1 throughout: six poor conditions")
-            << QStringList{"estimate", "--project", "Worked", "--suggest"} << "1"
-            << "{\"count\":6,\"h_per_ucp\":null,\"productivity\":null,\"warning\":\"This project "
-               "is at high risk with this team and should be restructured before it is "
-               "estimated.\"}";
-        QTest::newRow("ucp with three poor conditions and a 7-hour day")
-            << QStringList{"ucp", "--ef", "2,2,2,3,3,3,3,3", "--suggest"} << "3"
-            << "{\"count\":3,\"h_per_ucp\":28,\"productivity\":0.25,\"warning\":null}";
+        // clang-format off
+        QTest::newRow("estimate of a project rated 3 throughout") << QStringList{"estimate", "--project", "Worked", "--suggest"} << "3" << "{\"count\":0,\"h_per_ucp\":20,\"productivity\":0.4,\"warning\":null}";
+        QTest::newRow("estimate of a project rated 1 throughout: six poor conditions") << QStringList{"estimate", "--project", "Worked", "--suggest"} << "1" << "{\"count\":6,\"h_per_ucp\":null,\"productivity\":null,\"warning\":\"This project is at high risk with this team and should be restructured before it is estimated.\"}";
+        QTest::newRow("ucp with three poor conditions and a 7-hour day") << QStringList{"ucp", "--ef", "2,2,2,3,3,3,3,3", "--suggest"} << "3" << "{\"count\":3,\"h_per_ucp\":28,\"productivity\":0.25,\"warning\":null}";
+        // clang-format on
     }
     void suggestion()
     {

@@ -60,21 +60,17 @@ private Q_SLOTS:
     void printsTheEvidenceOfAProject_data()
     {
         QTest::addColumn<QString>("line");
+        // clang-format off
         QTest::newRow("the organisation") << "Acme Estimators";
         QTest::newRow("the project") << "Estimate Evidence of Project : | Worked";
-        QTest::newRow("the figures")
-            << "Estimate | AUCP 41.61, productivity 3 AUCP/PD, effort 13.87 person days";
-        QTest::newRow("the range from the five completed projects")
-            << "Range | P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed projects)";
-        QTest::newRow("the strongest factor first")
-            << "E6 | Stable Requirements | 3 | 14.71 | 13.03 | 0.84";
+        QTest::newRow("the figures") << "Estimate | AUCP 41.61, productivity 3 AUCP/PD, effort 13.87 person days";
+        QTest::newRow("the range from the five completed projects") << "Range | P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed projects)";
+        QTest::newRow("the strongest factor first") << "E6 | Stable Requirements | 3 | 14.71 | 13.03 | 0.84";
         QTest::newRow("the weakest factor last") << "T7 | Easy To Use | 3 | 13.8 | 13.94 | 0.07";
-        QTest::newRow("the regression through the origin")
-            << "Through the origin | 0.419 | 19.1 | 0.176 | 80.0 % | 0.207";
-        QTest::newRow("its interval")
-            << "95 % confidence interval through the origin: 0.344 to 0.536 AUCP/PD";
-        QTest::newRow("a completed project with its relative error")
-            << "Done C5 | Maintenance | This database | 10 | 40 | 0.25 | 40.3 %";
+        QTest::newRow("the regression through the origin") << "Through the origin | 0.419 | 19.1 | 0.176 | 80.0 % | 0.207";
+        QTest::newRow("its interval") << "95 % confidence interval through the origin: 0.344 to 0.536 AUCP/PD";
+        QTest::newRow("a completed project with its relative error") << "Done C5 | Maintenance | This database | 10 | 40 | 0.25 | 40.3 %";
+        // clang-format on
     }
     void printsTheEvidenceOfAProject()
     {

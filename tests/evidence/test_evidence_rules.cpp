@@ -46,17 +46,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("ratings");  // E1..E8
         QTest::addColumn<QString>("expected"); // count, h/UCP, AUCP/PD at 8 hours, warning
-        QTest::newRow("ratings of 3 are not poor") << "3,3,3,3,3,3,3,3"
-                                                   << "0 20 0.4 -";
-        QTest::newRow("two poor conditions: 20 h/UCP") << "2,3,3,3,3,3,4,3"
-                                                       << "2 20 0.4 -";
-        QTest::newRow("three poor conditions: 28 h/UCP") << "0,1,3,3,3,3,3,5"
-                                                         << "3 28 0.285714285714286 -";
-        QTest::newRow("four poor conditions: 28 h/UCP") << "2,2,2,5,5,5,3,4"
-                                                        << "4 28 0.285714285714286 -";
-        QTest::newRow("five poor conditions: no figure but a warning")
-            << "0,0,0,0,5,5,5,3"
-            << "5 - - " + kHighRiskWarning;
+        // clang-format off
+        QTest::newRow("ratings of 3 are not poor") << "3,3,3,3,3,3,3,3" << "0 20 0.4 -";
+        QTest::newRow("two poor conditions: 20 h/UCP") << "2,3,3,3,3,3,4,3" << "2 20 0.4 -";
+        QTest::newRow("three poor conditions: 28 h/UCP") << "0,1,3,3,3,3,3,5" << "3 28 0.285714285714286 -";
+        QTest::newRow("four poor conditions: 28 h/UCP") << "2,2,2,5,5,5,3,4" << "4 28 0.285714285714286 -";
+        QTest::newRow("five poor conditions: no figure but a warning") << "0,0,0,0,5,5,5,3" << "5 - - " + kHighRiskWarning;
+        // clang-format on
     }
     void suggestion()
     {
@@ -76,18 +72,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("20 h/UCP at 8 hours a day")
-            << bothUnits(productivityOf(20, 8), 8) << "0.4 AUCP/PD (20 h/UCP)";
-        QTest::newRow("28 h/UCP fits the productivity box in 5 characters")
-            << bothUnits(productivityOf(28, 8), 8) << "0.286 AUCP/PD (28 h/UCP)";
-        QTest::newRow("a 7.5-hour day")
-            << bothUnits(productivityOf(20, 7.5), 7.5) << "0.375 AUCP/PD (20 h/UCP)";
-        QTest::newRow("a productivity of 12.3456 keeps two decimals")
-            << productivityBoxText(12.3456) << "12.35";
+        // clang-format off
+        QTest::newRow("20 h/UCP at 8 hours a day") << bothUnits(productivityOf(20, 8), 8) << "0.4 AUCP/PD (20 h/UCP)";
+        QTest::newRow("28 h/UCP fits the productivity box in 5 characters") << bothUnits(productivityOf(28, 8), 8) << "0.286 AUCP/PD (28 h/UCP)";
+        QTest::newRow("a 7.5-hour day") << bothUnits(productivityOf(20, 7.5), 7.5) << "0.375 AUCP/PD (20 h/UCP)";
+        QTest::newRow("a productivity of 12.3456 keeps two decimals") << productivityBoxText(12.3456) << "12.35";
         QTest::newRow("hours to one decimal") << hoursPerUcpText(hoursPerUcpOf(0.41, 8)) << "19.5";
-        QTest::newRow("the suggestion line")
-            << suggestionLine(suggestProductivity(QString("3,3,3,3,3,3,3,3").split(u','), 8), 8)
-            << "Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor";
+        QTest::newRow("the suggestion line") << suggestionLine(suggestProductivity(QString("3,3,3,3,3,3,3,3").split(u','), 8), 8) << "Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor";
+        // clang-format on
     }
     void units()
     {
@@ -104,19 +96,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // factor, rating, effort down, effort up
         // E6 (weight 2) moves EF by 0.06: 41 x 1.02 x 1.055 = 44.12 -> 14.71 days,
         // 41 x 1.02 x 0.935 = 39.1 -> 13.03 days.
+        // clang-format off
         QTest::newRow("E6 moves the effort most") << 0 << "E6 Stable Requirements 3 14.71 13.03";
         // E1 (weight 1.5): EF 1.04 -> 43.49 -> 14.5; EF 0.95 -> 39.73 -> 13.24.
         QTest::newRow("E1 comes second") << 1 << "E1 Familiar With RUP 3 14.5 13.24";
         // Weight 1 moves EF by 0.03: 42.87 -> 14.29 and 40.36 -> 13.45, by 0.42
         // each way; E7 and E8 weigh -1 and move the other way. Ties keep
         // factor order.
-        QTest::newRow("E3 ties with E5, E7 and E8 and leads them")
-            << 2 << "E3 Object Oriented Experience 3 14.29 13.45";
-        QTest::newRow("E8 is the last of the four")
-            << 5 << "E8 Difficult Programming Language 3 13.45 14.29";
+        QTest::newRow("E3 ties with E5, E7 and E8 and leads them") << 2 << "E3 Object Oriented Experience 3 14.29 13.45";
+        QTest::newRow("E8 is the last of the four") << 5 << "E8 Difficult Programming Language 3 13.45 14.29";
         // T1 (weight 2) moves TCF by 0.02: 40.79 -> 13.6 and 42.43 -> 14.14.
-        QTest::newRow("T1 is the strongest technical factor")
-            << 6 << "T1 Distributed System 3 13.6 14.14";
+        QTest::newRow("T1 is the strongest technical factor") << 6 << "T1 Distributed System 3 13.6 14.14";
+        // clang-format on
     }
     void sensitivity()
     {

@@ -75,16 +75,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("days");
         QTest::addColumn<QDate>("completed");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("a positive effort without a date is fine") << 0.5 << QDate() << "";
-        QTest::newRow("zero effort")
-            << 0.0 << QDate() << "The actual effort must be above 0 person days.";
-        QTest::newRow("negative effort")
-            << -3.0 << QDate() << "The actual effort must be above 0 person days.";
-        QTest::newRow("an effort beyond a million person days")
-            << 2e6 << QDate() << "The actual effort must be at most 1000000 person days.";
-        QTest::newRow("a date before 1900")
-            << 3.0 << QDate(1899, 12, 31)
-            << "The completion date must lie between 1900-01-01 and 2999-12-31.";
+        QTest::newRow("zero effort") << 0.0 << QDate() << "The actual effort must be above 0 person days.";
+        QTest::newRow("negative effort") << -3.0 << QDate() << "The actual effort must be above 0 person days.";
+        QTest::newRow("an effort beyond a million person days") << 2e6 << QDate() << "The actual effort must be at most 1000000 person days.";
+        QTest::newRow("a date before 1900") << 3.0 << QDate(1899, 12, 31) << "The completion date must lie between 1900-01-01 and 2999-12-31.";
+        // clang-format on
     }
     void actualProblems()
     {
@@ -99,19 +96,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("expected"); // the stored history
         QTest::addColumn<QString>("message");
-        QTest::newRow("commas with AUCP and days, columns in any order and case")
-            << QByteArray("Actual_Days,NAME,aucp,Type,completed\r\n20,Alpha,10,Web,2024-05-01\r\n"
-                          "50,Beta,20,,\r\n")
-            << "Alpha Web 10 20 2024-05-01\nBeta - 20 50 "
-            << "Imported 2 history rows.";
-        QTest::newRow("semicolons with decimal commas, parts of AUCP and hours")
-            << QByteArray("\xEF\xBB\xBFname;uaw;uucw;tcf;ecf;actual_hours\n"
-                          "\"Gamma; the second\";11;30;1,02;0,995;332,88\n")
-            << "Gamma; the second - 41.61 41.61 "
-            << "Imported 1 history row.";
-        QTest::newRow("a repeated name keeps the last row, without regard to case")
-            << QByteArray("name,aucp,actual_days\nDelta,10,20\ndelta,30,60\n") << "delta - 30 60 "
-            << "Imported 1 history row.";
+        // clang-format off
+        QTest::newRow("commas with AUCP and days, columns in any order and case") << QByteArray("Actual_Days,NAME,aucp,Type,completed\r\n20,Alpha,10,Web,2024-05-01\r\n50,Beta,20,,\r\n") << "Alpha Web 10 20 2024-05-01\nBeta - 20 50 " << "Imported 2 history rows.";
+        QTest::newRow("semicolons with decimal commas, parts of AUCP and hours") << QByteArray("\xEF\xBB\xBFname;uaw;uucw;tcf;ecf;actual_hours\n\"Gamma; the second\";11;30;1,02;0,995;332,88\n") << "Gamma; the second - 41.61 41.61 " << "Imported 1 history row.";
+        QTest::newRow("a repeated name keeps the last row, without regard to case") << QByteArray("name,aucp,actual_days\nDelta,10,20\ndelta,30,60\n") << "delta - 30 60 " << "Imported 1 history row.";
+        // clang-format on
     }
     void importGood()
     {
@@ -203,16 +192,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("except");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("projects first, then the history, without size or effort left out")
-            << ""
-            << ""
-            << "Project P1 30/60, Project P2 10/20, Old 5/10";
-        QTest::newRow("one type without regard to case") << "development"
-                                                         << ""
-                                                         << "Project P1 30/60, Old 5/10";
-        QTest::newRow("a project left out of its own calibration") << ""
-                                                                   << "P1"
-                                                                   << "Project P2 10/20, Old 5/10";
+        // clang-format off
+        QTest::newRow("projects first, then the history, without size or effort left out") << "" << "" << "Project P1 30/60, Project P2 10/20, Old 5/10";
+        QTest::newRow("one type without regard to case") << "development" << "" << "Project P1 30/60, Old 5/10";
+        QTest::newRow("a project left out of its own calibration") << "" << "P1" << "Project P2 10/20, Old 5/10";
+        // clang-format on
     }
     void observations()
     {

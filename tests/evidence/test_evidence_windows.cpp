@@ -93,18 +93,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("expected"); // Product, Effort_Req, messages
         // 0.419 AUCP/PD: 41.61 / 0.419 = 99.31 person days, recounted as the
         // sheet recounts when its productivity box is left.
-        QTest::newRow("confirmed: stored and recounted")
-            << true
-            << QVariantList{0.419, 99.31,
-                            QStringList{"Apply the productivity 0.419 AUCP/PD (Through the "
-                                        "origin) to Worked?",
-                                        "Worked now has the productivity 0.419 AUCP/PD and an "
-                                        "effort of 99.31 person days."}};
-        QTest::newRow("cancelled: nothing changes")
-            << false
-            << QVariantList{3.0, 0.0,
-                            QStringList{"Apply the productivity 0.419 AUCP/PD (Through the "
-                                        "origin) to Worked?"}};
+        // clang-format off
+        QTest::newRow("confirmed: stored and recounted") << true << QVariantList{0.419, 99.31, QStringList{"Apply the productivity 0.419 AUCP/PD (Through the origin) to Worked?", "Worked now has the productivity 0.419 AUCP/PD and an effort of 99.31 person days."}};
+        QTest::newRow("cancelled: nothing changes") << false << QVariantList{3.0, 0.0, QStringList{"Apply the productivity 0.419 AUCP/PD (Through the origin) to Worked?"}};
+        // clang-format on
     }
     void applyToProjectStoresAsTheSheetDoes()
     {
@@ -165,14 +157,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("a positive effort is stored") << "14.5"
-                                                     << "" << QVariant(14.5);
-        QTest::newRow("zero is refused")
-            << "0"
-            << "The actual effort must be above 0 person days." << QVariant();
-        QTest::newRow("words are refused")
-            << "many"
-            << "The actual effort must be a number of person days." << QVariant();
+        // clang-format off
+        QTest::newRow("a positive effort is stored") << "14.5" << "" << QVariant(14.5);
+        QTest::newRow("zero is refused") << "0" << "The actual effort must be above 0 person days." << QVariant();
+        QTest::newRow("words are refused") << "many" << "The actual effort must be a number of person days." << QVariant();
+        // clang-format on
     }
     void actualEffortWindowStoresAndRefuses()
     {

@@ -26,28 +26,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rating");
         QTest::addColumn<bool>("completed");
         QTest::addColumn<QStringList>("expected"); // suggestion, range, Apply enabled
-        QTest::newRow("the rule's figure and a three-point range")
-            << "3" << false
-            << QStringList{"Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor",
-                           "P50 14.4 - P80 15.9 - P90 16.7 person days (three-point, from the "
-                           "productivity)",
-                           "enabled"};
-        QTest::newRow("the calibration beside the rule's figure and its prediction interval")
-            << "3" << true
-            << QStringList{"Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; "
-                           "rule: 0.4 AUCP/PD (20 h/UCP)",
-                           "P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed "
-                           "projects)",
-                           "enabled"};
+        // clang-format off
+        QTest::newRow("the rule's figure and a three-point range") << "3" << false << QStringList{"Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor", "P50 14.4 - P80 15.9 - P90 16.7 person days (three-point, from the productivity)", "enabled"};
+        QTest::newRow("the calibration beside the rule's figure and its prediction interval") << "3" << true << QStringList{"Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; rule: 0.4 AUCP/PD (20 h/UCP)", "P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed projects)", "enabled"};
         // Every rating 1: TCF 0.74, EF 1.265, AUCP 41 x 0.74 x 1.265 = 38.38, so
         // m = 12.793 and P50, P80, P90 = 1.0417, 1.1467 and 1.2017 m.
-        QTest::newRow("six poor conditions: the warning and nothing to apply")
-            << "1" << false
-            << QStringList{"This project is at high risk with this team and should be "
-                           "restructured before it is estimated.",
-                           "P50 13.3 - P80 14.7 - P90 15.4 person days (three-point, from the "
-                           "productivity)",
-                           "disabled"};
+        QTest::newRow("six poor conditions: the warning and nothing to apply") << "1" << false << QStringList{"This project is at high risk with this team and should be restructured before it is estimated.", "P50 13.3 - P80 14.7 - P90 15.4 person days (three-point, from the productivity)", "disabled"};
+        // clang-format on
     }
     void linesFollowTheEvidence()
     {
@@ -71,10 +56,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("completed");
         QTest::addColumn<QStringList>("expected"); // box, effort, stored productivity
         // 41.61 / 0.4 = 104.025, which the division leaves a hair below the half.
-        QTest::newRow("the rule's 20 h/UCP at 8 hours a day")
-            << false << QStringList{"0.4", "104.02", "0.4"};
-        QTest::newRow("the calibrated productivity")
-            << true << QStringList{"0.419", "99.31", "0.419"};
+        // clang-format off
+        QTest::newRow("the rule's 20 h/UCP at 8 hours a day") << false << QStringList{"0.4", "104.02", "0.4"};
+        QTest::newRow("the calibrated productivity") << true << QStringList{"0.419", "99.31", "0.419"};
+        // clang-format on
     }
     void applyTypesTheSuggestionAsTheUserWould()
     {

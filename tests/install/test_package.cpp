@@ -107,20 +107,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("pixels"); // of an icon; 0 for other files
+        // clang-format off
         QTest::newRow("the application") << "usr/bin/tervox" << 0;
         QTest::newRow("the command line") << "usr/bin/tervox-cli" << 0;
         QTest::newRow("the desktop entry") << kDesktopEntry << 0;
         QTest::newRow("the AppStream metadata") << kMetainfo << 0;
         QTest::newRow("the drawn icon") << "usr/share/icons/hicolor/scalable/apps/tervox.svg" << 0;
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-            QTest::addRow("the icon of %d pixels", size)
-                << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/tervox.png").arg(size)
-                << size;
+            QTest::addRow("the icon of %d pixels", size) << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/tervox.png").arg(size) << size;
         QTest::newRow("the manual page of tervox") << "usr/share/man/man1/tervox.1.gz" << 0;
         QTest::newRow("the manual page of tervox-cli") << "usr/share/man/man1/tervox-cli.1.gz" << 0;
         QTest::newRow("the user guide") << "usr/share/doc/tervox/user-guide.md" << 0;
         QTest::newRow("the copyright") << "usr/share/doc/tervox/copyright" << 0;
         QTest::newRow("the default workbook template") << "usr/share/tervox/Export.xlsx" << 0;
+        // clang-format on
     }
     void theFilesAreWhereADesktopLooksForThem()
     {
@@ -141,15 +141,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("debianPackage");
         QTest::addColumn<QStringList>("arguments"); // "@" stands for the unpacked root
-        QTest::newRow("desktop-file-validate accepts the desktop entry")
-            << "desktop-file-validate"
-            << "desktop-file-utils" << QStringList{"@/" + kDesktopEntry};
-        QTest::newRow("appstreamcli accepts the AppStream metadata")
-            << "appstreamcli"
-            << "appstream" << QStringList{"validate", "--no-net", "--explain", "@/" + kMetainfo};
-        QTest::newRow("lintian finds no error in the package")
-            << "lintian"
-            << "lintian" << QStringList{"--fail-on", "error", "--info", "#"};
+        // clang-format off
+        QTest::newRow("desktop-file-validate accepts the desktop entry") << "desktop-file-validate" << "desktop-file-utils" << QStringList{"@/" + kDesktopEntry};
+        QTest::newRow("appstreamcli accepts the AppStream metadata") << "appstreamcli" << "appstream" << QStringList{"validate", "--no-net", "--explain", "@/" + kMetainfo};
+        QTest::newRow("lintian finds no error in the package") << "lintian" << "lintian" << QStringList{"--fail-on", "error", "--info", "#"};
+        // clang-format on
     }
     void validatorsAcceptThePackage()
     {

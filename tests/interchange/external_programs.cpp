@@ -1,7 +1,5 @@
 #include "external_programs.h"
 
-#include <QProcess>
-
 namespace tervox::test {
 
 QString missingPythonIcalendar()

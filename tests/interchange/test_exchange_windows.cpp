@@ -150,10 +150,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("begins");
-        QTest::newRow("a .tjp file is a TaskJuggler project")
-            << "plan.tjp" << QByteArray("project ");
+        // clang-format off
+        QTest::newRow("a .tjp file is a TaskJuggler project") << "plan.tjp" << QByteArray("project ");
         QTest::newRow("an .xml file is Microsoft Project XML") << "plan.xml" << QByteArray("<?xml");
         QTest::newRow("a name without a suffix gets .xml") << "plan" << QByteArray("<?xml");
+        // clang-format on
     }
     void schedulePlanExportFollowsTheChosenFile()
     {

@@ -50,68 +50,27 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ics");
         QTest::addColumn<QStringList>("dates");
         QTest::addColumn<int>("outside");
-        QTest::newRow("an all-day event of three days gives three holidays (the end is exclusive)")
-            << calendar(vevent("20261224", {"DTEND;VALUE=DATE:20261227"}))
-            << QStringList{"2026-12-24", "2026-12-25", "2026-12-26"} << 0;
-        QTest::newRow("an all-day event without an end is one day")
-            << calendar(vevent("20260501")) << QStringList{"2026-05-01"} << 0;
-        QTest::newRow("an all-day event with a duration of two days")
-            << calendar(vevent("20260501", {"DURATION:P2D"}))
-            << QStringList{"2026-05-01", "2026-05-02"} << 0;
-        QTest::newRow("a timed event counts on the day it starts")
-            << calendar({"BEGIN:VEVENT", "DTSTART:20260501T090000Z", "DTEND:20260503T170000Z",
-                         "SUMMARY:Offsite", "END:VEVENT"})
-            << QStringList{"2026-05-01"} << 0;
-        QTest::newRow("a yearly day of a month over the chosen years only")
-            << calendar(vevent("20200101", {"RRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=1"}))
-            << QStringList{"2026-01-01", "2027-01-01", "2028-01-01"} << 6;
-        QTest::newRow("the fourth Thursday of November")
-            << calendar(vevent("20261126", {"RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH"}))
-            << QStringList{"2026-11-26", "2027-11-25", "2028-11-23"} << 0;
-        QTest::newRow("the last Monday of May")
-            << calendar(vevent("20260525", {"RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"}))
-            << QStringList{"2026-05-25", "2027-05-31", "2028-05-29"} << 0;
-        QTest::newRow("a yearly rule without BYMONTH repeats the first date")
-            << calendar(vevent("20251003", {"RRULE:FREQ=YEARLY"}))
-            << QStringList{"2026-10-03", "2027-10-03", "2028-10-03"} << 1;
-        QTest::newRow("COUNT counts from the first date, also before the chosen years")
-            << calendar(vevent("20250101", {"RRULE:FREQ=YEARLY;COUNT=3"}))
-            << QStringList{"2026-01-01", "2027-01-01"} << 1;
-        QTest::newRow("UNTIL ends the rule on its day")
-            << calendar(vevent("20260704", {"RRULE:FREQ=YEARLY;UNTIL=20270704"}))
-            << QStringList{"2026-07-04", "2027-07-04"} << 0;
-        QTest::newRow("every second year")
-            << calendar(vevent("20260615", {"RRULE:FREQ=YEARLY;INTERVAL=2"}))
-            << QStringList{"2026-06-15", "2028-06-15"} << 0;
-        QTest::newRow("EXDATE leaves an occurrence out")
-            << calendar(vevent("20261231", {"RRULE:FREQ=YEARLY", "EXDATE;VALUE=DATE:20271231"}))
-            << QStringList{"2026-12-31", "2028-12-31"} << 0;
-        QTest::newRow("RDATE adds a date")
-            << calendar(vevent("20260105", {"RDATE;VALUE=DATE:20270106,20280107"}))
-            << QStringList{"2026-01-05", "2027-01-06", "2028-01-07"} << 0;
-        QTest::newRow("29 February recurs only in leap years")
-            << calendar(vevent("20240229", {"RRULE:FREQ=YEARLY"})) << QStringList{"2028-02-29"}
-            << 1;
-        QTest::newRow("a recurring multi-day event gives every day of every occurrence")
-            << calendar(
-                   vevent("20261224", {"DTEND;VALUE=DATE:20261226", "RRULE:FREQ=YEARLY;COUNT=2"}))
-            << QStringList{"2026-12-24", "2026-12-25", "2027-12-24", "2027-12-25"} << 0;
-        QTest::newRow("a moved occurrence replaces the one it moves")
-            << calendar(QStringList{}
-                        << vevent("20260101", {"UID:ny", "RRULE:FREQ=YEARLY"})
-                        << vevent("20270102", {"UID:ny", "RECURRENCE-ID;VALUE=DATE:20270101"}))
-            << QStringList{"2026-01-01", "2027-01-02", "2028-01-01"} << 0;
-        QTest::newRow("a cancelled event gives nothing")
-            << calendar(vevent("20260101", {"STATUS:CANCELLED"})) << QStringList{} << 0;
-        QTest::newRow("alarms and other components are not holidays")
-            << calendar(QStringList{"BEGIN:VTODO", "DTSTART;VALUE=DATE:20260301", "END:VTODO"}
-                        << vevent("20260302", {"BEGIN:VALARM", "TRIGGER:-PT15M", "ACTION:DISPLAY",
-                                               "END:VALARM"}))
-            << QStringList{"2026-03-02"} << 0;
-        QTest::newRow("lines with LF only and lower-case names")
-            << QByteArray("begin:vcalendar\nbegin:vevent\ndtstart;value=date:20260808\n"
-                          "end:vevent\nend:vcalendar\n")
-            << QStringList{"2026-08-08"} << 0;
+        // clang-format off
+        QTest::newRow("an all-day event of three days gives three holidays (the end is exclusive)") << calendar(vevent("20261224", {"DTEND;VALUE=DATE:20261227"})) << QStringList{"2026-12-24", "2026-12-25", "2026-12-26"} << 0;
+        QTest::newRow("an all-day event without an end is one day") << calendar(vevent("20260501")) << QStringList{"2026-05-01"} << 0;
+        QTest::newRow("an all-day event with a duration of two days") << calendar(vevent("20260501", {"DURATION:P2D"})) << QStringList{"2026-05-01", "2026-05-02"} << 0;
+        QTest::newRow("a timed event counts on the day it starts") << calendar({"BEGIN:VEVENT", "DTSTART:20260501T090000Z", "DTEND:20260503T170000Z", "SUMMARY:Offsite", "END:VEVENT"}) << QStringList{"2026-05-01"} << 0;
+        QTest::newRow("a yearly day of a month over the chosen years only") << calendar(vevent("20200101", {"RRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=1"})) << QStringList{"2026-01-01", "2027-01-01", "2028-01-01"} << 6;
+        QTest::newRow("the fourth Thursday of November") << calendar(vevent("20261126", {"RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH"})) << QStringList{"2026-11-26", "2027-11-25", "2028-11-23"} << 0;
+        QTest::newRow("the last Monday of May") << calendar(vevent("20260525", {"RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO"})) << QStringList{"2026-05-25", "2027-05-31", "2028-05-29"} << 0;
+        QTest::newRow("a yearly rule without BYMONTH repeats the first date") << calendar(vevent("20251003", {"RRULE:FREQ=YEARLY"})) << QStringList{"2026-10-03", "2027-10-03", "2028-10-03"} << 1;
+        QTest::newRow("COUNT counts from the first date, also before the chosen years") << calendar(vevent("20250101", {"RRULE:FREQ=YEARLY;COUNT=3"})) << QStringList{"2026-01-01", "2027-01-01"} << 1;
+        QTest::newRow("UNTIL ends the rule on its day") << calendar(vevent("20260704", {"RRULE:FREQ=YEARLY;UNTIL=20270704"})) << QStringList{"2026-07-04", "2027-07-04"} << 0;
+        QTest::newRow("every second year") << calendar(vevent("20260615", {"RRULE:FREQ=YEARLY;INTERVAL=2"})) << QStringList{"2026-06-15", "2028-06-15"} << 0;
+        QTest::newRow("EXDATE leaves an occurrence out") << calendar(vevent("20261231", {"RRULE:FREQ=YEARLY", "EXDATE;VALUE=DATE:20271231"})) << QStringList{"2026-12-31", "2028-12-31"} << 0;
+        QTest::newRow("RDATE adds a date") << calendar(vevent("20260105", {"RDATE;VALUE=DATE:20270106,20280107"})) << QStringList{"2026-01-05", "2027-01-06", "2028-01-07"} << 0;
+        QTest::newRow("29 February recurs only in leap years") << calendar(vevent("20240229", {"RRULE:FREQ=YEARLY"})) << QStringList{"2028-02-29"} << 1;
+        QTest::newRow("a recurring multi-day event gives every day of every occurrence") << calendar(vevent("20261224", {"DTEND;VALUE=DATE:20261226", "RRULE:FREQ=YEARLY;COUNT=2"})) << QStringList{"2026-12-24", "2026-12-25", "2027-12-24", "2027-12-25"} << 0;
+        QTest::newRow("a moved occurrence replaces the one it moves") << calendar(QStringList{} << vevent("20260101", {"UID:ny", "RRULE:FREQ=YEARLY"}) << vevent("20270102", {"UID:ny", "RECURRENCE-ID;VALUE=DATE:20270101"})) << QStringList{"2026-01-01", "2027-01-02", "2028-01-01"} << 0;
+        QTest::newRow("a cancelled event gives nothing") << calendar(vevent("20260101", {"STATUS:CANCELLED"})) << QStringList{} << 0;
+        QTest::newRow("alarms and other components are not holidays") << calendar(QStringList{"BEGIN:VTODO", "DTSTART;VALUE=DATE:20260301", "END:VTODO"} << vevent("20260302", {"BEGIN:VALARM", "TRIGGER:-PT15M", "ACTION:DISPLAY", "END:VALARM"})) << QStringList{"2026-03-02"} << 0;
+        QTest::newRow("lines with LF only and lower-case names") << QByteArray("begin:vcalendar\nbegin:vevent\ndtstart;value=date:20260808\nend:vevent\nend:vcalendar\n") << QStringList{"2026-08-08"} << 0;
+        // clang-format on
     }
     void reads()
     {
@@ -147,38 +106,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ics");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("says");
-        QTest::newRow("a file that is not a calendar")
-            << QByteArray("module,use case\nBILLING,Login\n") << 1 << "not an iCalendar file";
+        // clang-format off
+        QTest::newRow("a file that is not a calendar") << QByteArray("module,use case\nBILLING,Login\n") << 1 << "not an iCalendar file";
         QTest::newRow("an empty file") << QByteArray("\r\n\r\n") << 0 << "The file is empty.";
-        QTest::newRow("a file cut off inside an event")
-            << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\n") << 2
-            << "BEGIN:VEVENT is never closed by END:VEVENT";
-        QTest::newRow("a daily rule names its line")
-            << calendar(vevent("20260101", {"RRULE:FREQ=DAILY;COUNT=5"})) << 6
-            << "RRULE:FREQ=DAILY;COUNT=5 cannot be read: FREQ=DAILY is not supported";
-        QTest::newRow("a weekday without its place in the month")
-            << calendar(vevent("20260101", {"RRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=MO"})) << 6
-            << "a weekday needs its place in the month";
-        QTest::newRow("a rule part that is not supported")
-            << calendar(vevent("20260101", {"RRULE:FREQ=YEARLY;BYMONTH=1;BYSETPOS=1"})) << 6
-            << "BYSETPOS is not supported";
-        QTest::newRow("a day of the month without the month")
-            << calendar(vevent("20260101", {"RRULE:FREQ=YEARLY;BYMONTHDAY=1"})) << 6
-            << "only with BYMONTH";
-        QTest::newRow("an event without a start")
-            << calendar({"BEGIN:VEVENT", "END:VEVENT"}) << 3 << "the event has no DTSTART";
-        QTest::newRow("a start that is not a date")
-            << calendar(vevent("2026-01-01")) << 4 << "it is not a date";
-        QTest::newRow("an end before the start")
-            << calendar(vevent("20260105", {"DTEND;VALUE=DATE:20260101"})) << 6
-            << "the end is not after the start";
-        QTest::newRow("an END that closes another component")
-            << calendar({"BEGIN:VEVENT", "END:VTODO"}) << 4 << "does not close BEGIN:VEVENT";
-        QTest::newRow("a line without a colon")
-            << calendar({"BEGIN:VEVENT", "DTSTART 20260101", "END:VEVENT"}) << 4
-            << "is not a calendar line";
-        QTest::newRow("binary data")
-            << QByteArray("BEGIN:VCALENDAR\r\n\0\1\2", 20) << 0 << "binary data";
+        QTest::newRow("a file cut off inside an event") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\n") << 2 << "BEGIN:VEVENT is never closed by END:VEVENT";
+        QTest::newRow("a daily rule names its line") << calendar(vevent("20260101", {"RRULE:FREQ=DAILY;COUNT=5"})) << 6 << "RRULE:FREQ=DAILY;COUNT=5 cannot be read: FREQ=DAILY is not supported";
+        QTest::newRow("a weekday without its place in the month") << calendar(vevent("20260101", {"RRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=MO"})) << 6 << "a weekday needs its place in the month";
+        QTest::newRow("a rule part that is not supported") << calendar(vevent("20260101", {"RRULE:FREQ=YEARLY;BYMONTH=1;BYSETPOS=1"})) << 6 << "BYSETPOS is not supported";
+        QTest::newRow("a day of the month without the month") << calendar(vevent("20260101", {"RRULE:FREQ=YEARLY;BYMONTHDAY=1"})) << 6 << "only with BYMONTH";
+        QTest::newRow("an event without a start") << calendar({"BEGIN:VEVENT", "END:VEVENT"}) << 3 << "the event has no DTSTART";
+        QTest::newRow("a start that is not a date") << calendar(vevent("2026-01-01")) << 4 << "it is not a date";
+        QTest::newRow("an end before the start") << calendar(vevent("20260105", {"DTEND;VALUE=DATE:20260101"})) << 6 << "the end is not after the start";
+        QTest::newRow("an END that closes another component") << calendar({"BEGIN:VEVENT", "END:VTODO"}) << 4 << "does not close BEGIN:VEVENT";
+        QTest::newRow("a line without a colon") << calendar({"BEGIN:VEVENT", "DTSTART 20260101", "END:VEVENT"}) << 4 << "is not a calendar line";
+        QTest::newRow("binary data") << QByteArray("BEGIN:VCALENDAR\r\n\0\1\2", 20) << 0 << "binary data";
+        // clang-format on
     }
     void refuses()
     {

@@ -113,18 +113,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("says");
-        QTest::newRow("an unknown project")
-            << QStringList{"import-use-cases", "--project", "Nope", "IN"}
-            << "tervox-cli: no project named \"Nope\"\n";
-        QTest::newRow("a file that is not there")
-            << QStringList{"import-use-cases", "--project", "Billing", "MISSING"}
-            << "There is no file";
-        QTest::newRow("an export over the database itself")
-            << QStringList{"export-use-cases", "--project", "Billing", "DB"}
-            << "it is the database itself";
-        QTest::newRow("a plan format that does not exist")
-            << QStringList{"export-plan", "--project", "Billing", "--format", "xls", "OUT"}
-            << "tervox-cli: --format must be mspdi or tjp\n";
+        // clang-format off
+        QTest::newRow("an unknown project") << QStringList{"import-use-cases", "--project", "Nope", "IN"} << "tervox-cli: no project named \"Nope\"\n";
+        QTest::newRow("a file that is not there") << QStringList{"import-use-cases", "--project", "Billing", "MISSING"} << "There is no file";
+        QTest::newRow("an export over the database itself") << QStringList{"export-use-cases", "--project", "Billing", "DB"} << "it is the database itself";
+        QTest::newRow("a plan format that does not exist") << QStringList{"export-plan", "--project", "Billing", "--format", "xls", "OUT"} << "tervox-cli: --format must be mspdi or tjp\n";
+        // clang-format on
     }
     void useCaseCommandsRefuse()
     {
@@ -182,13 +176,12 @@ private Q_SLOTS:
         const QByteArray daily =
             "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\n"
             "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-        QTest::newRow("a daily rule names its line")
-            << daily << QStringList{} << "Line 4: RRULE:FREQ=DAILY cannot be read";
+        // clang-format off
+        QTest::newRow("a daily rule names its line") << daily << QStringList{} << "Line 4: RRULE:FREQ=DAILY cannot be read";
         QTest::newRow("a file cut off") << daily.left(60) << QStringList{} << "cut off";
-        QTest::newRow("a year out of range")
-            << daily << QStringList{"--from", "1800"} << "--from must be a year from 1900 to 2200";
-        QTest::newRow("years the wrong way round")
-            << daily << QStringList{"--from", "2030", "--to", "2026"} << "The years must run";
+        QTest::newRow("a year out of range") << daily << QStringList{"--from", "1800"} << "--from must be a year from 1900 to 2200";
+        QTest::newRow("years the wrong way round") << daily << QStringList{"--from", "2030", "--to", "2026"} << "The years must run";
+        // clang-format on
     }
     void holidayImportRefuses()
     {

@@ -236,18 +236,13 @@ private Q_SLOTS:
         QTest::addColumn<Dates>("holidays");
         QTest::addColumn<float>("kickOffEffort");
         QTest::addColumn<bool>("sameDates");
-        QTest::newRow("whole days from a Friday start give Tervox's dates")
-            << 240.0 << QDate(2026, 1, 2) << Dates{} << kDefaultEffort << true;
-        QTest::newRow("whole days around weekday holidays give Tervox's dates")
-            << 240.0 << QDate(2026, 1, 2)
-            << Dates{QDate(2026, 1, 13), QDate(2026, 2, 16), QDate(2026, 5, 25)} << kDefaultEffort
-            << true;
-        QTest::newRow("a small project with activities of no length")
-            << 10.0 << QDate(2026, 1, 2) << Dates{QDate(2026, 1, 13)} << kDefaultEffort << false;
-        QTest::newRow("a kick-off of two and a half days")
-            << 60.0 << QDate(2026, 3, 4) << Dates{} << 2.5f << false;
-        QTest::newRow("a negative kick-off effort")
-            << 60.0 << QDate(2026, 3, 4) << Dates{} << -3.0f << false;
+        // clang-format off
+        QTest::newRow("whole days from a Friday start give Tervox's dates") << 240.0 << QDate(2026, 1, 2) << Dates{} << kDefaultEffort << true;
+        QTest::newRow("whole days around weekday holidays give Tervox's dates") << 240.0 << QDate(2026, 1, 2) << Dates{QDate(2026, 1, 13), QDate(2026, 2, 16), QDate(2026, 5, 25)} << kDefaultEffort << true;
+        QTest::newRow("a small project with activities of no length") << 10.0 << QDate(2026, 1, 2) << Dates{QDate(2026, 1, 13)} << kDefaultEffort << false;
+        QTest::newRow("a kick-off of two and a half days") << 60.0 << QDate(2026, 3, 4) << Dates{} << 2.5f << false;
+        QTest::newRow("a negative kick-off effort") << 60.0 << QDate(2026, 3, 4) << Dates{} << -3.0f << false;
+        // clang-format on
     }
     void taskJugglerSchedulesTheExport()
     {

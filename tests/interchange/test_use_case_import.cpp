@@ -253,25 +253,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("says");
+        // clang-format off
         QTest::newRow("an empty file") << QByteArray() << "The file is empty.";
-        QTest::newRow("a header only")
-            << kHeader << "The file holds no use cases, only the header.";
-        QTest::newRow("an unknown column")
-            << QByteArray("module,use case,owner\nA,B,C\n")
-            << "Line 1: unknown column \"owner\"; the columns are module, use case (or name), "
-               "complexity, simple actors, average actors and complex actors.";
-        QTest::newRow("no use case column") << QByteArray("module,complexity\nA,Simple\n")
-                                            << "Line 1: the header has no \"use case\" column";
-        QTest::newRow("a column given twice") << QByteArray("module,name,use case\nA,B,C\n")
-                                              << "Line 1: the column \"use case\" is given twice.";
-        QTest::newRow("binary data")
-            << QByteArray("PK\3\4\0\0", 6) << "The file holds binary data, not text.";
-        QTest::newRow("unbalanced quotes")
-            << QByteArray(kHeader + "A,\"Open,Simple,1,0,0\nB,C,Simple,1,0,0\n")
-            << "Line 2: a quoted field is not closed.";
-        QTest::newRow("a row of 300 fields")
-            << QByteArray(kHeader + QByteArray("x,").repeated(300) + "\n")
-            << "Line 2: a row has more than 100 fields.";
+        QTest::newRow("a header only") << kHeader << "The file holds no use cases, only the header.";
+        QTest::newRow("an unknown column") << QByteArray("module,use case,owner\nA,B,C\n") << "Line 1: unknown column \"owner\"; the columns are module, use case (or name), complexity, simple actors, average actors and complex actors.";
+        QTest::newRow("no use case column") << QByteArray("module,complexity\nA,Simple\n") << "Line 1: the header has no \"use case\" column";
+        QTest::newRow("a column given twice") << QByteArray("module,name,use case\nA,B,C\n") << "Line 1: the column \"use case\" is given twice.";
+        QTest::newRow("binary data") << QByteArray("PK\3\4\0\0", 6) << "The file holds binary data, not text.";
+        QTest::newRow("unbalanced quotes") << QByteArray(kHeader + "A,\"Open,Simple,1,0,0\nB,C,Simple,1,0,0\n") << "Line 2: a quoted field is not closed.";
+        QTest::newRow("a row of 300 fields") << QByteArray(kHeader + QByteArray("x,").repeated(300) + "\n") << "Line 2: a row has more than 100 fields.";
+        // clang-format on
     }
     void filesThatCannotBeImported()
     {

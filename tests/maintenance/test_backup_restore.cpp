@@ -153,12 +153,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target"); // below a temporary folder
         QTest::addColumn<QString>("cause");
-        QTest::newRow("the folder does not exist") << "missing/tervox.mdb"
-                                                   << "does not exist";
-        QTest::newRow("the target is a folder") << "sub"
-                                                << "is a folder";
-        QTest::newRow("the target is the database itself") << "<live>"
-                                                           << "database itself";
+        // clang-format off
+        QTest::newRow("the folder does not exist") << "missing/tervox.mdb" << "does not exist";
+        QTest::newRow("the target is a folder") << "sub" << "is a folder";
+        QTest::newRow("the target is the database itself") << "<live>" << "database itself";
+        // clang-format on
     }
     void aFailedBackupNamesTheCauseAndChangesNothing()
     {
@@ -186,10 +185,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
-        QTest::newRow("backup") << "cmd_backup"
-                                << "Select destination file";
-        QTest::newRow("restore") << "cmd_restore"
-                                 << "Select restore file";
+        // clang-format off
+        QTest::newRow("backup") << "cmd_backup" << "Select destination file";
+        QTest::newRow("restore") << "cmd_restore" << "Select restore file";
+        // clang-format on
     }
     void emptyFieldsAreAskedFor()
     {
@@ -262,21 +261,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a text file") << "text"
-                                     << "cannot be restored";
-        QTest::newRow("an empty file") << "empty"
-                                       << "cannot be restored";
-        QTest::newRow("a truncated database") << "truncated"
-                                              << "cannot be restored";
-        QTest::newRow("another program's database") << "foreign"
-                                                    << "not a Tervox database";
-        QTest::newRow("a file that is not there") << "missing"
-                                                  << "does not exist";
-        QTest::newRow("the database itself") << "itself"
-                                             << "is the database in use";
-        QTest::newRow("a good backup while another program has the database open")
-            << "held"
-            << "open in another program";
+        // clang-format off
+        QTest::newRow("a text file") << "text" << "cannot be restored";
+        QTest::newRow("an empty file") << "empty" << "cannot be restored";
+        QTest::newRow("a truncated database") << "truncated" << "cannot be restored";
+        QTest::newRow("another program's database") << "foreign" << "not a Tervox database";
+        QTest::newRow("a file that is not there") << "missing" << "does not exist";
+        QTest::newRow("the database itself") << "itself" << "is the database in use";
+        QTest::newRow("a good backup while another program has the database open") << "held" << "open in another program";
+        // clang-format on
     }
     void aRestoreRefusesWhatIsNotATervoxDatabase()
     {
@@ -315,12 +308,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("restore");
         QTest::addColumn<QString>("folder"); // "<tmp>" is a temporary folder
         QTest::addColumn<QString>("expected");
-        QTest::newRow("backup at a root") << false << "/"
-                                          << "/tervox.mdb";
-        QTest::newRow("backup in a folder") << false << "<tmp>"
-                                            << "<tmp>/tervox.mdb";
-        QTest::newRow("restore whatever file was clicked") << true << "<tmp>"
-                                                           << "<tmp>/tervox.mdb";
+        // clang-format off
+        QTest::newRow("backup at a root") << false << "/" << "/tervox.mdb";
+        QTest::newRow("backup in a folder") << false << "<tmp>" << "<tmp>/tervox.mdb";
+        QTest::newRow("restore whatever file was clicked") << true << "<tmp>" << "<tmp>/tervox.mdb";
+        // clang-format on
     }
     void theChooserProposesTheDatabaseNameInTheFolder()
     {

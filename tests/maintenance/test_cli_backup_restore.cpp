@@ -3,7 +3,6 @@
 #include "support/process_run.h"
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,35 +82,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");   // <fifo> is a pipe made for the row
         QTest::addColumn<QString>("cause");
         const QStringList pdf{"report", "summary", "--pdf", "$TARGET"};
-        QTest::newRow("a report over the database") << pdf << "$DATA/Tervox.mdb"
-                                                    << "database itself";
-        QTest::newRow("a report over its write-ahead log") << pdf << "$DATA/Tervox.mdb-wal"
-                                                           << "database itself";
-        QTest::newRow("a report over its shared memory file") << pdf << "$DATA/Tervox.mdb-shm"
-                                                              << "database itself";
-        QTest::newRow("a report over its safety copy") << pdf << "$DATA/Tervox.mdb.before-restore"
-                                                       << "database itself";
-        QTest::newRow("a report among the snapshots") << pdf << "$DATA/backups/summary.pdf"
-                                                      << "database itself";
-        QTest::newRow("a report to the full device") << pdf << "/dev/full"
-                                                     << "is a device";
-        QTest::newRow("a report into a pipe") << pdf << "<fifo>"
-                                              << "is a pipe";
-        QTest::newRow("a workbook among the snapshots")
-            << QStringList{"export-schedule", "--project", "Alpha", "--folder", "$TARGET"}
-            << "$DATA/backups"
-            << "database itself";
-        QTest::newRow("a backup over the write-ahead log")
-            << QStringList{"backup", "$TARGET"} << "$DATA/Tervox.mdb-wal"
-            << "database itself";
-        QTest::newRow("a backup into a pipe") << QStringList{"backup", "$TARGET"} << "<fifo>"
-                                              << "is a pipe";
-        QTest::newRow("a backup onto a device") << QStringList{"backup", "$TARGET"} << "/dev/null"
-                                                << "is a device";
-        QTest::newRow("a salvage over the database")
-            << QStringList{"recover", "$DATA/Tervox.mdb", "--output", "$TARGET"}
-            << "$DATA/Tervox.mdb"
-            << "database itself";
+        // clang-format off
+        QTest::newRow("a report over the database") << pdf << "$DATA/Tervox.mdb" << "database itself";
+        QTest::newRow("a report over its write-ahead log") << pdf << "$DATA/Tervox.mdb-wal" << "database itself";
+        QTest::newRow("a report over its shared memory file") << pdf << "$DATA/Tervox.mdb-shm" << "database itself";
+        QTest::newRow("a report over its safety copy") << pdf << "$DATA/Tervox.mdb.before-restore" << "database itself";
+        QTest::newRow("a report among the snapshots") << pdf << "$DATA/backups/summary.pdf" << "database itself";
+        QTest::newRow("a report to the full device") << pdf << "/dev/full" << "is a device";
+        QTest::newRow("a report into a pipe") << pdf << "<fifo>" << "is a pipe";
+        QTest::newRow("a workbook among the snapshots") << QStringList{"export-schedule", "--project", "Alpha", "--folder", "$TARGET"} << "$DATA/backups" << "database itself";
+        QTest::newRow("a backup over the write-ahead log") << QStringList{"backup", "$TARGET"} << "$DATA/Tervox.mdb-wal" << "database itself";
+        QTest::newRow("a backup into a pipe") << QStringList{"backup", "$TARGET"} << "<fifo>" << "is a pipe";
+        QTest::newRow("a backup onto a device") << QStringList{"backup", "$TARGET"} << "/dev/null" << "is a device";
+        QTest::newRow("a salvage over the database") << QStringList{"recover", "$DATA/Tervox.mdb", "--output", "$TARGET"} << "$DATA/Tervox.mdb" << "database itself";
+        // clang-format on
     }
     void outputsNeverLandOnTheDatabaseOrAnOddTarget()
     {
@@ -140,12 +124,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("file"); // the file written in the output folder
-        QTest::newRow("a report") << QStringList{"report", "summary", "--pdf", "$OUT/summary.pdf"}
-                                  << "summary.pdf";
-        QTest::newRow("a schedule workbook")
-            << QStringList{"export-schedule", "--project", "Alpha", "--folder", "$OUT"}
-            << "Alpha.xlsx";
+        // clang-format off
+        QTest::newRow("a report") << QStringList{"report", "summary", "--pdf", "$OUT/summary.pdf"} << "summary.pdf";
+        QTest::newRow("a schedule workbook") << QStringList{"export-schedule", "--project", "Alpha", "--folder", "$OUT"} << "Alpha.xlsx";
         QTest::newRow("a backup") << QStringList{"backup", "$OUT/tervox.mdb"} << "tervox.mdb";
+        // clang-format on
     }
     void aFullDiskLeavesThePreviousFileAndSaysSo()
     {
@@ -179,22 +162,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said"); // in the output or on stderr
+        // clang-format off
         QTest::newRow("the summary") << QStringList{"summary"} << 0 << "Alpha";
-        QTest::newRow("a report") << QStringList{"report", "summary", "--pdf", "$OUT/s.pdf"} << 0
-                                  << "pages";
-        QTest::newRow("an estimate, without storing")
-            << QStringList{"estimate", "--project", "Alpha"} << 0 << "nothing was stored";
-        QTest::newRow("a schedule workbook")
-            << QStringList{"export-schedule", "--project", "Alpha", "--folder", "$OUT"} << 0
-            << "Alpha.xlsx";
+        QTest::newRow("a report") << QStringList{"report", "summary", "--pdf", "$OUT/s.pdf"} << 0 << "pages";
+        QTest::newRow("an estimate, without storing") << QStringList{"estimate", "--project", "Alpha"} << 0 << "nothing was stored";
+        QTest::newRow("a schedule workbook") << QStringList{"export-schedule", "--project", "Alpha", "--folder", "$OUT"} << 0 << "Alpha.xlsx";
         QTest::newRow("a backup") << QStringList{"backup", "$OUT/tervox.mdb"} << 0 << "backup";
-        QTest::newRow("showing the actual effort")
-            << QStringList{"actual", "--project", "Alpha"} << 0 << "none stored";
-        QTest::newRow("storing an actual effort")
-            << QStringList{"actual", "--project", "Alpha", "--effort", "30"} << 3
-            << "can only be read here";
-        QTest::newRow("a restore")
-            << QStringList{"restore", "$OUT/good.mdb"} << 2 << "can only be read here";
+        QTest::newRow("showing the actual effort") << QStringList{"actual", "--project", "Alpha"} << 0 << "none stored";
+        QTest::newRow("storing an actual effort") << QStringList{"actual", "--project", "Alpha", "--effort", "30"} << 3 << "can only be read here";
+        QTest::newRow("a restore") << QStringList{"restore", "$OUT/good.mdb"} << 2 << "can only be read here";
+        // clang-format on
     }
     void aReadOnlyDataFolderStillAnswersEveryReadingCommand()
     {
@@ -220,21 +197,21 @@ private Q_SLOTS:
         sql("WITH RECURSIVE n(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
             "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_et_est_tech) "
             "SELECT 'P' || i, 'Project ' || i, 'Use Case Points' FROM n");
-        QProcess rebuilds;
-        rebuilds.start("sh", {"-c",
-                              "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do "
-                              "\"$1\" --data-dir \"$2\" summary > /dev/null || echo \"failed $?\"; "
-                              "done",
-                              "sh", QStringLiteral(TERVOX_CLI), data_});
-        QVERIFY(rebuilds.waitForStarted());
+        const auto rebuilds = startProcess(
+            "sh", {"-c",
+                   "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do "
+                   "\"$1\" --data-dir \"$2\" summary > /dev/null || echo \"failed $?\"; "
+                   "done",
+                   "sh", QStringLiteral(TERVOX_CLI), data_});
+        QVERIFY(rebuilds->waitForStarted());
         QStringList failures;
         for (int i = 0; i < 12; ++i) {
             const ProcessRun r = cli({"estimate", "--project", "Alpha"});
             if (r.status != 0) failures << r.err.trimmed();
         }
-        QVERIFY(rebuilds.waitForFinished(300000));
-        failures
-            << QString::fromUtf8(rebuilds.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const ProcessRun rebuilt = finishProcess(*rebuilds, 300000);
+        QVERIFY(rebuilt.finished);
+        failures << rebuilt.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(failures, QStringList());
         QCOMPARE(sql("SELECT count(*) FROM Report_UseCase WHERE Project_Id = 'A'"),
                  QStringLiteral("1"));

@@ -113,12 +113,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a file that is no database") << "text"
-                                                    << "Nothing could be read";
-        QTest::newRow("a file that is not there") << "missing"
-                                                  << "does not exist";
-        QTest::newRow("the database as the new file") << "target is the database"
-                                                      << "database itself";
+        // clang-format off
+        QTest::newRow("a file that is no database") << "text" << "Nothing could be read";
+        QTest::newRow("a file that is not there") << "missing" << "does not exist";
+        QTest::newRow("the database as the new file") << "target is the database" << "database itself";
+        // clang-format on
     }
     void nothingIsWrittenWhenNothingCanBeRecovered()
     {

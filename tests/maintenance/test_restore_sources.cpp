@@ -77,30 +77,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql"); // run on a good backup; "<index byte>", "<new file>"
         QTest::addColumn<QString>("cause");
-        QTest::newRow("a negative schema version") << "PRAGMA user_version = -1"
-                                                   << "unknown schema version -1";
-        QTest::newRow("a very negative schema version") << "PRAGMA user_version = -5"
-                                                        << "unknown schema version -5";
-        QTest::newRow("a newer schema version") << "PRAGMA user_version = 99"
-                                                << "newer version";
-        QTest::newRow("no schema version") << "PRAGMA user_version = 0"
-                                           << "not a Tervox database";
-        QTest::newRow("only a table named project, of an early version")
-            << "<new file>CREATE TABLE project (rowkey INTEGER PRIMARY KEY, fmc_qv_project_id, "
-               "fmc_qv_project_name); INSERT INTO project VALUES (1, 'X', 'Lone'); "
-               "PRAGMA user_version = 1"
-            << "the tables Report_costing, Report_EstimationData,";
-        QTest::newRow("a missing table") << "DROP TABLE tmcqv_holidays"
-                                         << "the table tmcqv_holidays is missing";
-        QTest::newRow("a view in place of a table")
-            << "DROP TABLE tmcqv_holidays; CREATE VIEW tmcqv_holidays AS SELECT 1 AS rowkey, "
-               "'2026-05-01' AS fmc_qv_holiday"
-            << "the table tmcqv_holidays is missing";
-        QTest::newRow("a project table lacking a column") << "ALTER TABLE project DROP COLUMN "
-                                                             "fmc_qv_estime"
-                                                          << "lacks the column(s) fmc_qv_estime";
-        QTest::newRow("an index that no longer matches its table") << "<index byte>"
-                                                                   << "damaged";
+        // clang-format off
+        QTest::newRow("a negative schema version") << "PRAGMA user_version = -1" << "unknown schema version -1";
+        QTest::newRow("a very negative schema version") << "PRAGMA user_version = -5" << "unknown schema version -5";
+        QTest::newRow("a newer schema version") << "PRAGMA user_version = 99" << "newer version";
+        QTest::newRow("no schema version") << "PRAGMA user_version = 0" << "not a Tervox database";
+        QTest::newRow("only a table named project, of an early version") << "<new file>CREATE TABLE project (rowkey INTEGER PRIMARY KEY, fmc_qv_project_id, fmc_qv_project_name); INSERT INTO project VALUES (1, 'X', 'Lone'); PRAGMA user_version = 1" << "the tables Report_costing, Report_EstimationData,";
+        QTest::newRow("a missing table") << "DROP TABLE tmcqv_holidays" << "the table tmcqv_holidays is missing";
+        QTest::newRow("a view in place of a table") << "DROP TABLE tmcqv_holidays; CREATE VIEW tmcqv_holidays AS SELECT 1 AS rowkey, '2026-05-01' AS fmc_qv_holiday" << "the table tmcqv_holidays is missing";
+        QTest::newRow("a project table lacking a column") << "ALTER TABLE project DROP COLUMN fmc_qv_estime" << "lacks the column(s) fmc_qv_estime";
+        QTest::newRow("an index that no longer matches its table") << "<index byte>" << "damaged";
+        // clang-format on
     }
     void unusableSourcesAreRefusedAndChangeNothing()
     {
@@ -139,20 +126,15 @@ private Q_SLOTS:
     void acceptedSourcesBringTheirRowsAndNothingElse_data()
     {
         QTest::addColumn<QString>("sql"); // run on a good backup
-        QTest::newRow("a trigger that empties the projects when the summary is rebuilt")
-            << "CREATE TRIGGER evil AFTER INSERT ON Report_EstimationData BEGIN "
-               "DELETE FROM project; DELETE FROM tmcqv_usecase_list; END";
-        QTest::newRow("a trigger that empties the projects when a use case is added")
-            << "CREATE TRIGGER evil AFTER INSERT ON tmcqv_usecase_list BEGIN "
-               "DELETE FROM project; END";
+        // clang-format off
+        QTest::newRow("a trigger that empties the projects when the summary is rebuilt") << "CREATE TRIGGER evil AFTER INSERT ON Report_EstimationData BEGIN DELETE FROM project; DELETE FROM tmcqv_usecase_list; END";
+        QTest::newRow("a trigger that empties the projects when a use case is added") << "CREATE TRIGGER evil AFTER INSERT ON tmcqv_usecase_list BEGIN DELETE FROM project; END";
         QTest::newRow("a view of its own") << "CREATE VIEW everything AS SELECT * FROM project";
         QTest::newRow("an index of its own") << "CREATE INDEX extra ON project (fmc_qv_estime)";
-        QTest::newRow("a table of another program") << "CREATE TABLE invoices (amount); "
-                                                       "INSERT INTO invoices VALUES (12.5)";
-        QTest::newRow("a column of another program")
-            << "ALTER TABLE project ADD COLUMN secret DEFAULT 'x'";
-        QTest::newRow("the file of an older version")
-            << "DROP TABLE tmcqv_settings; PRAGMA user_version = 2";
+        QTest::newRow("a table of another program") << "CREATE TABLE invoices (amount); INSERT INTO invoices VALUES (12.5)";
+        QTest::newRow("a column of another program") << "ALTER TABLE project ADD COLUMN secret DEFAULT 'x'";
+        QTest::newRow("the file of an older version") << "DROP TABLE tmcqv_settings; PRAGMA user_version = 2";
+        // clang-format on
     }
     void acceptedSourcesBringTheirRowsAndNothingElse()
     {

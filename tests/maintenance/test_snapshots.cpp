@@ -71,19 +71,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");      // the setting; empty: as the database comes
         QTest::addColumn<QList<int>>("starts"); // days after 2026-01-01, in order
         QTest::addColumn<QStringList>("days");
-        QTest::newRow("the first start of a day takes one")
-            << "" << QList<int>{0} << QStringList{"2026-01-01"};
-        QTest::newRow("a second start the same day takes none")
-            << "" << QList<int>{0, 0} << QStringList{"2026-01-01"};
-        QTest::newRow("ten days keep the newest seven")
-            << "" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
-            << QStringList{"2026-01-10", "2026-01-09", "2026-01-08", "2026-01-07",
-                           "2026-01-06", "2026-01-05", "2026-01-04"};
-        QTest::newRow("days without a start leave no gap in what is kept")
-            << "2" << QList<int>{0, 5, 30} << QStringList{"2026-01-31", "2026-01-06"};
+        // clang-format off
+        QTest::newRow("the first start of a day takes one") << "" << QList<int>{0} << QStringList{"2026-01-01"};
+        QTest::newRow("a second start the same day takes none") << "" << QList<int>{0, 0} << QStringList{"2026-01-01"};
+        QTest::newRow("ten days keep the newest seven") << "" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << QStringList{"2026-01-10", "2026-01-09", "2026-01-08", "2026-01-07", "2026-01-06", "2026-01-05", "2026-01-04"};
+        QTest::newRow("days without a start leave no gap in what is kept") << "2" << QList<int>{0, 5, 30} << QStringList{"2026-01-31", "2026-01-06"};
         QTest::newRow("a setting of 0 takes none") << "0" << QList<int>{0, 1} << QStringList{};
-        QTest::newRow("a setting that is no count keeps seven")
-            << "many" << QList<int>{0, 1} << QStringList{"2026-01-02", "2026-01-01"};
+        QTest::newRow("a setting that is no count keeps seven") << "many" << QList<int>{0, 1} << QStringList{"2026-01-02", "2026-01-01"};
+        // clang-format on
     }
     void startsOverSeveralDaysKeepTheNewestSnapshots()
     {

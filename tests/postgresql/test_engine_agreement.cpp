@@ -186,19 +186,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("serverSettings");
+        // clang-format off
         QTest::newRow("13.87 is read as 13.87") << 13.87 << "13.87" << QStringList();
-        QTest::newRow("a sum's last digit is kept")
-            << 0.1 + 0.2 << "0.30000000000000004" << QStringList();
+        QTest::newRow("a sum's last digit is kept") << 0.1 + 0.2 << "0.30000000000000004" << QStringList();
         QTest::newRow("a small fraction is kept") << 1e-7 << "1e-07" << QStringList();
-        QTest::newRow("a large figure with decimals is kept")
-            << 123456789.123 << "123456789.123" << QStringList();
+        QTest::newRow("a large figure with decimals is kept") << 123456789.123 << "123456789.123" << QStringList();
         QTest::newRow("a whole number stays whole") << 100.0 << "100" << QStringList();
-        QTest::newRow("13.87 on a server set to round what it shows")
-            << 13.87 << "13.87" << QStringList{"extra_float_digits = 0"};
-        QTest::newRow("a sum's last digit on a server set to round what it shows")
-            << 0.1 + 0.2 << "0.30000000000000004" << QStringList{"extra_float_digits = 0"};
-        QTest::newRow("a sum's last digit on a server set to show fewer digits")
-            << 0.1 + 0.2 << "0.30000000000000004" << QStringList{"extra_float_digits = -15"};
+        QTest::newRow("13.87 on a server set to round what it shows") << 13.87 << "13.87" << QStringList{"extra_float_digits = 0"};
+        QTest::newRow("a sum's last digit on a server set to round what it shows") << 0.1 + 0.2 << "0.30000000000000004" << QStringList{"extra_float_digits = 0"};
+        QTest::newRow("a sum's last digit on a server set to show fewer digits") << 0.1 + 0.2 << "0.30000000000000004" << QStringList{"extra_float_digits = -15"};
+        // clang-format on
     }
     void numbersKeepTheirTextsOnBothEngines()
     {

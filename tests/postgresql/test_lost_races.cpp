@@ -128,13 +128,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<Collision>("kind");
         QTest::addColumn<int>("losses");
-        QTest::newRow("a serialisation failure every time is reported after the last attempt")
-            << Collision::Serialisation << kRaceAttempts;
-        QTest::newRow("a deadlock every time is reported after the last attempt")
-            << Collision::Deadlock << kRaceAttempts;
-        QTest::newRow("a serialisation failure that then wins stores once")
-            << Collision::Serialisation << 2;
+        // clang-format off
+        QTest::newRow("a serialisation failure every time is reported after the last attempt") << Collision::Serialisation << kRaceAttempts;
+        QTest::newRow("a deadlock every time is reported after the last attempt") << Collision::Deadlock << kRaceAttempts;
+        QTest::newRow("a serialisation failure that then wins stores once") << Collision::Serialisation << 2;
         QTest::newRow("a deadlock that then wins stores once") << Collision::Deadlock << 2;
+        // clang-format on
     }
     void aLostRaceIsRunAgainThenReported()
     {

@@ -9,11 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <vector>
 
 using namespace tervox::test;
 
@@ -44,14 +44,14 @@ private Q_SLOTS:
     void theSameFiguresOnBothEngines_data()
     {
         QTest::addColumn<QStringList>("args");
+        // clang-format off
         QTest::newRow("the summary of all projects") << QStringList{"summary"};
-        QTest::newRow("a project's estimate")
-            << QStringList{"estimate", "--project", "Billing System"};
-        QTest::newRow("its costing")
-            << QStringList{"costing", "show", "--project", "Billing System"};
+        QTest::newRow("a project's estimate") << QStringList{"estimate", "--project", "Billing System"};
+        QTest::newRow("its costing") << QStringList{"costing", "show", "--project", "Billing System"};
         QTest::newRow("the holiday calendar") << QStringList{"holidays", "list"};
         QTest::newRow("the project register") << QStringList{"project", "list"};
         QTest::newRow("the cost item catalogue") << QStringList{"cost-item", "list"};
+        // clang-format on
     }
     void theSameFiguresOnBothEngines()
     {
@@ -81,7 +81,7 @@ private Q_SLOTS:
         const ProcessRun app =
             runProcess(QStringLiteral(TERVOX_APP),
                        {"--data-dir", dir.path(), "--database", server.url(), "--startup-check"},
-                       {"QT_QPA_PLATFORM=offscreen"});
+                       QStringList{"QT_QPA_PLATFORM=offscreen"});
         QCOMPARE(app.status, 0);
         QVERIFY2(app.out.contains("sheet visible"), qPrintable(app.out + app.err));
         // A server keeps its own backups: no snapshot file is made.
@@ -190,30 +190,28 @@ private Q_SLOTS:
             valueOn(server.name(), "SELECT count(*) FROM tmcqv_usecase_list").toInt();
         constexpr int kWriters = 4;
         constexpr int kRounds = 12;
-        QList<QProcess*> writers;
+        const ProcessSetup setup(
+            QStringList{"TERVOX_DATABASE=" + server.url(), "TERVOX_DATA_DIR=" + dir.path()} +
+            utf8Environment());
+        std::vector<std::unique_ptr<QProcess>> writers;
         for (int w = 0; w < kWriters; ++w) {
-            auto* p = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("TERVOX_DATABASE", server.url());
-            env.insert("TERVOX_DATA_DIR", dir.path());
-            for (const QString& assignment : utf8Environment())
-                env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
-            p->setProcessEnvironment(env);
             const QString cliPath = QStringLiteral(TERVOX_CLI);
-            p->start("bash",
-                     {"-c", QStringLiteral("set -e; for i in $(seq 1 %1); do \"%2\" use-case add "
-                                           "--project 'Billing System' --module Load --name "
-                                           "\"Writer %3 case $i\" --complexity Average --actors "
-                                           "1,1,0 >/dev/null; \"%2\" summary >/dev/null; done")
-                                .arg(kRounds)
-                                .arg(cliPath)
-                                .arg(w)});
-            writers << p;
+            writers.push_back(startProcess(
+                "bash",
+                {"-c", QStringLiteral("set -e; for i in $(seq 1 %1); do \"%2\" use-case add "
+                                      "--project 'Billing System' --module Load --name "
+                                      "\"Writer %3 case $i\" --complexity Average --actors "
+                                      "1,1,0 >/dev/null; \"%2\" summary >/dev/null; done")
+                           .arg(kRounds)
+                           .arg(cliPath)
+                           .arg(w)},
+                setup));
         }
-        for (QProcess* p : writers) {
-            QVERIFY(p->waitForFinished(300000));
-            QCOMPARE(QString::fromUtf8(p->readAllStandardError()), QString());
-            QCOMPARE(p->exitCode(), 0);
+        for (const auto& p : writers) {
+            const ProcessRun written = finishProcess(*p, 300000);
+            QVERIFY(written.finished);
+            QCOMPARE(written.err, QString());
+            QCOMPARE(written.status, 0);
         }
         QCOMPARE(valueOn(server.name(), "SELECT count(*) FROM tmcqv_usecase_list").toInt(),
                  before + kWriters * kRounds);
@@ -238,19 +236,11 @@ private Q_SLOTS:
         const QString tables =
             QStringLiteral("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM "
                            "information_schema.tables WHERE table_schema = 'public'");
-        QTest::newRow("a wrong password")
-            << "tervox_password" << QStringList{"PGPASSWORD=wrong"} << QStringList() << 2
-            << "the server refused the password of the user \"tervox_password\"" << tables;
-        QTest::newRow("a database of another program")
-            << "tervox" << QStringList()
-            << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, amount NUMERIC)"} << 2
-            << "The database holds tables of another program" << tables;
-        QTest::newRow("a schema newer than the program")
-            << "tervox" << QStringList()
-            << QStringList{"CREATE TABLE tmcqv_schema_version (fmc_qv_version INTEGER NOT NULL)",
-                           "INSERT INTO tmcqv_schema_version VALUES (99)",
-                           "CREATE TABLE project (rowkey BIGINT PRIMARY KEY)"}
-            << 2 << "written by a newer version of Tervox (schema version 99)" << tables;
+        // clang-format off
+        QTest::newRow("a wrong password") << "tervox_password" << QStringList{"PGPASSWORD=wrong"} << QStringList() << 2 << "the server refused the password of the user \"tervox_password\"" << tables;
+        QTest::newRow("a database of another program") << "tervox" << QStringList() << QStringList{"CREATE TABLE invoices (id INTEGER PRIMARY KEY, amount NUMERIC)"} << 2 << "The database holds tables of another program" << tables;
+        QTest::newRow("a schema newer than the program") << "tervox" << QStringList() << QStringList{"CREATE TABLE tmcqv_schema_version (fmc_qv_version INTEGER NOT NULL)", "INSERT INTO tmcqv_schema_version VALUES (99)", "CREATE TABLE project (rowkey BIGINT PRIMARY KEY)"} << 2 << "written by a newer version of Tervox (schema version 99)" << tables;
+        // clang-format on
     }
     void badServersAreNamedAndNothingIsWritten()
     {

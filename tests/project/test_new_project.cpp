@@ -166,39 +166,19 @@ private Q_SLOTS:
         const QString dates = "End date should be greater than Start date";
         const QString idTaken = "Project ID already exists ,please enter other project ID";
         const QString nameTaken = "Project Name already exists ,please enter other Project Name";
-        QTest::newRow("saving at once asks for a name because AddNew is still there")
-            << Registered{} << "<keep>"
-            << "P1" << 0 << 1 << QStringList{name, "Txt_prjname", ""};
-        QTest::newRow("a name of blanks only is empty")
-            << Registered{} << "   "
-            << "P1" << 0 << 1 << QStringList{name, "Txt_prjname", ""};
-        QTest::newRow("AddNew typed with blanks around it is still the placeholder")
-            << Registered{} << " AddNew "
-            << "P1" << 0 << 1 << QStringList{name, "Txt_prjname", ""};
-        QTest::newRow("an identifier of blanks only is empty")
-            << Registered{} << "Alpha"
-            << "  " << 0 << 1 << QStringList{id, "txtprjid", ""};
-        QTest::newRow("no type chosen")
-            << Registered{} << "Alpha"
-            << "P1" << -1 << 1 << QStringList{"Select the Project Type", "cmbprjtype", ""};
-        QTest::newRow("both days left at today")
-            << Registered{} << "Alpha"
-            << "P1" << 0 << 0 << QStringList{dates, "DTPicker2", ""};
-        QTest::newRow("an end day before the start day")
-            << Registered{} << "Alpha"
-            << "P1" << 0 << -3 << QStringList{dates, "DTPicker2", ""};
-        QTest::newRow("abc is taken when ABC is registered")
-            << Registered{"ABC|Other"} << "Alpha"
-            << "abc" << 0 << 1 << QStringList{idTaken, "txtprjid", "txtprjid"};
-        QTest::newRow("ABC typed with blanks around it is taken")
-            << Registered{"ABC|Other"} << "Alpha"
-            << "  ABC " << 0 << 1 << QStringList{idTaken, "txtprjid", "txtprjid"};
-        QTest::newRow("when both are taken only the identifier is reported")
-            << Registered{"ABC|Alpha"} << "Alpha"
-            << "ABC" << 0 << 1 << QStringList{idTaken, "txtprjid", "txtprjid"};
-        QTest::newRow("a name differing in case and blanks is taken")
-            << Registered{"X1|Alpha"} << " ALPHA"
-            << "P1" << 0 << 1 << QStringList{nameTaken, "Txt_prjname", "Txt_prjname"};
+        // clang-format off
+        QTest::newRow("saving at once asks for a name because AddNew is still there") << Registered{} << "<keep>" << "P1" << 0 << 1 << QStringList{name, "Txt_prjname", ""};
+        QTest::newRow("a name of blanks only is empty") << Registered{} << "   " << "P1" << 0 << 1 << QStringList{name, "Txt_prjname", ""};
+        QTest::newRow("AddNew typed with blanks around it is still the placeholder") << Registered{} << " AddNew " << "P1" << 0 << 1 << QStringList{name, "Txt_prjname", ""};
+        QTest::newRow("an identifier of blanks only is empty") << Registered{} << "Alpha" << "  " << 0 << 1 << QStringList{id, "txtprjid", ""};
+        QTest::newRow("no type chosen") << Registered{} << "Alpha" << "P1" << -1 << 1 << QStringList{"Select the Project Type", "cmbprjtype", ""};
+        QTest::newRow("both days left at today") << Registered{} << "Alpha" << "P1" << 0 << 0 << QStringList{dates, "DTPicker2", ""};
+        QTest::newRow("an end day before the start day") << Registered{} << "Alpha" << "P1" << 0 << -3 << QStringList{dates, "DTPicker2", ""};
+        QTest::newRow("abc is taken when ABC is registered") << Registered{"ABC|Other"} << "Alpha" << "abc" << 0 << 1 << QStringList{idTaken, "txtprjid", "txtprjid"};
+        QTest::newRow("ABC typed with blanks around it is taken") << Registered{"ABC|Other"} << "Alpha" << "  ABC " << 0 << 1 << QStringList{idTaken, "txtprjid", "txtprjid"};
+        QTest::newRow("when both are taken only the identifier is reported") << Registered{"ABC|Alpha"} << "Alpha" << "ABC" << 0 << 1 << QStringList{idTaken, "txtprjid", "txtprjid"};
+        QTest::newRow("a name differing in case and blanks is taken") << Registered{"X1|Alpha"} << " ALPHA" << "P1" << 0 << 1 << QStringList{nameTaken, "Txt_prjname", "Txt_prjname"};
+        // clang-format on
     }
     void newProjectChecks()
     {
@@ -236,12 +216,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("addnew in small letters is a name")
-            << "addnew"
-            << "P-1" << 0 << "P-1|addnew|Development|2026-01-02|2026-01-03";
-        QTest::newRow("blanks around Alpha are dropped")
-            << "  Alpha  "
-            << " a.b/c_9 " << 1 << "a.b/c_9|Alpha|Testing & QA|2026-01-02|2026-01-03";
+        // clang-format off
+        QTest::newRow("addnew in small letters is a name") << "addnew" << "P-1" << 0 << "P-1|addnew|Development|2026-01-02|2026-01-03";
+        QTest::newRow("blanks around Alpha are dropped") << "  Alpha  " << " a.b/c_9 " << 1 << "a.b/c_9|Alpha|Testing & QA|2026-01-02|2026-01-03";
+        // clang-format on
     }
     void aValidEntryIsStoredTrimmedAndClosesTheWindow()
     {
@@ -276,19 +254,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("a quote, a comma and accented letters in the name")
-            << "Txt_prjname"
-            << "a'b,c\u00e9\u00c4d\"e"
-            << "abcde";
-        QTest::newRow("every accepted sign in the identifier") << "txtprjid"
-                                                               << "Az09 -./_"
-                                                               << "Az09 -./_";
-        QTest::newRow("semicolons, brackets and stars in the new name") << "txt_new_prjname"
-                                                                        << "x;(y)*z"
-                                                                        << "xyz";
-        QTest::newRow("a quote in the new identifier") << "txt_new_prjid"
-                                                       << "O'Neil"
-                                                       << "ONeil";
+        // clang-format off
+        QTest::newRow("a quote, a comma and accented letters in the name") << "Txt_prjname" << "a'b,c\u00e9\u00c4d\"e" << "abcde";
+        QTest::newRow("every accepted sign in the identifier") << "txtprjid" << "Az09 -./_" << "Az09 -./_";
+        QTest::newRow("semicolons, brackets and stars in the new name") << "txt_new_prjname" << "x;(y)*z" << "xyz";
+        QTest::newRow("a quote in the new identifier") << "txt_new_prjid" << "O'Neil" << "ONeil";
+        // clang-format on
     }
     void refusedKeysHaveNoEffect()
     {
@@ -325,32 +296,15 @@ private Q_SLOTS:
         const Registered one{"SRC|Source"};
         const QString nameTaken = "Project Name already exists ,please enter other Project Name";
         const QString idTaken = "Project ID already exists ,please enter other project ID";
-        QTest::newRow("an empty new name")
-            << one << ""
-            << "N1" << 0 << 1 << QStringList{"Enter the New Project Name", "txt_new_prjname", ""};
-        QTest::newRow("a new identifier of blanks only")
-            << one << "New"
-            << "   " << 0 << 1 << QStringList{"Enter the New Project ID", "txt_new_prjid", ""};
-        QTest::newRow("a start day after the end day keeps the focus")
-            << one << "New"
-            << "N1" << 2 << 1
-            << QStringList{"Start date should be less than the end date", "DTPicker5", ""};
-        QTest::newRow("days left at today send the focus to the end day")
-            << one << "New"
-            << "N1" << 0 << 0
-            << QStringList{"End date should be greater than Start date", "DTPicker6", ""};
-        QTest::newRow("when both are taken only the name is reported")
-            << one << "source"
-            << "src" << 0 << 1 << QStringList{nameTaken, "txt_new_prjname", "txt_new_prjname"};
-        QTest::newRow("an identifier taken in other letters")
-            << one << "New"
-            << " Src " << 0 << 1 << QStringList{idTaken, "txt_new_prjid", "txt_new_prjid"};
-        QTest::newRow("nothing registered to copy from")
-            << Registered{} << "New"
-            << "N1" << 0 << 1
-            << QStringList{"There is no existing project to copy from. Register a project "
-                           "first, then copy it.",
-                           "cmb_ext_prjname", ""};
+        // clang-format off
+        QTest::newRow("an empty new name") << one << "" << "N1" << 0 << 1 << QStringList{"Enter the New Project Name", "txt_new_prjname", ""};
+        QTest::newRow("a new identifier of blanks only") << one << "New" << "   " << 0 << 1 << QStringList{"Enter the New Project ID", "txt_new_prjid", ""};
+        QTest::newRow("a start day after the end day keeps the focus") << one << "New" << "N1" << 2 << 1 << QStringList{"Start date should be less than the end date", "DTPicker5", ""};
+        QTest::newRow("days left at today send the focus to the end day") << one << "New" << "N1" << 0 << 0 << QStringList{"End date should be greater than Start date", "DTPicker6", ""};
+        QTest::newRow("when both are taken only the name is reported") << one << "source" << "src" << 0 << 1 << QStringList{nameTaken, "txt_new_prjname", "txt_new_prjname"};
+        QTest::newRow("an identifier taken in other letters") << one << "New" << " Src " << 0 << 1 << QStringList{idTaken, "txt_new_prjid", "txt_new_prjid"};
+        QTest::newRow("nothing registered to copy from") << Registered{} << "New" << "N1" << 0 << 1 << QStringList{"There is no existing project to copy from. Register a project first, then copy it.", "cmb_ext_prjname", ""};
+        // clang-format on
     }
     void copyChecks()
     {

@@ -371,15 +371,13 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("ratings");
         QTest::addColumn<bool>("rated");
         QTest::addColumn<float>("factor");
+        // clang-format off
         QTest::newRow("no ratings row gives 0.65") << QVariantList() << false << 0.65f;
-        QTest::newRow("all twenty rated 3 give 0.95")
-            << QVariantList(20, QVariant("3")) << true << 0.95f;
-        QTest::newRow("empty and Null ratings count 0")
-            << QVariantList(20, QVariant()) << true << 0.65f;
-        QTest::newRow("ratings are read by their leading number")
-            << QVariantList(20, QVariant("2.5x")) << true << 0.9f;
-        QTest::newRow("a factor of exactly 0.8125 rounds half to even, to 0.812")
-            << QVariantList{"32.5"} + QVariantList(19, QVariant()) << true << 0.812f;
+        QTest::newRow("all twenty rated 3 give 0.95") << QVariantList(20, QVariant("3")) << true << 0.95f;
+        QTest::newRow("empty and Null ratings count 0") << QVariantList(20, QVariant()) << true << 0.65f;
+        QTest::newRow("ratings are read by their leading number") << QVariantList(20, QVariant("2.5x")) << true << 0.9f;
+        QTest::newRow("a factor of exactly 0.8125 rounds half to even, to 0.812") << QVariantList{"32.5"} + QVariantList(19, QVariant()) << true << 0.812f;
+        // clang-format on
     }
     void technicalComplexityFactor()
     {

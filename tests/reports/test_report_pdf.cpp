@@ -4,7 +4,6 @@
 #include "support/process_run.h"
 #include "support/test_env.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace tervox::test;
@@ -48,34 +47,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("the summary of all projects, rebuilt first")
-            << "summary"
-            << QStringList{"Acme Estimators", "Summery Report Of All Project Estimates",
-                           "Billing System",  "Legacy Port",
-                           "202.61",          "10.00",
-                           "1 of 1"};
-        QTest::newRow("the summary report of a project")
-            << "project-summary"
-            << QStringList{"Summary Estimate of Project",
-                           "Billing System",
-                           "Use Case Points",
-                           "Total UUCP",
-                           "204",
-                           "Page 1 Of 1"};
-        QTest::newRow("the detailed report of a project")
-            << "project-detail"
-            << QStringList{"Detailed Estimate of Project",
-                           "Module Name :",
-                           "Billing",
-                           "Raise invoice",
-                           "Accounts",
-                           "Open account",
-                           "202.61"};
-        QTest::newRow("the cost report of the saved costing")
-            << "cost"
-            << QStringList{
-                   "Cost Estimation Report", "Estimated Effort", "500.00", "Server", "300.00",
-                   "Total project Cost"};
+        // clang-format off
+        QTest::newRow("the summary of all projects, rebuilt first") << "summary" << QStringList{"Acme Estimators", "Summery Report Of All Project Estimates", "Billing System",  "Legacy Port", "202.61",          "10.00", "1 of 1"};
+        QTest::newRow("the summary report of a project") << "project-summary" << QStringList{"Summary Estimate of Project", "Billing System", "Use Case Points", "Total UUCP", "204", "Page 1 Of 1"};
+        QTest::newRow("the detailed report of a project") << "project-detail" << QStringList{"Detailed Estimate of Project", "Module Name :", "Billing", "Raise invoice", "Accounts", "Open account", "202.61"};
+        QTest::newRow("the cost report of the saved costing") << "cost" << QStringList{"Cost Estimation Report", "Estimated Effort", "500.00", "Server", "300.00", "Total project Cost"};
+        // clang-format on
     }
     void eachReportIsWrittenAsPdf()
     {
@@ -99,19 +76,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("an unknown project")
-            << QStringList{"report", "cost", "--project", "Nobody", "--pdf", "x.pdf"}
-            << "no project named Nobody";
-        QTest::newRow("a project of another technique")
-            << QStringList{"report", "project-detail", "--project", "Legacy Port", "--pdf", "x.pdf"}
-            << "Legacy Port is not a Use Case Points project";
-        QTest::newRow("no project for a project report")
-            << QStringList{"report", "project-summary", "--pdf", "x.pdf"}
-            << "project-summary needs --project NAME";
+        // clang-format off
+        QTest::newRow("an unknown project") << QStringList{"report", "cost", "--project", "Nobody", "--pdf", "x.pdf"} << "no project named Nobody";
+        QTest::newRow("a project of another technique") << QStringList{"report", "project-detail", "--project", "Legacy Port", "--pdf", "x.pdf"} << "Legacy Port is not a Use Case Points project";
+        QTest::newRow("no project for a project report") << QStringList{"report", "project-summary", "--pdf", "x.pdf"} << "project-summary needs --project NAME";
         QTest::newRow("no file") << QStringList{"report", "summary"} << "report needs --pdf FILE";
-        QTest::newRow("an unknown report")
-            << QStringList{"report", "weekly", "--pdf", "x.pdf"}
-            << "report needs one of: summary, project-summary, project-detail, cost, evidence";
+        QTest::newRow("an unknown report") << QStringList{"report", "weekly", "--pdf", "x.pdf"} << "report needs one of: summary, project-summary, project-detail, cost, evidence";
+        // clang-format on
     }
     void badRequestsAreRefused()
     {

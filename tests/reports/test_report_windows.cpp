@@ -102,10 +102,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("projects");
         QTest::addColumn<QStringList>("reportTypes");
-        QTest::newRow("no project of that technique leaves both lists empty")
-            << QStringList{} << QStringList{};
-        QTest::newRow("its projects in the order stored, with both report types")
-            << QStringList{"Beta", "Alpha"} << QStringList{"Summary Report", "Detailed Report"};
+        // clang-format off
+        QTest::newRow("no project of that technique leaves both lists empty") << QStringList{} << QStringList{};
+        QTest::newRow("its projects in the order stored, with both report types") << QStringList{"Beta", "Alpha"} << QStringList{"Summary Report", "Detailed Report"};
+        // clang-format on
     }
     void choosingUseCasePointsOffersItsProjects()
     {
@@ -142,10 +142,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reportType");
         QTest::addColumn<QString>("layout");
-        QTest::newRow("the detailed report") << "Detailed Report"
-                                             << "DataReport6";
-        QTest::newRow("the summary report") << "Summary Report"
-                                            << "DataReport3";
+        // clang-format off
+        QTest::newRow("the detailed report") << "Detailed Report" << "DataReport6";
+        QTest::newRow("the summary report") << "Summary Report" << "DataReport3";
+        // clang-format on
     }
     void eachGenerationShowsTheChosenProject()
     {
@@ -204,10 +204,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no project chosen") << "  "
-                                           << "No project selected";
-        QTest::newRow("a name no project has") << "Nobody"
-                                               << "Wrong Project Name";
+        // clang-format off
+        QTest::newRow("no project chosen") << "  " << "No project selected";
+        QTest::newRow("a name no project has") << "Nobody" << "Wrong Project Name";
+        // clang-format on
     }
     void costReportRefusesAMissingOrUnknownProject()
     {

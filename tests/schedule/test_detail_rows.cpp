@@ -53,44 +53,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("analysts");
         QTest::addColumn<int>("slNo");
         QTest::addColumn<QString>("expected"); // duration start end predecessor resources
-        QTest::newRow("row 1 is the kick-off phase") << ""
-                                                     << "2" << 1 << "3 2026-01-05 2026-01-07  ";
-        QTest::newRow("a Friday start with 3 days runs Friday to Tuesday")
-            << ""
-            << "2" << 2 << "3 2026-01-09 2026-01-13 1 Analysts -2";
-        QTest::newRow("a 0-day activity ends the day before it starts")
-            << ""
-            << "2" << 3 << "0 2026-01-14 2026-01-13 2 Analysts -2";
-        QTest::newRow("the next activity starts on that same day")
-            << ""
-            << "2" << 4 << "2 2026-01-14 2026-01-15 3 Analysts -2";
-        QTest::newRow("a weekday holiday stays the start and extends the end")
-            << "2026-01-14"
-            << "2" << 4 << "2 2026-01-14 2026-01-16 3 Analysts -2";
-        QTest::newRow("the analysts field is trimmed")
-            << ""
-            << " 3 " << 5 << "1 2026-01-16 2026-01-16 4 Analysts -3";
-        QTest::newRow("empty resource fields leave the dash alone")
-            << ""
-            << "" << 28 << "1 2026-02-18 2026-02-18 27 Analysts -";
-        QTest::newRow("the programmers start again at system design")
-            << ""
-            << "2" << 29 << "1 2026-02-02 2026-02-02 28 Programmers -";
-        QTest::newRow("the programmers' chain ends on row 50")
-            << ""
-            << "2" << 50 << "1 2026-03-03 2026-03-03 49 Programmers -";
-        QTest::newRow("row 51 starts after row 50")
-            << ""
-            << "2" << 51 << "1 2026-03-04 2026-03-04 46 Analysts -2";
-        QTest::newRow("row 52 starts alongside")
-            << ""
-            << "2" << 52 << "2 2026-03-04 2026-03-05 47 Analysts -2";
-        QTest::newRow("row 53 starts alongside")
-            << ""
-            << "2" << 53 << "3 2026-03-04 2026-03-06 48 Analysts -2";
-        QTest::newRow("the close-out follows rows 50 and 53 off the weekend")
-            << ""
-            << "2" << 54 << "5 2026-03-09 2026-03-13 50, 53 ";
+        // clang-format off
+        QTest::newRow("row 1 is the kick-off phase") << "" << "2" << 1 << "3 2026-01-05 2026-01-07  ";
+        QTest::newRow("a Friday start with 3 days runs Friday to Tuesday") << "" << "2" << 2 << "3 2026-01-09 2026-01-13 1 Analysts -2";
+        QTest::newRow("a 0-day activity ends the day before it starts") << "" << "2" << 3 << "0 2026-01-14 2026-01-13 2 Analysts -2";
+        QTest::newRow("the next activity starts on that same day") << "" << "2" << 4 << "2 2026-01-14 2026-01-15 3 Analysts -2";
+        QTest::newRow("a weekday holiday stays the start and extends the end") << "2026-01-14" << "2" << 4 << "2 2026-01-14 2026-01-16 3 Analysts -2";
+        QTest::newRow("the analysts field is trimmed") << "" << " 3 " << 5 << "1 2026-01-16 2026-01-16 4 Analysts -3";
+        QTest::newRow("empty resource fields leave the dash alone") << "" << "" << 28 << "1 2026-02-18 2026-02-18 27 Analysts -";
+        QTest::newRow("the programmers start again at system design") << "" << "2" << 29 << "1 2026-02-02 2026-02-02 28 Programmers -";
+        QTest::newRow("the programmers' chain ends on row 50") << "" << "2" << 50 << "1 2026-03-03 2026-03-03 49 Programmers -";
+        QTest::newRow("row 51 starts after row 50") << "" << "2" << 51 << "1 2026-03-04 2026-03-04 46 Analysts -2";
+        QTest::newRow("row 52 starts alongside") << "" << "2" << 52 << "2 2026-03-04 2026-03-05 47 Analysts -2";
+        QTest::newRow("row 53 starts alongside") << "" << "2" << 53 << "3 2026-03-04 2026-03-06 48 Analysts -2";
+        QTest::newRow("the close-out follows rows 50 and 53 off the weekend") << "" << "2" << 54 << "5 2026-03-09 2026-03-13 50, 53 ";
+        // clang-format on
     }
     void rows()
     {

@@ -88,10 +88,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("Cancel keeps the holiday")
-            << false << QStringList{"1 1/1/26", "2 1/13/26", "3 12/25/26"};
-        QTest::newRow("OK deletes it and the list is numbered afresh")
-            << true << QStringList{"1 1/13/26", "2 12/25/26"};
+        // clang-format off
+        QTest::newRow("Cancel keeps the holiday") << false << QStringList{"1 1/1/26", "2 1/13/26", "3 12/25/26"};
+        QTest::newRow("OK deletes it and the list is numbered afresh") << true << QStringList{"1 1/13/26", "2 12/25/26"};
+        // clang-format on
     }
     void deleting()
     {

@@ -41,14 +41,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("effort");
         QTest::addColumn<PhaseEfforts>("expected");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("10 person days round halves to even")
-            << 10.0 << efforts({3, 2, 2, 4, 2, 0, 5, 5}) << qint64(23);
+        // clang-format off
+        QTest::newRow("10 person days round halves to even") << 10.0 << efforts({3, 2, 2, 4, 2, 0, 5, 5}) << qint64(23);
         QTest::newRow("30 person days") << 30.0 << efforts({3, 4, 8, 10, 6, 2, 5, 5}) << qint64(43);
-        QTest::newRow("no estimate keeps the fixed phases")
-            << 0.0 << efforts({3, 0, 0, 0, 0, 0, 5, 5}) << qint64(13);
-        QTest::newRow("an effort beyond 64 bits is split, not wrapped to a negative one")
-            << 1e20 << efforts({3, 1.5e19f, 2.5e19f, 3.5e19f, 2e19f, 5e18f, 5, 5})
-            << std::numeric_limits<qint64>::max();
+        QTest::newRow("no estimate keeps the fixed phases") << 0.0 << efforts({3, 0, 0, 0, 0, 0, 5, 5}) << qint64(13);
+        QTest::newRow("an effort beyond 64 bits is split, not wrapped to a negative one") << 1e20 << efforts({3, 1.5e19f, 2.5e19f, 3.5e19f, 2e19f, 5e18f, 5, 5}) << std::numeric_limits<qint64>::max();
+        // clang-format on
     }
     void defaultSplit()
     {
@@ -80,14 +78,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("analysts");
         QTest::addColumn<double>("programmers");
         QTest::addColumn<PhaseEfforts>("expected");
-        QTest::newRow("one analyst and two programmers")
-            << 1.0 << 2.0 << efforts({3, 2, 2, 2, 1, 0, 5, 5});
-        QTest::newRow("no analysts leaves the analysts' phases at their effort")
-            << 0.0 << 2.0 << efforts({3, 2, 2, 2, 1, 0, 5, 5});
-        QTest::newRow("no programmers leaves the programmers' phases at their effort")
-            << 4.0 << 0.0 << efforts({3, 0, 0, 4, 2, 0, 5, 5});
-        QTest::newRow("quotients round half to even")
-            << 4.0 << 8.0 << efforts({3, 0, 0, 0, 0, 0, 5, 5});
+        // clang-format off
+        QTest::newRow("one analyst and two programmers") << 1.0 << 2.0 << efforts({3, 2, 2, 2, 1, 0, 5, 5});
+        QTest::newRow("no analysts leaves the analysts' phases at their effort") << 0.0 << 2.0 << efforts({3, 2, 2, 2, 1, 0, 5, 5});
+        QTest::newRow("no programmers leaves the programmers' phases at their effort") << 4.0 << 0.0 << efforts({3, 0, 0, 4, 2, 0, 5, 5});
+        QTest::newRow("quotients round half to even") << 4.0 << 8.0 << efforts({3, 0, 0, 0, 0, 0, 5, 5});
+        // clang-format on
     }
     void durations()
     {
@@ -133,9 +129,10 @@ private Q_SLOTS:
             {"training after the holiday", tuesday, Training, "2026-01-20", "2026-01-26"},
             {"close out after the holiday", tuesday, CloseOut, "2026-01-27", "2026-02-02"},
         };
+        // clang-format off
         for (const auto& r : rows)
-            QTest::newRow(r.name) << r.holidays << r.phase << QString::fromLatin1(r.start)
-                                  << QString::fromLatin1(r.end);
+            QTest::newRow(r.name) << r.holidays << r.phase << QString::fromLatin1(r.start) << QString::fromLatin1(r.end);
+        // clang-format on
     }
     void workedExample()
     {
@@ -156,30 +153,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("holidays");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("a Saturday candidate starts on Monday")
-            << "2026-01-03" << 3.0f << QStringList() << "2026-01-05"
-            << "2026-01-07";
-        QTest::newRow("a Friday holiday candidate starts on the Saturday after it")
-            << "2026-01-09" << 2.0f << QStringList{"2026-01-09"} << "2026-01-10"
-            << "2026-01-13";
-        QTest::newRow("a holiday run is skipped day by day")
-            << "2026-01-12" << 1.0f << QStringList{"2026-01-12", "2026-01-13"} << "2026-01-14"
-            << "2026-01-14";
-        QTest::newRow("duration 0 ends the day before the start")
-            << "2026-01-12" << 0.0f << QStringList() << "2026-01-12"
-            << "2026-01-11";
-        QTest::newRow("a span over a weekend is stretched by two days")
-            << "2026-01-15" << 3.0f << QStringList() << "2026-01-15"
-            << "2026-01-19";
-        QTest::newRow("a holiday on a Saturday in the span counts twice")
-            << "2026-01-15" << 3.0f << QStringList{"2026-01-17"} << "2026-01-15"
-            << "2026-01-20";
-        QTest::newRow("a day added for a holiday is not checked for the weekend")
-            << "2026-01-14" << 3.0f << QStringList{"2026-01-15"} << "2026-01-14"
-            << "2026-01-17";
-        QTest::newRow("a fractional duration ends at a time of day")
-            << "2026-01-12" << 2.5f << QStringList() << "2026-01-12"
-            << "2026-01-13T12:00:00";
+        // clang-format off
+        QTest::newRow("a Saturday candidate starts on Monday") << "2026-01-03" << 3.0f << QStringList() << "2026-01-05" << "2026-01-07";
+        QTest::newRow("a Friday holiday candidate starts on the Saturday after it") << "2026-01-09" << 2.0f << QStringList{"2026-01-09"} << "2026-01-10" << "2026-01-13";
+        QTest::newRow("a holiday run is skipped day by day") << "2026-01-12" << 1.0f << QStringList{"2026-01-12", "2026-01-13"} << "2026-01-14" << "2026-01-14";
+        QTest::newRow("duration 0 ends the day before the start") << "2026-01-12" << 0.0f << QStringList() << "2026-01-12" << "2026-01-11";
+        QTest::newRow("a span over a weekend is stretched by two days") << "2026-01-15" << 3.0f << QStringList() << "2026-01-15" << "2026-01-19";
+        QTest::newRow("a holiday on a Saturday in the span counts twice") << "2026-01-15" << 3.0f << QStringList{"2026-01-17"} << "2026-01-15" << "2026-01-20";
+        QTest::newRow("a day added for a holiday is not checked for the weekend") << "2026-01-14" << 3.0f << QStringList{"2026-01-15"} << "2026-01-14" << "2026-01-17";
+        QTest::newRow("a fractional duration ends at a time of day") << "2026-01-12" << 2.5f << QStringList() << "2026-01-12" << "2026-01-13T12:00:00";
+        // clang-format on
     }
     void placing()
     {

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -34,11 +33,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<QString>("designEnd");
         QTest::addColumn<QString>("closeOutEnd");
-        QTest::newRow("without holidays") << QStringList() << "2026-01-13"
-                                          << "2026-01-30";
-        QTest::newRow("with Tuesday 13 January off")
-            << QStringList{"--holiday", "2026-01-13"} << "2026-01-14"
-            << "2026-02-02";
+        // clang-format off
+        QTest::newRow("without holidays") << QStringList() << "2026-01-13" << "2026-01-30";
+        QTest::newRow("with Tuesday 13 January off") << QStringList{"--holiday", "2026-01-13"} << "2026-01-14" << "2026-02-02";
+        // clang-format on
     }
     void theWorkedExample()
     {
@@ -87,21 +85,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         const QStringList base{"schedule", "--analysts", "1",         "--programmers",
                                "2",        "--start",    "2026-01-02"};
+        // clang-format off
         QTest::newRow("no effort") << base;
         QTest::newRow("an effort that is no number") << base + QStringList{"--effort", "ten"};
         QTest::newRow("a negative effort") << base + QStringList{"--effort", "-1"};
-        QTest::newRow("letters among the analysts")
-            << QStringList{"schedule",      "--effort", "10",      "--analysts", "1a",
-                           "--programmers", "2",        "--start", "2026-01-02"};
-        QTest::newRow("a start that is no date")
-            << QStringList{"schedule",      "--effort", "10",      "--analysts", "1",
-                           "--programmers", "2",        "--start", "2026-02-30"};
-        QTest::newRow("seven efforts")
-            << base + QStringList{"--effort", "10", "--efforts", "1,2,3,4,5,6,7"};
-        QTest::newRow("a holiday that is no date")
-            << base + QStringList{"--effort", "10", "--holiday", "13/01/2026"};
-        QTest::newRow("an unknown project to export")
-            << QStringList{"export-schedule", "--project", "Nobody", "--folder", "."};
+        QTest::newRow("letters among the analysts") << QStringList{"schedule",      "--effort", "10",      "--analysts", "1a", "--programmers", "2",        "--start", "2026-01-02"};
+        QTest::newRow("a start that is no date") << QStringList{"schedule",      "--effort", "10",      "--analysts", "1", "--programmers", "2",        "--start", "2026-02-30"};
+        QTest::newRow("seven efforts") << base + QStringList{"--effort", "10", "--efforts", "1,2,3,4,5,6,7"};
+        QTest::newRow("a holiday that is no date") << base + QStringList{"--effort", "10", "--holiday", "13/01/2026"};
+        QTest::newRow("an unknown project to export") << QStringList{"export-schedule", "--project", "Nobody", "--folder", "."};
+        // clang-format on
     }
     void badInputGivesOneLineAndStatusTwo()
     {

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,13 +55,13 @@ wb.save(sys.argv[1])
 
 QJsonObject python(const char* script, const QString& path)
 {
-    QProcess p;
-    p.start(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!p.waitForFinished() || p.exitCode() != 0) {
-        qWarning("%s", p.readAllStandardError().constData());
+    const test::ProcessRun p =
+        test::runProcess(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (p.status != 0) {
+        qWarning("%s", qPrintable(p.err));
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(p.out.toUtf8()).object();
 }
 
 QJsonArray cells(const QJsonObject& book, int row)
@@ -212,16 +211,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a missing template") << "no template"
-                                            << "cannot be read";
-        QTest::newRow("a template that is no workbook") << "text template"
-                                                        << "cannot be used";
-        QTest::newRow("a folder that does not exist") << "no folder"
-                                                      << "does not exist";
-        QTest::newRow("a folder in the way of the file") << "folder in the way"
-                                                         << "cannot be written";
-        QTest::newRow("a read-only folder") << "read-only"
-                                            << "cannot be written";
+        // clang-format off
+        QTest::newRow("a missing template") << "no template" << "cannot be read";
+        QTest::newRow("a template that is no workbook") << "text template" << "cannot be used";
+        QTest::newRow("a folder that does not exist") << "no folder" << "does not exist";
+        QTest::newRow("a folder in the way of the file") << "folder in the way" << "cannot be written";
+        QTest::newRow("a read-only folder") << "read-only" << "cannot be written";
+        // clang-format on
     }
     void failuresSayWhyAndLeaveNothingBehind()
     {

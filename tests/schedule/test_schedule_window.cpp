@@ -155,14 +155,12 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("start");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("first");
-        QTest::newRow("a start on the last day of a month shows no heading over that day")
-            << QDate(2027, 3, 31) << 1100 << "April 2027";
-        QTest::newRow("a start on the last day of April")
-            << QDate(2027, 4, 30) << 1100 << "May 2027";
-        QTest::newRow("a narrow chart shortens the month names")
-            << QDate(2027, 3, 31) << 300 << "Apr 2027";
-        QTest::newRow("a start mid-month keeps its full heading")
-            << QDate(2027, 3, 15) << 1100 << "March 2027";
+        // clang-format off
+        QTest::newRow("a start on the last day of a month shows no heading over that day") << QDate(2027, 3, 31) << 1100 << "April 2027";
+        QTest::newRow("a start on the last day of April") << QDate(2027, 4, 30) << 1100 << "May 2027";
+        QTest::newRow("a narrow chart shortens the month names") << QDate(2027, 3, 31) << 300 << "Apr 2027";
+        QTest::newRow("a start mid-month keeps its full heading") << QDate(2027, 3, 15) << 1100 << "March 2027";
+        // clang-format on
     }
     void monthHeadingsOfTheChartNeverOverlap()
     {
@@ -187,8 +185,8 @@ private Q_SLOTS:
             if (i > 0 && labels.at(i - 1).box.right() > label.box.left())
                 faults << label.text + QStringLiteral(" overlaps the month before");
         }
-        QCOMPARE(QStringList({labels.value(0).text, faults.join(u';')}),
-                 QStringList({first, QString()}));
+        QCOMPARE(labels.value(0).text, first);
+        QCOMPARE(faults, QStringList());
     }
 
     void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly_data()
@@ -255,26 +253,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("efforts");
         QTest::addColumn<QString>("durations");
-        QTest::newRow("a number followed by letters stores the number") << "Construction"
-                                                                        << "12abc"
-                                                                        << "3,6,10,12,8,2,5,5"
-                                                                        << "3,3,5,3,2,0,5,5";
-        QTest::newRow("letters only store 0") << "Construction"
-                                              << "abc"
-                                              << "3,6,10,0,8,2,5,5"
-                                              << "3,3,5,0,2,0,5,5";
-        QTest::newRow("a minus sign is part of the number") << "Construction"
-                                                            << "-3"
-                                                            << "3,6,10,-3,8,2,5,5"
-                                                            << "3,3,5,-1,2,0,5,5";
-        QTest::newRow("a fraction on an undivided phase is kept") << "User Training"
-                                                                  << "2.5"
-                                                                  << "3,6,10,14,8,2,2.5,5"
-                                                                  << "3,3,5,4,2,0,2.5,5";
-        QTest::newRow("a name in another case matches nothing") << "construction"
-                                                                << "12"
-                                                                << "3,6,10,14,8,2,5,5"
-                                                                << "3,3,5,4,2,0,5,5";
+        // clang-format off
+        QTest::newRow("a number followed by letters stores the number") << "Construction" << "12abc" << "3,6,10,12,8,2,5,5" << "3,3,5,3,2,0,5,5";
+        QTest::newRow("letters only store 0") << "Construction" << "abc" << "3,6,10,0,8,2,5,5" << "3,3,5,0,2,0,5,5";
+        QTest::newRow("a minus sign is part of the number") << "Construction" << "-3" << "3,6,10,-3,8,2,5,5" << "3,3,5,-1,2,0,5,5";
+        QTest::newRow("a fraction on an undivided phase is kept") << "User Training" << "2.5" << "3,6,10,14,8,2,2.5,5" << "3,3,5,4,2,0,2.5,5";
+        QTest::newRow("a name in another case matches nothing") << "construction" << "12" << "3,6,10,14,8,2,5,5" << "3,3,5,4,2,0,5,5";
+        // clang-format on
     }
     void editingAPhaseEffort()
     {
@@ -359,17 +344,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");     // how the window meets it again
         QTest::addColumn<QString>("note");    // beside the total, before Re-Schedule
         QTest::addColumn<QString>("efforts"); // after Re-Schedule
-        QTest::newRow("the estimate rebuilt from 0 to 34.15, the project chosen again")
-            << 34.15 << "choose"
-            << "The estimate is now 34.15 PD: Re-Schedule to split it afresh"
-            << "3,5,9,12,7,2,5,5";
-        QTest::newRow("the estimate rebuilt, the window entered again")
-            << 34.15 << "enter"
-            << "The estimate is now 34.15 PD: Re-Schedule to split it afresh"
-            << "3,5,9,12,7,2,5,5";
-        QTest::newRow("an estimate still 0 says nothing") << 0.0 << "enter"
-                                                          << ""
-                                                          << "3,0,0,0,0,0,5,5";
+        // clang-format off
+        QTest::newRow("the estimate rebuilt from 0 to 34.15, the project chosen again") << 34.15 << "choose" << "The estimate is now 34.15 PD: Re-Schedule to split it afresh" << "3,5,9,12,7,2,5,5";
+        QTest::newRow("the estimate rebuilt, the window entered again") << 34.15 << "enter" << "The estimate is now 34.15 PD: Re-Schedule to split it afresh" << "3,5,9,12,7,2,5,5";
+        QTest::newRow("an estimate still 0 says nothing") << 0.0 << "enter" << "" << "3,0,0,0,0,0,5,5";
+        // clang-format on
     }
     void aSplitThatNoLongerFollowsTheEstimateIsFlagged()
     {

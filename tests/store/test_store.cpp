@@ -223,47 +223,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
-        QTest::newRow("project") << "project" << QStringList{"fmc_qv_project_id",  "fmc_qv_estime",
-                                                             "fmc_qv_pd_cost",     "fmc_qv_cost10",
-                                                             "fmc_qv_qt10",        "fmc_qv_utrt10",
-                                                             "fmc_qv_productivity"};
-        QTest::newRow("organisation")
-            << "Tmcqv_CompanyDetails" << QStringList{"fmc_qv_companyname", "fmc_qv_address"};
-        QTest::newRow("use cases") << "tmcqv_usecase_list"
-                                   << QStringList{"fmc_qv_use_module", "fmc_qv_Usecase_Desc",
-                                                  "fmc_qv_Usecase_Type", "fmc_qv_productivity"};
-        QTest::newRow("technical ratings")
-            << "tmcqv_tf" << QStringList{"fmc_qv_secuirity", "fmc_qv_spl_training"};
-        QTest::newRow("environmental ratings")
-            << "tmcqv_ef" << QStringList{"fmc_qv_rup", "fmc_qv_dpl"};
-        QTest::newRow("use case summary")
-            << "Report_UseCase" << QStringList{"Project_Id", "Effort_Req", "Product"};
+        // clang-format off
+        QTest::newRow("project") << "project" << QStringList{"fmc_qv_project_id",  "fmc_qv_estime", "fmc_qv_pd_cost",     "fmc_qv_cost10", "fmc_qv_qt10",        "fmc_qv_utrt10", "fmc_qv_productivity"};
+        QTest::newRow("organisation") << "Tmcqv_CompanyDetails" << QStringList{"fmc_qv_companyname", "fmc_qv_address"};
+        QTest::newRow("use cases") << "tmcqv_usecase_list" << QStringList{"fmc_qv_use_module", "fmc_qv_Usecase_Desc", "fmc_qv_Usecase_Type", "fmc_qv_productivity"};
+        QTest::newRow("technical ratings") << "tmcqv_tf" << QStringList{"fmc_qv_secuirity", "fmc_qv_spl_training"};
+        QTest::newRow("environmental ratings") << "tmcqv_ef" << QStringList{"fmc_qv_rup", "fmc_qv_dpl"};
+        QTest::newRow("use case summary") << "Report_UseCase" << QStringList{"Project_Id", "Effort_Req", "Product"};
         QTest::newRow("weights") << "tmcqv_ucwts" << QStringList{"ucwts_tf13", "ucwts_ew8"};
-        QTest::newRow("schedule") << "schedule"
-                                  << QStringList{"fmc_qv_kickoff", "fmc_qv_anals", "fmc_qv_eff_pd"};
-        QTest::newRow("activity template")
-            << "tmcqv_sched_master" << QStringList{"fmc_qv_task", "fmc_qv_percentage"};
+        QTest::newRow("schedule") << "schedule" << QStringList{"fmc_qv_kickoff", "fmc_qv_anals", "fmc_qv_eff_pd"};
+        QTest::newRow("activity template") << "tmcqv_sched_master" << QStringList{"fmc_qv_task", "fmc_qv_percentage"};
         QTest::newRow("holidays") << "tmcqv_holidays" << QStringList{"fmc_qv_holiday"};
-        QTest::newRow("cost items")
-            << "tmcqv_cost_items" << QStringList{"fmc_qv_cst_itm_desc", "fmc_qv_cst_itm_utrt"};
-        QTest::newRow("cost report")
-            << "Report_costing" << QStringList{"fmc_qv_amt10", "fmc_qv_tot_cost"};
-        QTest::newRow("summary") << "Report_EstimationData"
-                                 << QStringList{"fmcqv_prjid", "fmcqv_size", "fmcqv_pd"};
-        QTest::newRow("FPA Mark II result")
-            << "Report_fpa2" << QStringList{"fmc_qv_etrs", "fmc_qv_fpi"};
+        QTest::newRow("cost items") << "tmcqv_cost_items" << QStringList{"fmc_qv_cst_itm_desc", "fmc_qv_cst_itm_utrt"};
+        QTest::newRow("cost report") << "Report_costing" << QStringList{"fmc_qv_amt10", "fmc_qv_tot_cost"};
+        QTest::newRow("summary") << "Report_EstimationData" << QStringList{"fmcqv_prjid", "fmcqv_size", "fmcqv_pd"};
+        QTest::newRow("FPA Mark II result") << "Report_fpa2" << QStringList{"fmc_qv_etrs", "fmc_qv_fpi"};
         QTest::newRow("function points") << "Report_FP" << QStringList{"T_AdjFP", "PerDays"};
-        QTest::newRow("object points")
-            << "Report_ObjectPoints" << QStringList{"TotalObjectPoints", "EffortPerMonth"};
-        QTest::newRow("task based")
-            << "Report_TaskEstimator" << QStringList{"Project_ID", "effort"};
+        QTest::newRow("object points") << "Report_ObjectPoints" << QStringList{"TotalObjectPoints", "EffortPerMonth"};
+        QTest::newRow("task based") << "Report_TaskEstimator" << QStringList{"Project_ID", "effort"};
         QTest::newRow("lines of code") << "Tmcqv_loc" << QStringList{"Projid", "fmc_qv_exp_loc"};
-        QTest::newRow("COCOMO-I") << "Tmcqv_cocomo1"
-                                  << QStringList{"fmc_qv_prjno", "fmc_qv_effort", "fmc_qv_loc"};
-        QTest::newRow("FPA Mark II input")
-            << "tmcqv_fpamk2" << QStringList{"fmc_qv_etr10", "fmc_qv_odets"};
-        QTest::newRow("FPA Mark II factors")
-            << "tmcqv_tcaf" << QStringList{"fmc_qv_data_comm", "fmc_qv_trg_needs"};
+        QTest::newRow("COCOMO-I") << "Tmcqv_cocomo1" << QStringList{"fmc_qv_prjno", "fmc_qv_effort", "fmc_qv_loc"};
+        QTest::newRow("FPA Mark II input") << "tmcqv_fpamk2" << QStringList{"fmc_qv_etr10", "fmc_qv_odets"};
+        QTest::newRow("FPA Mark II factors") << "tmcqv_tcaf" << QStringList{"fmc_qv_data_comm", "fmc_qv_trg_needs"};
+        // clang-format on
     }
     void theSchemaHasEveryTable()
     {

@@ -21,15 +21,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("rule");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("as registered: every row, no name as empty")
-            << int(projects::Names::AsRegistered)
-            << QStringList{"beta", "BETA", "", "", "Alpha", "beta"};
-        QTest::newRow("distinct: first registration order, rows without a name left out")
-            << int(projects::Names::Distinct) << QStringList{"beta", "BETA", "", "Alpha"};
-        QTest::newRow("distinct ignoring case: the first spelling stands for the others")
-            << int(projects::Names::DistinctIgnoringCase) << QStringList{"beta", "", "Alpha"};
-        QTest::newRow("alphabetical without regard to case, capitals first among equals")
-            << int(projects::Names::Alphabetical) << QStringList{"", "Alpha", "BETA", "beta"};
+        // clang-format off
+        QTest::newRow("as registered: every row, no name as empty") << int(projects::Names::AsRegistered) << QStringList{"beta", "BETA", "", "", "Alpha", "beta"};
+        QTest::newRow("distinct: first registration order, rows without a name left out") << int(projects::Names::Distinct) << QStringList{"beta", "BETA", "", "Alpha"};
+        QTest::newRow("distinct ignoring case: the first spelling stands for the others") << int(projects::Names::DistinctIgnoringCase) << QStringList{"beta", "", "Alpha"};
+        QTest::newRow("alphabetical without regard to case, capitals first among equals") << int(projects::Names::Alphabetical) << QStringList{"", "Alpha", "BETA", "beta"};
+        // clang-format on
     }
     void projectListsFollowTheirRule()
     {
@@ -65,12 +62,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a missing table") << "SELECT x FROM no_such_table"
-                                         << "no_such_table";
-        QTest::newRow("a syntax error") << "SELEC 1"
-                                        << "syntax error";
-        QTest::newRow("a broken constraint") << "INSERT INTO project (rowkey) VALUES (1), (1)"
-                                             << "UNIQUE";
+        // clang-format off
+        QTest::newRow("a missing table") << "SELECT x FROM no_such_table" << "no_such_table";
+        QTest::newRow("a syntax error") << "SELEC 1" << "syntax error";
+        QTest::newRow("a broken constraint") << "INSERT INTO project (rowkey) VALUES (1), (1)" << "UNIQUE";
+        // clang-format on
     }
     void aStatementThatCannotRunFailsWithTheEnginesReason()
     {

@@ -8,21 +8,43 @@
 
 namespace tervox::test {
 
-ProcessRun runProcess(const QString& program, const QStringList& args,
-                      const QStringList& environment)
+ProcessRun runProcess(const QString& program, const QStringList& args, const ProcessSetup& setup)
 {
-    QProcess p;
-    if (!environment.isEmpty()) {
+    const std::unique_ptr<QProcess> p = startProcess(program, args, setup);
+    return finishProcess(*p, setup.timeoutMs);
+}
+
+std::unique_ptr<QProcess> startProcess(const QString& program, const QStringList& args,
+                                       const ProcessSetup& setup)
+{
+    auto p = std::make_unique<QProcess>();
+    if (!setup.environment.isEmpty() || !setup.unset.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& assignment : environment)
+        for (const QString& name : setup.unset)
+            env.remove(name);
+        for (const QString& assignment : setup.environment)
             env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
-        p.setProcessEnvironment(env);
+        p->setProcessEnvironment(env);
     }
-    p.start(program, withTestDatabase(args));
-    if (!p.waitForFinished(120000)) p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    if (!setup.workingDirectory.isEmpty()) p->setWorkingDirectory(setup.workingDirectory);
+    p->start(program, withTestDatabase(args));
+    if (!setup.input.isEmpty()) {
+        p->write(setup.input);
+        p->closeWriteChannel();
+    }
+    return p;
+}
+
+ProcessRun finishProcess(QProcess& process, int timeoutMs)
+{
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError()), finished};
 }
 
 QStringList utf8Environment()

@@ -3,20 +3,45 @@
 // that checks our files, for a test, and keeps its exit status and both
 // outputs.
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tervox::test {
 
 struct ProcessRun {
-    int status = -1;
+    int status = -1; // -1 when the program crashed or was stopped
     QString out;
     QString err;
+    bool finished = false; // false when it was stopped for running too long
 };
 
-// `environment` adds or replaces variables ("NAME=value") for the program.
+// What a program is given besides its arguments; a list of variables alone
+// converts to it.
+struct ProcessSetup {
+    ProcessSetup(QStringList variables = {}) : environment(std::move(variables)) {}
+    // Variables ("NAME=value") added to the test's own or replacing them.
+    QStringList environment;
+    // The test's variables the program does not get (before `environment`).
+    QStringList unset;
+    // The test's own folder when empty.
+    QString workingDirectory;
+    // Written to the program's standard input, which is then closed (it
+    // stays open when there is nothing to write).
+    QByteArray input;
+    // How long it may run before it is stopped.
+    int timeoutMs = 120000;
+};
+
 ProcessRun runProcess(const QString& program, const QStringList& args,
-                      const QStringList& environment = {});
+                      const ProcessSetup& setup = {});
+
+// A program that runs beside the test's own work; finishProcess waits for it
+// for at most `timeoutMs` and stops it when it runs longer.
+std::unique_ptr<QProcess> startProcess(const QString& program, const QStringList& args,
+                                       const ProcessSetup& setup = {});
+ProcessRun finishProcess(QProcess& process, int timeoutMs = 120000);
 
 // Variables that make a program read and write UTF-8 whatever locales the
 // machine has generated (the tests' own locale may not exist for it).

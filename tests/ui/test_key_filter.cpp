@@ -29,27 +29,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commands");  // before typing: "select all", "end"
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("after");
-        QTest::newRow("Ctrl+A then typing replaces a number") << "150.00" << false << "select all"
-                                                              << "80"
-                                                              << "80";
-        QTest::newRow("select on focus then typing replaces a number") << "150.00" << true << ""
-                                                                       << "80"
-                                                                       << "80";
-        QTest::newRow("a point may replace a selection holding the only point")
-            << "150.00" << true << ""
-            << ".5"
-            << ".5";
-        QTest::newRow("a second point is still refused") << "1.5" << false << "end"
-                                                         << ".2"
-                                                         << "1.52";
-        QTest::newRow("letters are still refused over a selection")
-            << "150" << false << "select all"
-            << "a7"
-            << "7";
-        QTest::newRow("Ctrl+A and Ctrl+X empty the field for what is typed next")
-            << "12.5" << false << "select all, cut"
-            << "9"
-            << "9";
+        // clang-format off
+        QTest::newRow("Ctrl+A then typing replaces a number") << "150.00" << false << "select all" << "80" << "80";
+        QTest::newRow("select on focus then typing replaces a number") << "150.00" << true << "" << "80" << "80";
+        QTest::newRow("a point may replace a selection holding the only point") << "150.00" << true << "" << ".5" << ".5";
+        QTest::newRow("a second point is still refused") << "1.5" << false << "end" << ".2" << "1.52";
+        QTest::newRow("letters are still refused over a selection") << "150" << false << "select all" << "a7" << "7";
+        QTest::newRow("Ctrl+A and Ctrl+X empty the field for what is typed next") << "12.5" << false << "select all, cut" << "9" << "9";
+        // clang-format on
     }
     void typing()
     {
