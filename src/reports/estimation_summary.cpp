@@ -6,6 +6,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -154,7 +155,8 @@ bool readFigure(const QVariant& value, Figure* out)
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok) return false;
+    // A server's number column can hold NaN and infinities, which no figure is.
+    if (!ok || !std::isfinite(number)) return false;
     *out = number;
     return true;
 }

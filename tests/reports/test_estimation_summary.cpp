@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
+#include <limits>
 
 using namespace tervox;
 using namespace tervox::test;
@@ -318,6 +319,10 @@ private Q_SLOTS:
         QTest::newRow("an effort that is not a number") << Fixture([](TestEnv& env) {
             env.exec("UPDATE Report_FP SET PerDays = ? WHERE ProjectId = ?", {"lots", "F1"});
         }) << QStringLiteral("PerDays");
+        QTest::newRow("an effort that is not a finite number") << Fixture([](TestEnv& env) {
+            env.exec("UPDATE Report_FP SET PerDays = ? WHERE ProjectId = ?",
+                     {std::numeric_limits<double>::infinity(), "F1"});
+        }) << QStringLiteral("PerDays");
         QTest::newRow("an empty line count") << Fixture([](TestEnv& env) {
             env.addProject("L1", "Parser", "LOC");
             setProductivity(env, "L1", 250);
@@ -329,7 +334,8 @@ private Q_SLOTS:
     {
         QFETCH(Fixture, breakage);
         QFETCH(QString, reason);
-        if (TestEnv::onServer() && reason == "PerDays")
+        if (TestEnv::onServer() &&
+            QTest::currentDataTag() == QLatin1String("an effort that is not a number"))
             QSKIP("only a database file's loose column types let text into a number column");
         TestEnv env;
         env.addProject("U1", "Portal");
