@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     const qint64 splashTimerStarted = sinceStart.elapsed();
     QObject::connect(splash, &frmSplash::handOver, &estimator, [&] {
         const qint64 splashWait = sinceStart.elapsed() - splashTimerStarted;
-        if (writable) (void)awaitFileCheckAtStart(context);
+        (void)awaitFileCheckAtStart(context); // a read-only file is checked too
         estimator.showMaximized();
         QWidget* sheet = estimator.showWindow(QStringLiteral("Frm_Use_Case"));
         if (!startupCheck) return;
