@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 using namespace tervox;
 using namespace tervox::test;
@@ -38,32 +39,13 @@ void write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Project names in a database file, read through a connection of its own.
-QStringList projectsIn(const QString& path)
+// Project names read through the connection `reader` that `open` makes, which
+// is removed afterwards.
+QStringList projectsThrough(const std::function<QSqlDatabase()>& open)
 {
     QStringList names;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.exec("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
-            while (q.next())
-                names << q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("reader");
-    return names;
-}
-
-// Project names in the test's database, read through a connection of its own.
-QStringList projectsInDatabaseOf(TestEnv& env)
-{
-    if (!TestEnv::onServer()) return projectsIn(env.databasePath());
-    QStringList names;
-    {
-        QSqlDatabase db = connectTo("reader", env.serverName());
+        QSqlDatabase db = open();
         QSqlQuery q(db);
         q.exec("SELECT fmc_qv_project_name FROM project ORDER BY rowkey");
         while (q.next())
@@ -72,6 +54,24 @@ QStringList projectsInDatabaseOf(TestEnv& env)
     }
     QSqlDatabase::removeDatabase("reader");
     return names;
+}
+
+// Project names in a database file, read through a connection of its own.
+QStringList projectsIn(const QString& path)
+{
+    return projectsThrough([&path] {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        db.setDatabaseName(path);
+        db.open();
+        return db;
+    });
+}
+
+// Project names in the test's database, read through a connection of its own.
+QStringList projectsInDatabaseOf(TestEnv& env)
+{
+    if (!TestEnv::onServer()) return projectsIn(env.databasePath());
+    return projectsThrough([&env] { return connectTo("reader", env.serverName()); });
 }
 
 QStringList projectsOf(TestEnv& env)
