@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -617,11 +618,24 @@ WholeRun runWhole(const QString& program, const QStringList& args, const QString
     return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss / 1024.0};
 }
 
+// Waits until the database file has been left alone long enough that a
+// check passing on it is remembered (store/file_check.h), then runs `args`
+// once, untimed: the command after it starts with no check of the file.
+void settleAndCheck(const Options& options, const QStringList& args)
+{
+    QThread::msleep(2200);
+    runWhole(options.cli, args);
+}
+
 // `tervox-cli summary` as a user runs it, a whole process (its output thrown
 // away), beside the engine doing the same work as set-based SQL, also a whole
 // process: the sqlite3 tool running engineSummaryCommand over a copy of the
-// same database. The two alternate run by run; the first run of each, which
-// brings the efforts up to date, is not timed. And the command's peak memory.
+// same database; and beside the sqlite3 tool running the rebuild alone as one
+// statement, printing nothing. The runs alternate; the first run of ours,
+// which brings the efforts up to date, is not timed, nor the one after it
+// that checks the unchanged file whole (remembered from then on). Then the
+// same command on a file changed before every run, which it checks whole
+// beside its work; and the command's peak memory.
 void benchSummaryCommand(const Options& options)
 {
     if (options.cli.isEmpty() || !options.wanted(QStringLiteral("cli_summary"))) return;
@@ -634,30 +648,68 @@ void benchSummaryCommand(const Options& options)
     QTemporaryDir engineDir;
     if (!engineDir.isValid()) fail(QStringLiteral("no temporary folder"));
     const QString enginePath = engineDir.filePath(kDatabaseFileName);
-    const QString script = engineDir.filePath(QStringLiteral("summary.sql"));
-    QFile scriptFile(script);
-    if (!scriptFile.open(QIODevice::WriteOnly) ||
-        scriptFile.write(engineSummaryCommand().toUtf8()) < 0 || !scriptFile.flush())
-        fail(QStringLiteral("cannot write ") + script);
-    scriptFile.close();
+    const auto scriptOf = [&engineDir](const QString& name, const QString& sql) {
+        const QString script = engineDir.filePath(name);
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly) || file.write(sql.toUtf8()) < 0 || !file.flush())
+            fail(QStringLiteral("cannot write ") + script);
+        return script;
+    };
+    const QString command = scriptOf(QStringLiteral("summary.sql"), engineSummaryCommand());
+    const QString rebuild = scriptOf(
+        QStringLiteral("rebuild.sql"),
+        QStringLiteral(".parameter init\n") + techniqueParameters() + engineRebuild() + u'\n');
     // A consistent copy even while another connection holds the file.
     runWhole(options.sqlite3, {path, QStringLiteral(".backup '%1'").arg(enginePath)});
     const QStringList ours{QStringLiteral("--data-dir"), options.data, QStringLiteral("summary")};
     const QStringList engine{QStringLiteral("-bail"), enginePath};
     runWhole(options.cli, ours);
-    runWhole(options.sqlite3, engine, script);
-    QList<double> oursMs, engineMs, peakMb;
+    settleAndCheck(options, ours);
+    runWhole(options.sqlite3, engine, command);
+    QList<double> oursMs, engineMs, rebuildMs, peakMb;
     for (int r = 0; r < options.runsOr(7); ++r) {
         const WholeRun run = runWhole(options.cli, ours);
         oursMs << run.ms;
         peakMb << run.peakMb;
-        engineMs << runWhole(options.sqlite3, engine, script).ms;
+        engineMs << runWhole(options.sqlite3, engine, command).ms;
+        rebuildMs << runWhole(options.sqlite3, engine, rebuild).ms;
     }
     Figure time{QStringLiteral("cli_summary_%1_projects").arg(projects), median(oursMs),
                 QStringLiteral("ms"), median(engineMs), std::nullopt};
     time.ratioGoal = 1.5;
     print(time);
+    Figure versusSql{QStringLiteral("cli_summary_%1_projects_vs_sql").arg(projects),
+                     median(oursMs), QStringLiteral("ms"), median(rebuildMs), std::nullopt,
+                     QStringLiteral("one_statement")};
+    versusSql.ratioGoal = 1.5;
+    print(versusSql);
     print({QStringLiteral("cli_summary_peak_memory"), median(peakMb), QStringLiteral("MB"),
+           std::nullopt, 50});
+    // A file written since its last check is checked whole beside the work.
+    QList<double> checkedMs;
+    for (int r = 0; r < options.runsOr(5); ++r) {
+        runWhole(options.sqlite3,
+                 {path, QStringLiteral("UPDATE tmcqv_settings SET fmc_qv_value = fmc_qv_value")});
+        checkedMs << runWhole(options.cli, ours).ms;
+    }
+    print({QStringLiteral("cli_summary_%1_projects_changed_file").arg(projects),
+           median(checkedMs), QStringLiteral("ms"), std::nullopt, std::nullopt});
+    settleAndCheck(options, ours);
+}
+
+// A reading command on the large file unchanged since its last check: the
+// whole process, start-up included, with no check of the file.
+void benchStartUnchanged(const Options& options)
+{
+    if (options.cli.isEmpty() || !options.wanted(QStringLiteral("cli_start_unchanged_file")))
+        return;
+    const QStringList args{QStringLiteral("--data-dir"), options.data,
+                           QStringLiteral("organisation"), QStringLiteral("show")};
+    settleAndCheck(options, args);
+    QList<double> ms;
+    for (int r = 0; r < options.runsOr(11); ++r)
+        ms << runWhole(options.cli, args).ms;
+    print({QStringLiteral("cli_start_unchanged_file"), median(ms), QStringLiteral("ms"),
            std::nullopt, 50});
 }
 
@@ -863,6 +915,57 @@ const QString kServerRecount = QStringLiteral(
     "FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?) "
     "WHERE rowkey = (SELECT MIN(rowkey) FROM Report_UseCase WHERE Project_Id = ?)");
 
+// `tervox-cli summary` and a reading command on the server, whole processes
+// (no file to check there), beside the server's own client running the
+// rebuild as one statement in one transaction, printing nothing.
+void benchServerCommands(const Options& options, qint64 projects)
+{
+    if (options.cli.isEmpty()) return;
+    const QString name = QStringLiteral("pg_cli_summary_%1_projects_vs_sql").arg(projects);
+    const QStringList ours{QStringLiteral("--database"), options.server, QStringLiteral("summary")};
+    if (options.wanted(name)) {
+        QString insert = serverSummaryInsert();
+        for (const QString& technique : kEstimationTechniques.mid(0, 7)) {
+            QString literal = technique;
+            literal.replace(u'\'', QStringLiteral("''"));
+            insert.replace(insert.indexOf(u'?'), 1, u'\'' + literal + u'\'');
+        }
+        QTemporaryDir dir;
+        if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+        const QString script = dir.filePath(QStringLiteral("rebuild.sql"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QStringLiteral("BEGIN;\nDELETE FROM Report_EstimationData;\n%1;\nCOMMIT;\n")
+                           .arg(insert)
+                           .toUtf8()) < 0 ||
+            !file.flush())
+            fail(QStringLiteral("cannot write ") + script);
+        file.close();
+        const QStringList engine{QStringLiteral("-qAtX"), QStringLiteral("-v"),
+                                 QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"),
+                                 options.server, QStringLiteral("-f"), script};
+        runWhole(options.cli, ours);
+        QList<double> oursMs, engineMs;
+        for (int r = 0; r < options.runsOr(5); ++r) {
+            oursMs << runWhole(options.cli, ours).ms;
+            engineMs << runWhole(QStringLiteral("psql"), engine).ms;
+        }
+        Figure f{name, median(oursMs), QStringLiteral("ms"), median(engineMs), std::nullopt,
+                 QStringLiteral("one_statement")};
+        f.ratioGoal = 1.5;
+        print(f);
+        runWhole(options.cli, ours); // the summary as ours leaves it
+    }
+    if (options.wanted(QStringLiteral("pg_cli_start"))) {
+        const QStringList reading{QStringLiteral("--database"), options.server,
+                                  QStringLiteral("organisation"), QStringLiteral("show")};
+        QList<double> ms;
+        for (int r = 0; r < options.runsOr(11); ++r)
+            ms << runWhole(options.cli, reading).ms;
+        print({QStringLiteral("pg_cli_start"), median(ms), QStringLiteral("ms"), std::nullopt, 50});
+    }
+}
+
 // The summary rebuild and storing a use case on a team's server holding a
 // copy of the large database: ours beside the server doing the same work as
 // set-based statements (timed here, each one round trip to the server).
@@ -936,6 +1039,7 @@ void benchServer(const Options& options)
     }
     db = QSqlDatabase();
     closeConnection(QStringLiteral("bench-server"));
+    benchServerCommands(options, projects);
 }
 
 } // namespace
@@ -948,6 +1052,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const Options options = parse(app.arguments());
     benchSummaryCommand(options);
+    benchStartUnchanged(options);
     benchLargeDatabase(options);
     benchReport(options);
     benchTransactions(options);

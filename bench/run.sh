@@ -29,6 +29,8 @@ mkdir -p "$work/large" "$work/report"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}"
 export QT_QPA_PLATFORM=offscreen
+# The records of passed file checks of the run's databases go with them.
+export XDG_CACHE_HOME="$work/cache"
 
 echo "# generating ${BENCH_PROJECTS:-100000} projects and 10000 projects in $work"
 "$build/bench/tervox-bench-gen" "$work/large" "${BENCH_PROJECTS:-100000}" >/dev/null

@@ -144,7 +144,6 @@ int main(int argc, char** argv)
     const qint64 splashTimerStarted = sinceStart.elapsed();
     QObject::connect(splash, &frmSplash::handOver, &estimator, [&] {
         const qint64 splashWait = sinceStart.elapsed() - splashTimerStarted;
-        (void)awaitFileCheckAtStart(context); // a read-only file is checked too
         estimator.showMaximized();
         QWidget* sheet = estimator.showWindow(QStringLiteral("Frm_Use_Case"));
         if (!startupCheck) return;
@@ -156,11 +155,13 @@ int main(int argc, char** argv)
         });
     });
     splash->show();
-    // The day's snapshot is taken while the splash window is shown.
-    // (a damaged file is not kept: it is told of when the splash window goes).
-    if (writable)
-        QTimer::singleShot(0, &estimator, [&context] {
-            if (context.database->fileCheck()) takeSnapshotAtStart(context);
+    // The main window tells how the check of the whole file ends (a damaged
+    // file in a banner, never a box that waits for an answer); the day's
+    // snapshot is taken once the file is known sound.
+    QTimer::singleShot(0, &estimator, [&estimator, &context, writable] {
+        followFileCheck(estimator, context, [&context, writable] {
+            if (writable) takeSnapshotAtStart(context);
         });
+    });
     return QApplication::exec();
 }

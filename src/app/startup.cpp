@@ -1,9 +1,12 @@
 #include "startup.h"
 
+#include "damage_banner.h"
+#include "estimator.h"
 #include "maintenance/snapshots.h"
 #include "store/database.h"
 
 #include <QDir>
+#include <QLabel>
 #include <optional>
 
 namespace tervox {
@@ -11,21 +14,14 @@ namespace tervox {
 namespace {
 
 // Tells the user what is wrong with the database as it was opened, if
-// anything; true when it is sound and can be written.
+// anything; true when it is sound and can be written. Damage is not told
+// here: the main window shows it (followFileCheck).
 bool reportStart(const AppContext& context, const Database& database, const Result<>& prepared)
 {
     const QString path =
         database.onServer() ? database.shown() : QDir::toNativeSeparators(context.databasePath);
     const QString error = prepared.error();
-    if (error.contains(QStringLiteral("damaged"))) {
-        context.prompter->plain(
-            kAppTitle,
-            error + QStringLiteral("\n\n") + path +
-                QStringLiteral("\n\nRestore a backup or one of the daily snapshots with Tools > "
-                               "Backup & Restore, or salvage what can still be read with "
-                               "\"tervox-cli recover\"."));
-        return false;
-    }
+    if (prepared.damaged()) return false;
     if (!error.isEmpty()) {
         context.prompter->plain(kAppTitle, error + QStringLiteral("\n\n") + path);
         return false;
@@ -55,10 +51,30 @@ bool openDatabaseCheckingBeside(const AppContext& context)
     return reportStart(context, *context.database, context.database->prepareCheckingBeside());
 }
 
-bool awaitFileCheckAtStart(const AppContext& context)
+void followFileCheck(Estimator& window, const AppContext& context,
+                     const std::function<void()>& whenSound)
 {
-    const Result<> sound = context.database->fileCheck();
-    return sound || reportStart(context, *context.database, sound);
+    Database& database = *context.database;
+    QLabel* line = fileStatusLine(window);
+    const auto conclude = [&window, context, whenSound, line](const QString& damage) {
+        line->clear();
+        line->hide();
+        if (!damage.isEmpty()) {
+            showDamage(window, context, damage);
+            return;
+        }
+        if (whenSound) whenSound();
+    };
+    if (const QString notice = database.takeFileNotice(); !notice.isEmpty())
+        showFileNotice(window, context, notice);
+    if (database.fileCheckEnded()) {
+        conclude(database.fileCheck().error());
+        return;
+    }
+    line->setText(QStringLiteral("Checking the database file..."));
+    line->show();
+    QObject::connect(&database.events(), &DatabaseEvents::fileChecked, &window, conclude,
+                     Qt::SingleShotConnection);
 }
 
 void takeSnapshotAtStart(const AppContext& context)

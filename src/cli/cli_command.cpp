@@ -82,17 +82,13 @@ QStringList Context::databaseArguments() const
 namespace {
 
 // Why the database of the context cannot be used, as the error to throw.
-[[noreturn]] void refuseDatabase(const Context& ctx, const QString& error)
+[[noreturn]] void refuseDatabase(const Context& ctx, const Result<>& refusal)
 {
+    const QString& error = refusal.error();
     const Database& database = ctx.database();
     const QString where =
         error.contains(database.shown()) ? error : database.shown() + QStringLiteral(": ") + error;
-    if (error.contains(QStringLiteral("damaged")))
-        throw DatabaseError(where +
-                            QStringLiteral(" Restore a backup or a daily snapshot with "
-                                           "\"tervox-cli restore FILE\", or salvage what "
-                                           "can be read with \"tervox-cli recover ") +
-                            ctx.databasePath + QStringLiteral("\"."));
+    if (refusal.damaged()) throw DatabaseError(where + u' ' + recoveryAdvice(ctx.databasePath));
     // A server that does not answer or a file that cannot be written may do
     // so later; anything else is the location given.
     if (error.contains(QStringLiteral("read-only")) ||
@@ -109,14 +105,16 @@ void ensureDatabase(const Context& ctx)
     // The whole file is checked while the command works; nothing it makes
     // leaves the program before the check has passed.
     const Result<> prepared = ctx.database().prepareCheckingBeside();
-    if (!prepared) refuseDatabase(ctx, prepared.error());
+    if (const QString notice = ctx.database().takeFileNotice(); !notice.isEmpty())
+        ctx.err << "tervox-cli: " << notice << "\n";
+    if (!prepared) refuseDatabase(ctx, prepared);
 }
 
 void awaitDatabaseCheck(const Context& ctx)
 {
     if (!ctx.service) return;
     const Result<> sound = ctx.service->fileCheck();
-    if (!sound) refuseDatabase(ctx, sound.error());
+    if (!sound) refuseDatabase(ctx, sound);
 }
 
 namespace {
@@ -161,6 +159,13 @@ std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx)
     auto con = std::make_unique<ConClass>(copied.get());
     checkDatabase(con->conopen(nullptr));
     return con;
+}
+
+QString recoveryAdvice(const QString& databasePath)
+{
+    return QStringLiteral("Restore a backup or a daily snapshot with \"tervox-cli restore FILE\", "
+                          "or salvage what can be read with \"tervox-cli recover ") +
+           databasePath + QStringLiteral("\".");
 }
 
 void checkDatabase(const QString& error)

@@ -132,6 +132,8 @@ std::unique_ptr<ConClass> openDatabase(const Context& ctx);
 // (the summary rebuild, the recount): on a database that can only be read
 // here they work on a private copy, say so on stderr, and store nothing.
 std::unique_ptr<ConClass> openDatabaseForReading(const Context& ctx);
+// What to do about a damaged database file: restore or recover it.
+QString recoveryAdvice(const QString& databasePath);
 // Throws a DatabaseError with `error` unless it is empty, or with the
 // failure of `r`; returns the value of `r`.
 void checkDatabase(const QString& error);

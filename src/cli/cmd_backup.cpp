@@ -18,6 +18,9 @@ int runBackup(Context& ctx)
     // A server's database must be one of Tervox's before it is read.
     if (database.onServer()) ensureDatabase(ctx);
     const Result<> done = backupDatabase(database, target);
+    if (done.damaged())
+        throw DatabaseError(QStringLiteral("backup refused: ") + done.error() + u' ' +
+                            recoveryAdvice(ctx.databasePath));
     if (!done) throw UsageError(QStringLiteral("backup refused: ") + done.error());
     if (ctx.json)
         ctx.printJson(QJsonObject{{QStringLiteral("database"), database.shown()},

@@ -24,7 +24,11 @@ int runMigrate(Context& ctx)
 {
     Database from(locationOf(ctx.value(QStringLiteral("from"))));
     Database to(locationOf(ctx.value(QStringLiteral("to"))));
-    const Result<QList<TableRows>> copied = migrateDatabase(from, to);
+    const Result<QList<TableRows>> copied = migrateDatabase(from, to, ctx.databasePath);
+    if (copied.damaged())
+        throw DatabaseError(QStringLiteral("migrate refused: ") + copied.error() + u' ' +
+                            recoveryAdvice(from.onServer() ? QStringLiteral("FILE")
+                                                           : from.filePath()));
     if (!copied) throw UsageError(QStringLiteral("migrate refused: ") + copied.error());
     if (ctx.json) {
         QJsonArray tables;

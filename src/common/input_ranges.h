@@ -13,6 +13,14 @@ inline constexpr double kMaxEffortDays = 1'000'000;
 // Counts (actors, analysts, programmers): whole numbers within 32 bits.
 inline constexpr double kMaxCount = 2'147'483'647;
 
+// The most rows of each kind a database restored or copied in may hold: far
+// beyond any real calendar or estimate, and within what every window, report
+// and command reads in reasonable time and memory.
+inline constexpr qint64 kMaxProjects = 1'000'000;
+inline constexpr qint64 kMaxUseCasesPerProject = 100'000;
+inline constexpr qint64 kMaxHolidays = 100'000;
+inline constexpr qint64 kMaxHistoryRows = 1'000'000;
+
 // 1 January 1900 and 31 December 9999, the first and last days a date may be.
 QDate firstAllowedDate();
 QDate lastAllowedDate();

@@ -1,5 +1,6 @@
 #include "outlet_gate.h"
 
+#include <QFileInfo>
 #include <mutex>
 
 namespace tervox {
@@ -8,13 +9,17 @@ namespace {
 
 std::mutex gateMutex;
 std::function<QString()> gate;
+QString gatedFile; // canonical; empty for every file
 
 } // namespace
 
-void setOutletGate(std::function<QString()> wait)
+void setOutletGate(std::function<QString()> wait, const QString& databaseFile)
 {
+    const QString canonical =
+        databaseFile.isEmpty() ? QString() : QFileInfo(databaseFile).canonicalFilePath();
     const std::lock_guard lock(gateMutex);
     gate = std::move(wait);
+    gatedFile = canonical;
 }
 
 void clearOutletGate()
@@ -30,6 +35,17 @@ QString passOutletGate()
         wait = gate;
     }
     return wait ? wait() : QString();
+}
+
+bool gatesCommitsTo(const QString& path)
+{
+    QString file;
+    {
+        const std::lock_guard lock(gateMutex);
+        if (!gate) return false;
+        file = gatedFile;
+    }
+    return file.isEmpty() || QFileInfo(path).canonicalFilePath() == file;
 }
 
 } // namespace tervox

@@ -13,10 +13,16 @@ namespace tervox {
 
 // `wait` blocks until what it stands for is done and returns why nothing may
 // leave, or an empty text. It is asked at every passage until cleared.
-void setOutletGate(std::function<QString()> wait);
+// `databaseFile`: the database file whose commits wait at the gate; commits
+// to other files (a fresh database being built for a restore) pass, as their
+// file is let out only by its final rename. Empty: commits to every file wait.
+void setOutletGate(std::function<QString()> wait, const QString& databaseFile = QString());
 void clearOutletGate();
 
 // Waits at the gate: empty when what is ready may leave, otherwise why not.
 QString passOutletGate();
+
+// Whether commits to the database file at `path` wait at the gate.
+bool gatesCommitsTo(const QString& path);
 
 } // namespace tervox

@@ -102,18 +102,17 @@ bool isDatabaseFile(const QString& target, const QString& databasePath)
 {
     if (databasePath.isEmpty()) return false;
     const QString db = resolvedPath(databasePath);
-    const QStringList own = {db,
-                             db + QStringLiteral("-wal"),
-                             db + QStringLiteral("-shm"),
-                             db + QStringLiteral("-journal"),
-                             safetyCopyPath(db),
-                             safetyCopyPath(db) + QStringLiteral("-wal"),
-                             safetyCopyPath(db) + QStringLiteral("-shm")};
+    const QStringList own = {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                             db + QStringLiteral("-journal")};
     const QString resolved = resolvedPath(target);
     for (const QString& file : own)
         if (resolved == file || sameInode(target, file)) return true;
-    const QString snapshots = resolvedPath(snapshotFolder(db));
+    // Its safety copies (and their companions), whatever their time.
     const QString folder = QFileInfo(resolved).absolutePath();
+    if (folder == QFileInfo(db).absolutePath() &&
+        QFileInfo(resolved).fileName().startsWith(QFileInfo(db).fileName() + kSafetyCopySuffix))
+        return true;
+    const QString snapshots = resolvedPath(snapshotFolder(db));
     return folder == snapshots || folder.startsWith(snapshots + u'/');
 }
 
@@ -137,11 +136,6 @@ void syncFolder(const QString& folder)
 }
 
 } // namespace
-
-QString safetyCopyPath(const QString& databasePath)
-{
-    return databasePath + kSafetyCopySuffix;
-}
 
 QString snapshotFolder(const QString& databasePath)
 {

@@ -3,7 +3,7 @@
 // target, every write and the close checked, flushed to disk, then renamed
 // over the target in one step. A failure leaves the previous file exactly as
 // it was and removes the temporary file. The database's own files (the file
-// itself, its -wal, -shm and -journal companions, its safety copy and its
+// itself, its -wal, -shm and -journal companions, its safety copies and its
 // snapshots), folders, devices, pipes and sockets are never a target.
 //
 //   const QString error = safeWrite(path, context.databasePath, [&](QIODevice& out) {
@@ -18,13 +18,12 @@ class QIODevice;
 
 namespace tervox {
 
-// Added to the database file's name for the copy kept before a restore.
+// Added to the database file's name, with the time, for the copies a restore
+// keeps of the database it replaced ("Tervox.mdb.before-restore-2026-01-02-
+// 093000").
 inline const QString kSafetyCopySuffix = QStringLiteral(".before-restore");
 // The folder beside the database that holds its daily snapshots.
 inline const QString kSnapshotFolderName = QStringLiteral("backups");
-
-// "Tervox.mdb.before-restore" beside the database.
-QString safetyCopyPath(const QString& databasePath);
 // "backups" beside the database.
 QString snapshotFolder(const QString& databasePath);
 

@@ -2,10 +2,16 @@
 
 #include "store/con_class.h"
 #include "store/database.h"
+#include "store/file_check.h"
+
+#include "restore_source.h"
+#include "snapshots.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tervox {
@@ -80,12 +86,11 @@ QString copyBytes(const QString& from, PendingFile& file)
     });
 }
 
-// Keeps the database about to be replaced as its safety copy: the engine's
-// consistent copy of a sound file, the bytes of a damaged one (with its
-// write-ahead log, which may hold the last good pages).
-QString keepSafetyCopy(const QString& databasePath, bool damaged)
+// Keeps the database about to be replaced as its safety copy `safety`: the
+// engine's consistent copy of a sound file, the bytes of a damaged one (with
+// its write-ahead log, which may hold the last good pages).
+QString keepSafetyCopy(const QString& databasePath, const QString& safety, bool damaged)
 {
-    const QString safety = safetyCopyPath(databasePath);
     if (!damaged) {
         PendingFile copy(safety, databasePath, true);
         QString error = copy.error();
@@ -94,10 +99,7 @@ QString keepSafetyCopy(const QString& databasePath, bool damaged)
         return error.isEmpty() ? copy.commit() : error;
     }
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-        if (QFileInfo(databasePath + suffix).size() == 0) {
-            QFile::remove(safety + suffix);
-            continue;
-        }
+        if (QFileInfo(databasePath + suffix).size() == 0) continue;
         PendingFile copy(safety + suffix, databasePath, true);
         QString error = copy.error();
         if (error.isEmpty()) error = copyBytes(databasePath + suffix, copy);
@@ -105,6 +107,37 @@ QString keepSafetyCopy(const QString& databasePath, bool damaged)
         if (!error.isEmpty()) return error;
     }
     return {};
+}
+
+// The safety copies a restore keeps: the newest few, by the time in their
+// names; a damaged database's log goes with its copy.
+constexpr int kSafetyCopiesKept = 5;
+
+void keepNewestSafetyCopies(const QString& firstPath)
+{
+    const QFileInfo first(firstPath);
+    const QString prefix = first.fileName().left(first.fileName().indexOf(kSafetyCopySuffix) +
+                                                 kSafetyCopySuffix.size() + 1);
+    const QRegularExpression name(QStringLiteral("^%1\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?$")
+                                      .arg(QRegularExpression::escape(prefix)));
+    QStringList copies = first.absoluteDir().entryList(QDir::Files);
+    copies.removeIf([&name](const QString& n) { return !name.match(n).hasMatch(); });
+    copies.sort();
+    const QDir folder = first.absoluteDir();
+    for (qsizetype i = 0; i + kSafetyCopiesKept < copies.size(); ++i) {
+        QFile::remove(folder.filePath(copies.at(i)));
+        QFile::remove(folder.filePath(copies.at(i) + QStringLiteral("-wal")));
+    }
+}
+
+// A name for the safety copy of now that no earlier copy has.
+QString newSafetyCopyPath(const QString& base, const QDateTime& now)
+{
+    const QString path = base + u'-' + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    if (!QFileInfo::exists(path)) return path;
+    for (int n = 2;; ++n)
+        if (!QFileInfo::exists(path + u'-' + QString::number(n)))
+            return path + u'-' + QString::number(n);
 }
 
 // Leaves a database file in the plain journal mode, so the file alone is the
@@ -209,69 +242,50 @@ QString serverFileName(const Database& database)
     return QStringLiteral("server-%1.mdb").arg(name.isEmpty() ? QStringLiteral("tervox") : name);
 }
 
-Result<> restoreFile(Database& database, const QString& source)
+// The database file is replaced by the fresh one of the plan; the one it
+// replaces is kept first. Every connection of ours is closed meanwhile.
+Result<QString> replaceFile(Database& database, RestorePlan& plan, const QDateTime& now)
 {
     const QString databasePath = database.filePath();
-    if (sameFile(source, databasePath))
-        return Failure{QStringLiteral("%1 is the database in use; choose a backup file to restore.")
-                           .arg(native(source))};
-    const QString folder = QFileInfo(databasePath).absolutePath();
-    if (!QDir().mkpath(folder))
-        return Failure{QStringLiteral("The folder %1 cannot be created.").arg(native(folder))};
-    if (isReadOnlyDatabase(databasePath))
-        return Failure{QStringLiteral("The database can only be read here (its file or folder is "
-                                      "read-only); it cannot be replaced.")};
-
     // A check of the live file still running (or failed) no longer holds
     // anything back: the file is to be replaced.
     database.endFileCheck();
-    // The fresh database is built beside the database, complete and checked,
-    // before anything of the database is touched.
-    PendingFile incoming(databasePath, databasePath, true);
-    if (!incoming.error().isEmpty()) return Failure{incoming.error()};
-    const Result<QList<TableRows>> built = copyIntoFreshDatabase(source, incoming.temporaryPath());
-    if (!built)
-        return Failure{
-            QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
-
-    // Every connection of ours is closed while the file is swapped; the
-    // pause reopens them however this ends.
+    // The pause reopens the connections however this ends.
     ConnectionPause pause(database);
+    QString safety;
     if (QFileInfo(databasePath).isFile()) {
         const bool damaged = !checkDatabaseFile(databasePath).ok();
         if (!damaged) {
             const Result<> sole = takeSoleHold(databasePath);
-            if (!sole) return sole;
+            if (!sole) return sole.failure();
         }
-        const QString error = keepSafetyCopy(databasePath, damaged);
+        safety = newSafetyCopyPath(databasePath + kSafetyCopySuffix, now);
+        const QString error = keepSafetyCopy(databasePath, safety, damaged);
         if (!error.isEmpty())
             return Failure{QStringLiteral("The safety copy of the database could not be made: ") +
                            error};
+        keepNewestSafetyCopies(safety);
     }
     // A write-ahead log left beside the file belongs to the database being
     // replaced; the new one must never read it.
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(databasePath + suffix);
-    const QString error = incoming.commit();
+    const QString error = plan.incoming->commit();
     if (!error.isEmpty()) return Failure{error};
+    database.fileReplaced();
     const Result<> reopened = pause.resume();
     if (!reopened)
         return Failure{QStringLiteral("The database was restored, but it could not be opened "
                                       "again: ") +
                        reopened.error()};
-    return {};
+    return safety;
 }
 
-Result<> restoreServer(Database& database, const QString& source, const QString& dataDir)
+Result<QString> replaceServer(Database& database, RestorePlan& plan, const QString& dataDir,
+                              const QDateTime& now)
 {
-    QTemporaryDir work;
-    if (!work.isValid()) return Failure{QStringLiteral("No temporary folder can be made.")};
-    const QString checked = work.filePath(kDatabaseFileName);
-    const Result<QList<TableRows>> built = copyIntoFreshDatabase(source, checked);
-    if (!built)
-        return Failure{
-            QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error())};
-    const QString safety = restoreSafetyCopyPath(database, dataDir);
+    const QString safety =
+        newSafetyCopyPath(QDir(dataDir).filePath(serverFileName(database) + kSafetyCopySuffix), now);
     if (!QDir().mkpath(QFileInfo(safety).absolutePath()))
         return Failure{QStringLiteral("The folder %1 cannot be created.")
                            .arg(native(QFileInfo(safety).absolutePath()))};
@@ -279,9 +293,24 @@ Result<> restoreServer(Database& database, const QString& source, const QString&
     if (!kept)
         return Failure{QStringLiteral("The safety copy of the database could not be made: ") +
                        kept.error()};
-    const Result<QList<TableRows>> copied = importInto(database, checked, false);
+    keepNewestSafetyCopies(safety);
+    const Result<QList<TableRows>> copied = importInto(database, plan.fresh, false);
     if (!copied) return copied.failure();
-    return {};
+    return safety;
+}
+
+// Projects in the database about to be replaced; -1 when it cannot be read
+// (damaged), 0 when there is none yet.
+qint64 projectsInDatabase(Database& database)
+{
+    if (!database.onServer() && !QFileInfo::exists(database.filePath())) return 0;
+    qint64 projects = -1;
+    (void)database.withConnection([&projects](QSqlDatabase db) -> Result<> {
+        const Result<QVariant> n = scalar(db, QStringLiteral("SELECT count(*) FROM project"));
+        if (n) projects = n->toLongLong();
+        return {};
+    });
+    return projects;
 }
 
 } // namespace
@@ -296,6 +325,21 @@ Result<> copyDatabaseInto(const QString& databasePath, const QString& emptyFile)
     return snapshot(databasePath, ownAccess(databasePath), emptyFile);
 }
 
+Result<> checkCopy(const QString& file)
+{
+    return withDatabase(file, Access::ReadOnly,
+                        [](QSqlDatabase db) { return checkIntegrity(db, Check::Full); });
+}
+
+Result<> checkSourceDatabase(Database& database)
+{
+    if (database.onServer()) return {};
+    // A check the program runs beside its work already is waited for first.
+    const Result<> running = database.fileCheck();
+    if (!running) return running;
+    return checkDatabaseFile(database.filePath(), Check::Full);
+}
+
 Result<> backupDatabase(Database& database, const QString& target)
 {
     if (database.onServer())
@@ -306,15 +350,15 @@ Result<> backupDatabase(Database& database, const QString& target)
     if (!QFileInfo(databasePath).isFile())
         return Failure{QStringLiteral("The database file %1 does not exist.")
                            .arg(QDir::toNativeSeparators(databasePath))};
+    // A damaged database is never copied as if it were a backup, and a copy
+    // is a backup only once it was found whole.
+    const Result<> sound = checkSourceDatabase(database);
+    if (!sound) return sound;
     return Result<>::fromText(safeWriteByName(target, databasePath, [&](const QString& temporary) {
-        return copyDatabaseInto(databasePath, temporary).error();
+        Result<> copied = copyDatabaseInto(databasePath, temporary);
+        if (copied) copied = checkCopy(temporary);
+        return copied.error();
     }));
-}
-
-QString restoreSafetyCopyPath(const Database& database, const QString& dataDir)
-{
-    if (!database.onServer()) return safetyCopyPath(database.filePath());
-    return QDir(dataDir).filePath(serverFileName(database) + kSafetyCopySuffix);
 }
 
 Result<QList<TableRows>> buildFreshDatabase(const QSqlDatabase& source, int version,
@@ -331,50 +375,132 @@ Result<QList<TableRows>> buildFreshDatabase(const QSqlDatabase& source, int vers
     });
     // Upgraded by the same steps as any older database, then checked whole;
     // left in the plain journal mode, so the file alone is the database.
-    if (made) made = createOrUpgradeDatabase(target);
+    if (made) made = upgradeCheckedDatabase(target);
     if (made) made = settleFile(target);
     if (!made) return made.failure();
     return copied;
 }
 
-Result<QList<TableRows>> copyIntoFreshDatabase(const QString& source, const QString& target)
+Result<FreshCopy> copyIntoFreshDatabase(const QString& source, const QString& target)
 {
     if (!QFileInfo(source).isFile())
         return Failure{QStringLiteral("The file %1 does not exist.").arg(native(source))};
-    QList<TableRows> copied;
-    const Result<> done = withDatabase(source, Access::ReadOnly, [&](QSqlDatabase src) -> Result<> {
+    FreshCopy copied;
+    Result<> done = withDatabase(source, Access::ReadOnly, [&](QSqlDatabase src) -> Result<> {
         const Result<int> version = inspectSchema(src);
         if (!version) return version.failure();
         if (*version == 0) return Failure{QStringLiteral("The file is not a Tervox database.")};
-        const Result<> sound = checkIntegrity(src, Check::Full);
+        const Result<> sound = checkFile(source, Check::Full);
         if (!sound) return sound;
+        const Result<> sizes = checkSourceSizes(src);
+        if (!sizes) return sizes;
         const Result<QList<TableRows>> rows =
             buildFreshDatabase(src, *version, target, Salvage::Strict);
         if (!rows) return rows.failure();
-        copied = *rows;
+        copied.tables = *rows;
         return {};
     });
+    if (done)
+        done = withDatabase(target, Access::ReadWrite, [&](QSqlDatabase fresh) -> Result<> {
+            const Result<QStringList> leftOut = checkSourceRows(fresh);
+            if (!leftOut) return leftOut.failure();
+            copied.leftOut = *leftOut;
+            return {};
+        });
     if (!done) return done.failure();
     return copied;
 }
 
-Result<> restoreDatabase(Database& database, const QString& source, const QString& dataDir)
+Result<RestorePlan> planRestore(Database& database, const QString& source)
 {
-    const Result<> restored = database.onServer() ? restoreServer(database, source, dataDir)
-                                                  : restoreFile(database, source);
+    RestorePlan plan;
+    plan.source = QFileInfo(source).absoluteFilePath();
+    const QString databasePath = database.filePath();
+    if (!database.onServer()) {
+        if (sameFile(source, databasePath))
+            return Failure{
+                QStringLiteral("%1 is the database in use; choose a backup file to restore.")
+                    .arg(native(source))};
+        const QString folder = QFileInfo(databasePath).absolutePath();
+        if (!QDir().mkpath(folder))
+            return Failure{QStringLiteral("The folder %1 cannot be created.").arg(native(folder))};
+        if (isReadOnlyDatabase(databasePath))
+            return Failure{QStringLiteral("The database can only be read here (its file or "
+                                          "folder is read-only); it cannot be replaced.")};
+    }
+    // Read from a private copy: nothing is written beside the source.
+    Result<SourceCopy> copy = copySource(source);
+    if (!copy) return copy.failure();
+    plan.saved = copy->saved;
+    if (database.onServer()) {
+        plan.work = std::make_unique<QTemporaryDir>();
+        if (!plan.work->isValid()) return Failure{QStringLiteral("No temporary folder can be made.")};
+        plan.fresh = plan.work->filePath(kDatabaseFileName);
+    } else {
+        // Built beside the database, complete and checked, before anything
+        // of the database is touched.
+        plan.incoming = std::make_unique<PendingFile>(databasePath, databasePath, true);
+        if (!plan.incoming->error().isEmpty()) return Failure{plan.incoming->error()};
+        plan.fresh = plan.incoming->temporaryPath();
+    }
+    const Result<FreshCopy> built = copyIntoFreshDatabase(copy->path, plan.fresh);
+    if (!built)
+        return Failure{QStringLiteral("%1 cannot be restored: %2").arg(native(source), built.error()),
+                       false, built.damaged()};
+    plan.leftOut = built->leftOut;
+    plan.backupProjects = std::max<qint64>(0, projectCountOf(plan.fresh));
+    plan.databaseProjects = projectsInDatabase(database);
+    return plan;
+}
+
+QString restoreQuestion(const Database& database, const RestorePlan& plan)
+{
+    const QLocale locale;
+    return QStringLiteral("Replace all data in %1 (%2 projects) with %3 (%4 projects, saved %5)?")
+        .arg(database.shown(),
+             plan.databaseProjects < 0 ? QStringLiteral("?")
+                                       : locale.toString(plan.databaseProjects),
+             native(plan.source), locale.toString(plan.backupProjects),
+             plan.saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+Result<QString> carryOutRestore(Database& database, RestorePlan& plan, const QString& dataDir,
+                                const QDateTime& now)
+{
+    const Result<QString> restored = database.onServer()
+                                         ? replaceServer(database, plan, dataDir, now)
+                                         : replaceFile(database, plan, now);
     if (restored) database.announceReplaced();
     return restored;
 }
 
-Result<QList<TableRows>> migrateDatabase(Database& from, Database& to)
+Result<QString> restoreDatabase(Database& database, const QString& source, const QString& dataDir,
+                                const QDateTime& now)
+{
+    Result<RestorePlan> plan = planRestore(database, source);
+    if (!plan) return plan.failure();
+    return carryOutRestore(database, *plan, dataDir, now);
+}
+
+Result<QList<TableRows>> migrateDatabase(Database& from, Database& to, const QString& databasePath)
 {
     if (!from.onServer() && !to.onServer() && sameFile(from.filePath(), to.filePath()))
         return Failure{QStringLiteral("The source and the target are the same file.")};
+    // Neither the program's database nor the source gives up one of its own
+    // files as the target.
+    if (!to.onServer()) {
+        for (const QString& own : {databasePath, from.filePath()}) {
+            const QString refused = refusedTarget(to.filePath(), own);
+            if (!refused.isEmpty()) return Failure{refused};
+        }
+    }
     // The rows to copy, as a file of this program's schema: a file is checked
     // and upgraded as a restore does it, a server's database is exported.
-    auto copyInto = [&from](const QString& file) {
-        return from.onServer() ? exportInto(from, file)
-                               : copyIntoFreshDatabase(from.filePath(), file);
+    auto copyInto = [&from](const QString& file) -> Result<QList<TableRows>> {
+        if (from.onServer()) return exportInto(from, file);
+        const Result<FreshCopy> copied = copyIntoFreshDatabase(from.filePath(), file);
+        if (!copied) return copied.failure();
+        return copied->tables;
     };
     QList<TableRows> copied;
     if (!to.onServer()) {
@@ -382,13 +508,15 @@ Result<QList<TableRows>> migrateDatabase(Database& from, Database& to)
             return Failure{QStringLiteral("%1 exists already; name a new file to copy the "
                                           "database into.")
                                .arg(native(to.filePath()))};
+        bool damaged = false;
         const QString error =
-            safeWriteByName(to.filePath(), QString(), [&](const QString& temporary) {
+            safeWriteByName(to.filePath(), databasePath, [&](const QString& temporary) {
                 const Result<QList<TableRows>> rows = copyInto(temporary);
                 if (rows) copied = *rows;
+                damaged = rows.damaged();
                 return rows.error();
             });
-        if (!error.isEmpty()) return Failure{error};
+        if (!error.isEmpty()) return Failure{error, false, damaged};
         return copied;
     }
     QTemporaryDir work;
@@ -396,7 +524,8 @@ Result<QList<TableRows>> migrateDatabase(Database& from, Database& to)
     const QString checked = work.filePath(kDatabaseFileName);
     const Result<QList<TableRows>> source = copyInto(checked);
     if (!source)
-        return Failure{QStringLiteral("%1 cannot be copied: %2").arg(from.shown(), source.error())};
+        return Failure{QStringLiteral("%1 cannot be copied: %2").arg(from.shown(), source.error()),
+                       false, source.damaged()};
     const Result<> prepared = to.prepare();
     if (!prepared) return prepared.failure();
     return importInto(to, checked, true);

@@ -3,6 +3,7 @@
 #include "backup_restore.h"
 #include "frm_changedir.h"
 #include "snapshots.h"
+#include "store/database.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
@@ -129,7 +130,8 @@ QGroupBox* frm_backup::buildSnapshotFrame(QWidget* outer)
     snapshots->setStyleSheet(frameStyle(QStringLiteral("Snapshots")));
     lvw_snapshots = new QTreeWidget(snapshots);
     lvw_snapshots->setObjectName(QStringLiteral("lvw_snapshots"));
-    lvw_snapshots->setHeaderLabels({QStringLiteral("Day"), QStringLiteral("Size")});
+    lvw_snapshots->setHeaderLabels(
+        {QStringLiteral("Day"), QStringLiteral("Size"), QStringLiteral("Projects")});
     lvw_snapshots->setRootIsDecorated(false);
     lvw_snapshots->setFixedHeight(110);
     lvw_snapshots->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -173,12 +175,19 @@ void frm_backup::list_snapshots()
     const QSignalBlocker quiet(lvw_snapshots);
     lvw_snapshots->clear();
     const QLocale locale;
+    const QDate today = context().clock->today();
     for (const Snapshot& s : listSnapshots(context().databasePath)) {
+        QString day = locale.toString(s.day, QLocale::LongFormat);
+        // Kept, never counted among the newest: a clock was once wrong.
+        if (s.day > today) day += QStringLiteral(" (dated in the future)");
+        const qint64 projects = projectCountOf(s.path);
         auto* item = new QTreeWidgetItem(
-            lvw_snapshots, {locale.toString(s.day, QLocale::LongFormat),
-                            locale.formattedDataSize(s.bytes, 1, QLocale::DataSizeSIFormat)});
+            lvw_snapshots,
+            {day, locale.formattedDataSize(s.bytes, 1, QLocale::DataSizeSIFormat),
+             projects < 0 ? QStringLiteral("?") : locale.toString(projects)});
         item->setData(0, Qt::UserRole, s.path);
         item->setToolTip(0, QDir::toNativeSeparators(s.path));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -187,6 +196,12 @@ void frm_backup::choose_snapshot()
     const QTreeWidgetItem* chosen = selectedLine(lvw_snapshots);
     if (!chosen) return;
     txt_restore->setText(QDir::toNativeSeparators(chosen->data(0, Qt::UserRole).toString()));
+    makeDefault(cmd_restore);
+}
+
+void frm_backup::offer_restore_source(const QString& path)
+{
+    txt_restore->setText(QDir::toNativeSeparators(path));
     makeDefault(cmd_restore);
 }
 
@@ -249,17 +264,37 @@ void frm_backup::restore_now()
         prompter()->information(kInformationTitle, QStringLiteral("Select restore file"));
         return;
     }
-    // Every window hears of the replaced database from the restore itself.
-    const QString error =
-        restoreDatabase(*context().database, txt_restore->text(), context().dataDir).error();
-    if (!error.isEmpty()) {
+    // The source is read, checked and built into a fresh database first; the
+    // question comes only for a restore that can be done.
+    Database& database = *context().database;
+    Result<RestorePlan> plan = planRestore(database, txt_restore->text());
+    if (!plan) {
         prompter()->information(kInformationTitle,
-                                QStringLiteral("The database was not restored. ") + error);
+                                QStringLiteral("The database was not restored. ") + plan.error());
+        return;
+    }
+    if (!prompter()->yesNo(kInformationTitle, restoreQuestion(database, *plan))) return;
+    // Every window hears of the replaced database from the restore itself.
+    const Result<QString> done =
+        carryOutRestore(database, *plan, context().dataDir, context().clock->now());
+    if (!done) {
+        prompter()->information(kInformationTitle,
+                                QStringLiteral("The database was not restored. ") + done.error());
         return;
     }
     show_progress();
     txt_restore->clear();
     list_snapshots();
+    QString told = QStringLiteral("The database was restored from %1 (%2 projects).")
+                       .arg(QDir::toNativeSeparators(plan->source))
+                       .arg(plan->backupProjects);
+    if (!done->isEmpty())
+        told += QStringLiteral(" The data it replaced is kept in %1.")
+                    .arg(QDir::toNativeSeparators(*done));
+    if (!plan->leftOut.isEmpty())
+        told += QStringLiteral("\nLeft out: ") + plan->leftOut.join(QStringLiteral("; ")) +
+                u'.';
+    prompter()->information(kInformationTitle, told);
 }
 
 void frm_backup::show_progress()

@@ -37,6 +37,9 @@ public:
     void list_snapshots();
     // A snapshot chosen in the list becomes the restore source.
     void choose_snapshot();
+    // Puts `path` in the restore source field and makes Restore the default
+    // button (a salvaged file offered for restore).
+    void offer_restore_source(const QString& path);
 
 private:
     QGroupBox* buildSnapshotFrame(QWidget* parent);

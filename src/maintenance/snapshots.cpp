@@ -41,6 +41,17 @@ Result<int> snapshotsKept(const QString& databasePath)
 
 } // namespace
 
+qint64 projectCountOf(const QString& file)
+{
+    qint64 projects = -1;
+    (void)withDatabase(file, Access::ReadOnly, [&projects](QSqlDatabase db) -> Result<> {
+        const Result<QVariant> n = scalar(db, QStringLiteral("SELECT count(*) FROM project"));
+        if (n) projects = n->toLongLong();
+        return {};
+    });
+    return projects;
+}
+
 QString snapshotPath(const QString& databasePath, const QDate& day)
 {
     return QDir(snapshotFolder(databasePath))
@@ -75,19 +86,29 @@ Result<bool> takeDailySnapshot(const QString& databasePath, const QDate& today)
     bool taken = false;
     const QString target = snapshotPath(databasePath, today);
     if (!QFileInfo::exists(target)) {
+        // A damaged database is not kept as if it were a good day's copy,
+        // and a copy is kept only once it was found whole.
+        const Result<> sound = checkDatabaseFile(databasePath, Check::Full);
+        if (!sound) return sound.failure();
         if (!QDir().mkpath(snapshotFolder(databasePath)))
             return Failure{QStringLiteral("The folder %1 cannot be created.")
                                .arg(QDir::toNativeSeparators(snapshotFolder(databasePath)))};
         PendingFile file(target, databasePath, true);
         QString error = file.error();
         if (error.isEmpty()) error = copyDatabaseInto(databasePath, file.temporaryPath()).error();
+        if (error.isEmpty()) error = checkCopy(file.temporaryPath()).error();
         if (error.isEmpty()) error = file.commit();
         if (!error.isEmpty()) return Failure{error};
         taken = true;
     }
-    const QList<Snapshot> snapshots = listSnapshots(databasePath);
-    for (qsizetype i = *kept; i < snapshots.size(); ++i)
-        QFile::remove(snapshots.at(i).path);
+    // The newest by their own day up to today are kept, today's always; a
+    // snapshot dated after today (a clock that was once wrong) is neither
+    // counted nor removed.
+    qsizetype past = 0;
+    for (const Snapshot& s : listSnapshots(databasePath)) {
+        if (s.day > today) continue;
+        if (++past > *kept && s.day != today) QFile::remove(s.path);
+    }
     return taken;
 }
 

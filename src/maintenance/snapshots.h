@@ -27,9 +27,16 @@ QString snapshotPath(const QString& databasePath, const QDate& day);
 // The snapshots of the database, newest first.
 QList<Snapshot> listSnapshots(const QString& databasePath);
 
-// Takes today's snapshot unless there is one already, then removes all but
-// the newest `snapshots_kept`. Nothing is taken when that setting is 0 or the
-// database can only be read here. True when a snapshot was written.
+// Takes today's snapshot unless there is one already (of a database found
+// whole, and checked whole itself), then removes all but the newest
+// `snapshots_kept` of those dated up to today; today's is always kept, and
+// snapshots dated after today (a clock that was once wrong) are left alone.
+// Nothing is taken when that setting is 0 or the database can only be read
+// here. True when a snapshot was written.
 Result<bool> takeDailySnapshot(const QString& databasePath, const QDate& today);
+
+// How many projects a database file (a snapshot, a backup) holds, read
+// without writing anything beside it; -1 when it cannot be read.
+qint64 projectCountOf(const QString& file);
 
 } // namespace tervox

@@ -4,6 +4,7 @@
 #include "sql.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -29,20 +30,32 @@ bool canWrite(const QString& path)
     return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
 }
 
-// Every commit on a connection that writes passes the program's outlet gate
-// first, statements the engine commits by itself included: a refusal turns
-// the commit into a rollback, so nothing reaches a file not yet known sound.
-int passGateBeforeCommit(void*)
+// Every commit on a connection that writes the gated database file passes
+// the program's outlet gate first, statements the engine commits by itself
+// included: a refusal turns the commit into a rollback, so nothing reaches a
+// file not yet known sound.
+QString heldBack(sqlite3* engine)
 {
-    return passOutletGate().isEmpty() ? 0 : 1;
+    const char* file = sqlite3_db_filename(engine, "main");
+    if (!file || !gatesCommitsTo(QString::fromUtf8(file))) return {};
+    return passOutletGate();
+}
+
+int passGateBeforeCommit(void* engine)
+{
+    return heldBack(static_cast<sqlite3*>(engine)).isEmpty() ? 0 : 1;
+}
+
+sqlite3* engineHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 void gateCommits(const QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-    if (sqlite3* engine = *static_cast<sqlite3* const*>(handle.data()))
-        sqlite3_commit_hook(engine, passGateBeforeCommit, nullptr);
+    if (sqlite3* engine = engineHandle(db)) sqlite3_commit_hook(engine, passGateBeforeCommit, engine);
 }
 
 // Opens a database file. A read-only connection falls back to treating the
@@ -60,6 +73,14 @@ Result<QSqlDatabase> openFile(const QString& name, const QString& path, Access a
                                                   : QStringLiteral("rw");
     Failure last;
     for (const QString& extra : {QString(), QStringLiteral("&immutable=1")}) {
+        // Treated as unchanging, the file would be read without the commits
+        // its write-ahead log still holds.
+        if (!extra.isEmpty() && QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+            return Failure{QStringLiteral("The log of %1 (its -wal file) cannot be read here: the "
+                                          "folder is read-only and the log's index (-shm) is "
+                                          "missing. Open it once where it can be written, or "
+                                          "copy the file with its -wal to a folder that can.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))};
         db.setDatabaseName(uriFor(path, mode) + extra);
         if (!db.open()) {
             last = failureOf(db.lastError());
@@ -212,6 +233,18 @@ Result<> withDatabase(const QString& path, Access access,
     return withConnection(fileLocation(path), access, work);
 }
 
+QString commitHeldBack(const QSqlDatabase& db)
+{
+    sqlite3* engine = engineHandle(db);
+    return engine ? heldBack(engine) : QString();
+}
+
+void keepLogAtClose(const QSqlDatabase& db)
+{
+    if (sqlite3* engine = engineHandle(db))
+        sqlite3_db_config(engine, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool isReadOnlyDatabase(const QString& path)
 {
     return QFileInfo(path).isFile() && !canWrite(path);
@@ -224,17 +257,16 @@ Result<> checkIntegrity(const QSqlDatabase& db, Check check)
                                              : QStringLiteral("PRAGMA quick_check(20)");
     QStringList problems;
     Result<QSqlQuery> q = runSql(db, sql);
-    if (!q) {
-        problems << q.error();
-    } else {
-        while (q->next())
-            problems << q->value(0).toString().split(u'\n', Qt::SkipEmptyParts);
-    }
+    // A check that cannot run (a file too damaged to open it, a writer
+    // holding it) says why; that is no finding of sound pages either.
+    if (!q) return q.failure();
+    while (q->next())
+        problems << q->value(0).toString().split(u'\n', Qt::SkipEmptyParts);
+    if (q->lastError().isValid()) return failureOf(q->lastError());
     if (problems == QStringList{QStringLiteral("ok")}) return {};
     // "*** in database main ***" heads the problems it found.
     problems.removeIf([](const QString& p) { return p.startsWith(QStringLiteral("***")); });
-    return Failure{QStringLiteral("The database file is damaged (%1).")
-                       .arg(problems.isEmpty() ? QStringLiteral("no answer") : problems.first())};
+    return damageFailure(problems.isEmpty() ? QString() : problems.first());
 }
 
 } // namespace tervox

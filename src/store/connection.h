@@ -33,6 +33,14 @@ Result<> withConnection(const DatabaseLocation& location, Access access,
 Result<> withDatabase(const QString& path, Access access,
                       const std::function<Result<>(QSqlDatabase)>& work);
 
+// Why a commit on `db` may not leave yet (common/outlet_gate.h), or empty:
+// only the gated database file's commits wait at the gate.
+QString commitHeldBack(const QSqlDatabase& db);
+
+// Closing `db` as the file's last connection leaves its write-ahead log as
+// it is instead of folding it into the file (a file found damaged).
+void keepLogAtClose(const QSqlDatabase& db);
+
 // The database file exists but cannot be written here: its file or folder is
 // read-only. Connections to it are opened read-only.
 bool isReadOnlyDatabase(const QString& path);

@@ -21,6 +21,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace tervox {
 
@@ -41,22 +43,38 @@ public:
     // The file or the URL without password, for messages and the status bar.
     QString shown() const { return location_.shown(); }
 
-    // Creates the file (and its folder) when missing, or brings an older
-    // schema up to date, then checks it. A file or server database that is
-    // not Tervox's or is newer is never changed; a file that can only be read
-    // here is checked without being changed.
+    // Creates the file (and its folder) when missing, or checks an existing
+    // one whole and then brings an older schema up to date. A file or server
+    // database that is not Tervox's or is newer is never changed; a file that
+    // can only be read here is checked without being changed.
     Result<> prepare() const;
     // The same, but the check of the whole file runs on a thread of its own
-    // while the caller works: until it has passed, the program's outlet gate
-    // holds back every commit, file and printed text (common/outlet_gate.h),
-    // and fileCheck() tells how it ended.
+    // while the caller works, unless it passed on the file as it is now
+    // before (store/file_check.h): until it has passed, the program's outlet
+    // gate holds back every commit, file and printed text
+    // (common/outlet_gate.h), and fileCheck() tells how it ended. Nothing is
+    // written to the file before then: a file to be upgraded, or switched to
+    // the write-ahead journal, is so on that thread after the check, and
+    // connections opened meanwhile wait for it. The schema is looked at here
+    // once; open() does not look again.
     Result<> prepareCheckingBeside();
     // Waits for the check prepareCheckingBeside() started; passes when none
     // was started.
     Result<> fileCheck() const;
+    // Whether that check has ended (or none was started); events() tells its
+    // end with fileChecked().
+    bool fileCheckEnded() const;
     // Waits for that check to end and lifts what it holds back: the file is
     // about to be replaced by one built and checked whole (a restore).
     void endFileCheck();
+    // The file was replaced by a restore: connections opened from now on
+    // bring it up to date again.
+    void fileReplaced();
+    // What the preparation found that the user must be told although the
+    // file can be used: commits a leftover write-ahead log held beyond a
+    // damaged frame, and where the log was kept (store/leftover_log.h).
+    // Given once; empty afterwards.
+    QString takeFileNotice() { return std::exchange(notice_, QString()); }
     // The database file cannot be written here (never so for a server).
     bool isReadOnly() const;
 
@@ -87,6 +105,9 @@ private:
 
     DatabaseLocation location_;
     std::unique_ptr<FileCheck> fileCheck_;
+    bool prepared_ = false; // the schema was looked at by a preparation
+    std::optional<Failure> damage_; // found by the preparation itself
+    QString notice_;
     std::unique_ptr<DatabaseEvents> events_;
     QList<ConClass*> handles_;
     QString listener_;
@@ -115,15 +136,19 @@ private:
 
 // ---- database files (SQLite): backups, snapshots, restores ----
 
-// Creates the database file and its folder when missing and brings its
-// schema up to `version` (at most the current one), then looks for damage.
+// Creates the database file and its folder when missing, or looks for damage
+// in an existing one (the whole file, once per change: store/file_check.h)
+// and only then brings its schema up to `version` (at most the current one).
 // A file that is not a Tervox database or is of a newer schema is never
 // modified; a read-only one is checked without being changed.
 Result<> createDatabaseAtVersion(const QString& path, int version);
 Result<> createOrUpgradeDatabase(const QString& path);
+// The same without the check, for a file this program has just built and
+// checks whole itself.
+Result<> upgradeCheckedDatabase(const QString& path);
 
 // Checks a file without changing it: an undamaged Tervox database whose
 // schema this program can read or upgrade, or the reason it is not.
-Result<> checkDatabaseFile(const QString& path, Check check = Check::Quick);
+Result<> checkDatabaseFile(const QString& path, Check check = Check::Full);
 
 } // namespace tervox

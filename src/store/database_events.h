@@ -22,6 +22,9 @@ Q_SIGNALS:
     // A write of this program or, on a server, of another user was
     // committed: windows that show that data may read it again.
     void dataChanged(const tervox::DataNews& news);
+    // The check of the whole database file that ran beside the start has
+    // ended: `damage` is empty when the file is sound, else what is wrong.
+    void fileChecked(const QString& damage);
 };
 
 } // namespace tervox

@@ -1,7 +1,9 @@
 #pragma once
 // What every store function gives back: its value, or the reason it failed in
 // words the user can act on. A failure may also say that it lost a race with
-// another writer, so that the transaction it belonged to can be run again.
+// another writer, so that the transaction it belonged to can be run again, or
+// that the database file is damaged (a failure of the database, whichever
+// command found it).
 
 #include <QString>
 #include <optional>
@@ -17,6 +19,9 @@ struct Failure {
     // serialisation failure or a deadlock): the whole transaction may be
     // tried again.
     bool lostRace = false;
+    // The database file (or a file read as one) is damaged: its pages or
+    // indexes do not hold together.
+    bool damaged = false;
 };
 
 namespace detail {
@@ -30,7 +35,8 @@ template <typename T = void> class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure)
-        : error_(detail::failureText(std::move(failure.text))), lostRace_(failure.lostRace)
+        : error_(detail::failureText(std::move(failure.text))), lostRace_(failure.lostRace),
+          damaged_(failure.damaged)
     {
     }
 
@@ -49,12 +55,14 @@ public:
     // Empty on success.
     const QString& error() const { return error_; }
     bool lostRace() const { return lostRace_; }
-    Failure failure() const { return {error_, lostRace_}; }
+    bool damaged() const { return damaged_; }
+    Failure failure() const { return {error_, lostRace_, damaged_}; }
 
 private:
     std::optional<T> value_;
     QString error_;
     bool lostRace_ = false;
+    bool damaged_ = false;
 };
 
 template <> class [[nodiscard]] Result<void> {
@@ -62,7 +70,7 @@ public:
     Result() = default;
     Result(Failure failure)
         : failed_(true), error_(detail::failureText(std::move(failure.text))),
-          lostRace_(failure.lostRace)
+          lostRace_(failure.lostRace), damaged_(failure.damaged)
     {
     }
     // Empty text is success, anything else the reason: for steps that still
@@ -76,12 +84,14 @@ public:
     explicit operator bool() const { return ok(); }
     const QString& error() const { return error_; }
     bool lostRace() const { return lostRace_; }
-    Failure failure() const { return {error_, lostRace_}; }
+    bool damaged() const { return damaged_; }
+    Failure failure() const { return {error_, lostRace_, damaged_}; }
 
 private:
     bool failed_ = false;
     QString error_;
     bool lostRace_ = false;
+    bool damaged_ = false;
 };
 
 } // namespace tervox

@@ -54,6 +54,13 @@ Failure failureOf(const QSqlError& e)
     if (code == QStringLiteral("5") || code == QStringLiteral("6") ||
         code == QStringLiteral("55P03"))
         return {kBusyText};
+    // SQLite's 11: the file's pages or indexes do not hold together (its
+    // extended codes keep 11 in their low byte; a server's codes have five
+    // characters).
+    bool numeric = false;
+    const int engineCode = code.toInt(&numeric);
+    if (numeric && code.size() < 5 && (engineCode & 0xff) == 11)
+        return damageFailure(e.databaseText().trimmed());
     if (code == QStringLiteral("40001") || code == QStringLiteral("40P01"))
         return {QStringLiteral("Another user changed the same data at the same moment; nothing "
                                "was stored. Try again."),
@@ -62,6 +69,13 @@ Failure failureOf(const QSqlError& e)
     if (db.contains(QStringLiteral("ERROR:")) || db.contains(QStringLiteral("FATAL:")))
         return {serverText(db)};
     return {db.isEmpty() ? e.text().trimmed() : db};
+}
+
+Failure damageFailure(const QString& problem)
+{
+    return {QStringLiteral("The database file is damaged (%1).")
+                .arg(problem.isEmpty() ? QStringLiteral("no answer") : problem),
+            false, true};
 }
 
 Result<QSqlQuery> runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& values)

@@ -21,6 +21,9 @@ bool onServer(const QSqlDatabase& db);
 // The engine's reason for a failure, said plainly where the user can act on
 // it; a lost race (serialisation failure, deadlock) is marked as one.
 Failure failureOf(const QSqlError& error);
+// "The database file is damaged (`problem`).", marked as damage: what every
+// finding of damage, by the engine or by a check, says.
+Failure damageFailure(const QString& problem);
 
 // Prepares `sql` on `db`, binds `values` in order and runs it. The query
 // stands before its first row; read it forward. Other statements may run on

@@ -1,6 +1,6 @@
 #include "transaction.h"
 
-#include "common/outlet_gate.h"
+#include "connection.h"
 #include "connection_state.h"
 #include "news.h"
 #include "sql.h"
@@ -88,7 +88,7 @@ Result<> ScopedTransaction::commit()
     // Held back, with the reason, while the file is still being checked and
     // when it was found damaged (the engine's commit hook holds back the
     // statements that commit by themselves).
-    if (const QString held = passOutletGate(); !held.isEmpty()) {
+    if (const QString held = commitHeldBack(db_); !held.isEmpty()) {
         rollback();
         return Failure{held};
     }

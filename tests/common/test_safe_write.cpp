@@ -34,12 +34,13 @@ DeviceWriter writing(const QByteArray& bytes)
 struct DataFolder {
     QTemporaryDir dir;
     QString db = dir.filePath("Tervox.mdb");
+    QString safety = db + ".before-restore-2026-01-02-093000";
     DataFolder()
     {
         put(db, "database");
         put(db + "-wal", "wal");
         put(db + "-shm", "shm");
-        put(safetyCopyPath(db), "safety");
+        put(safety, "safety");
         QDir(dir.path()).mkdir(kSnapshotFolderName);
         put(QDir(snapshotFolder(db)).filePath("Tervox-2026-01-01.mdb"), "snapshot");
     }
@@ -74,7 +75,9 @@ private Q_SLOTS:
         QTest::newRow("its write-ahead log") << "Tervox.mdb-wal" << "database itself";
         QTest::newRow("its shared memory file") << "Tervox.mdb-shm" << "database itself";
         QTest::newRow("its rollback journal, even before it exists") << "Tervox.mdb-journal" << "database itself";
-        QTest::newRow("its safety copy") << "Tervox.mdb.before-restore" << "database itself";
+        QTest::newRow("its safety copy") << "Tervox.mdb.before-restore-2026-01-02-093000" << "database itself";
+        QTest::newRow("a safety copy of another time") << "Tervox.mdb.before-restore-2027-05-06-070809" << "database itself";
+        QTest::newRow("a safety copy of an earlier version, without a time") << "Tervox.mdb.before-restore" << "database itself";
         QTest::newRow("a snapshot") << "backups/Tervox-2026-01-01.mdb" << "database itself";
         QTest::newRow("a new file among the snapshots") << "backups/report.pdf" << "database itself";
         QTest::newRow("the database through a link to it") << "<link to database>" << "database itself";
@@ -128,7 +131,7 @@ private Q_SLOTS:
         QVERIFY2(error.contains(cause), qPrintable(error));
         QCOMPARE(contentOf(data.db), QByteArray("database"));
         QCOMPARE(contentOf(data.db + "-wal"), QByteArray("wal"));
-        QCOMPARE(contentOf(safetyCopyPath(data.db)), QByteArray("safety"));
+        QCOMPARE(contentOf(data.safety), QByteArray("safety"));
         QCOMPARE(filesIn(data.dir.path()) + filesIn(other.path()), before);
     }
 
@@ -164,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(contentOf(target), QByteArray("the previous report"));
         QCOMPARE(filesIn(data.dir.path()),
                  QStringList({"Tervox.mdb", "Tervox.mdb-shm", "Tervox.mdb-wal",
-                              "Tervox.mdb.before-restore", "estimate.pdf"}));
+                              "Tervox.mdb.before-restore-2026-01-02-093000", "estimate.pdf"}));
     }
 
     void aWriteReplacesTheFileWhole_data()

@@ -237,16 +237,35 @@ private Q_SLOTS:
         child<QTabWidget>(&open, "SSTab_New")->setCurrentIndex(1);
         QCOMPARE(child<QComboBox>(&open, "cmb_ext_prjname")->count(), 2);
 
+        // The restore asks first, naming both sides, and says when it is done.
         child<QLineEdit>(&w, "txt_restore")->setText(backupFile);
         child<QPushButton>(&w, "cmd_restore")->click();
-        QCOMPARE(env.prompter.texts(), QStringList{});
+        QCOMPARE(env.prompter.prompts.size(), 2);
+        QCOMPARE(env.prompter.prompts.first().kind, Prompt::YesNo);
+        const QString question = env.prompter.prompts.first().text;
+        const QString saved =
+            QFileInfo(backupFile).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QCOMPARE(question, QStringLiteral("Replace all data in %1 (2 projects) with %2 (1 projects, "
+                                          "saved %3)?")
+                               .arg(env.database().shown(), QDir::toNativeSeparators(backupFile),
+                                    saved));
+        QCOMPARE(env.prompter.prompts.last().kind, Prompt::Information);
+        QVERIFY2(env.prompter.lastText().startsWith(
+                     QStringLiteral("The database was restored from %1 (1 projects). The data it "
+                                    "replaced is kept in ")
+                         .arg(QDir::toNativeSeparators(backupFile))),
+                 qPrintable(env.prompter.lastText()));
         QVERIFY(child<QLineEdit>(&w, "txt_restore")->text().isEmpty());
         // The test's own connection and the open window's were reopened on
         // the restored file; the open window refilled its list.
         QCOMPARE(projectsOf(env), QStringList{"Alpha"});
         QCOMPARE(child<QComboBox>(&open, "cmb_ext_prjname")->count(), 1);
-        QCOMPARE(projectsIn(restoreSafetyCopyPath(env.database(), env.dataDir())),
-                 (QStringList{"Alpha", "Beta"}));
+        const QString safety =
+            env.prompter.lastText().section(QStringLiteral("kept in "), 1).chopped(1);
+        QVERIFY2(QFileInfo(safety).fileName().contains(QRegularExpression(
+                     "\\.before-restore-20\\d\\d-\\d\\d-\\d\\d-\\d{6}$")),
+                 qPrintable(safety));
+        QCOMPARE(projectsIn(safety), (QStringList{"Alpha", "Beta"}));
         Frm_AddNew_Project later(ctx);
         child<QTabWidget>(&later, "SSTab_New")->setCurrentIndex(1);
         QCOMPARE(child<QComboBox>(&later, "cmb_ext_prjname")->currentText(),
@@ -290,12 +309,14 @@ private Q_SLOTS:
         frm_backup w(env.context());
         child<QLineEdit>(&w, "txt_restore")->setText(source);
         child<QPushButton>(&w, "cmd_restore")->click();
-        QCOMPARE(env.prompter.prompts.size(), 1);
-        QCOMPARE(env.prompter.prompts.first().title, QStringLiteral("information"));
+        // A usable backup is asked about before the database is found held.
+        QCOMPARE(env.prompter.prompts.size(), kind == "held" ? 2 : 1);
+        QCOMPARE(env.prompter.prompts.last().title, QStringLiteral("information"));
         QVERIFY2(env.prompter.lastText().contains(cause), qPrintable(env.prompter.lastText()));
         QCOMPARE(child<QLineEdit>(&w, "txt_restore")->text(), source);
         QCOMPARE(projectsOf(env), QStringList{"Alpha"});
-        QVERIFY(!QFileInfo::exists(restoreSafetyCopyPath(env.database(), env.dataDir())));
+        QCOMPARE(QDir(env.dataDir()).entryList({"*.before-restore*"}, QDir::Files),
+                 QStringList{});
         QCOMPARE(QDir(env.dataDir()).entryList({"*partial*"}, QDir::Files | QDir::Hidden),
                  QStringList{});
         other.close();

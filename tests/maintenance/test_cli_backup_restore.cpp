@@ -1,6 +1,8 @@
 // tervox-cli backup and restore.
 
 #include "support/process_run.h"
+#include "support/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,7 +40,8 @@ private Q_SLOTS:
         const Run back = cli({"restore", backup, "--json"});
         QCOMPARE(back.status, 0);
         QVERIFY(back.out.contains("\"safety_copy\""));
-        QVERIFY(QFileInfo::exists(data_ + "/Tervox.mdb.before-restore"));
+        QCOMPARE(tervox::test::safetyCopiesOf(data_ + "/Tervox.mdb").size(), 1);
+        QVERIFY(back.out.contains(tervox::test::safetyCopiesOf(data_ + "/Tervox.mdb").first()));
     }
 
     void refusalsGiveOneLineAndStatusTwo_data()
@@ -67,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(r.err.trimmed().count('\n'), 0);
         QVERIFY(!r.err.trimmed().isEmpty());
         QCOMPARE(contentOf(data_ + "/Tervox.mdb"), before);
-        QVERIFY(!QFileInfo::exists(data_ + "/Tervox.mdb.before-restore"));
+        QCOMPARE(tervox::test::safetyCopiesOf(data_ + "/Tervox.mdb"), QStringList());
     }
 };
 

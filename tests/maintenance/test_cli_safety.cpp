@@ -86,7 +86,7 @@ private Q_SLOTS:
         QTest::newRow("a report over the database") << pdf << "$DATA/Tervox.mdb" << "database itself";
         QTest::newRow("a report over its write-ahead log") << pdf << "$DATA/Tervox.mdb-wal" << "database itself";
         QTest::newRow("a report over its shared memory file") << pdf << "$DATA/Tervox.mdb-shm" << "database itself";
-        QTest::newRow("a report over its safety copy") << pdf << "$DATA/Tervox.mdb.before-restore" << "database itself";
+        QTest::newRow("a report over its safety copy") << pdf << "$DATA/Tervox.mdb.before-restore-2026-01-02-093000" << "database itself";
         QTest::newRow("a report among the snapshots") << pdf << "$DATA/backups/summary.pdf" << "database itself";
         QTest::newRow("a report to the full device") << pdf << "/dev/full" << "is a device";
         QTest::newRow("a report into a pipe") << pdf << "<fifo>" << "is a pipe";
@@ -95,6 +95,11 @@ private Q_SLOTS:
         QTest::newRow("a backup into a pipe") << QStringList{"backup", "$TARGET"} << "<fifo>" << "is a pipe";
         QTest::newRow("a backup onto a device") << QStringList{"backup", "$TARGET"} << "/dev/null" << "is a device";
         QTest::newRow("a salvage over the database") << QStringList{"recover", "$DATA/Tervox.mdb", "--output", "$TARGET"} << "$DATA/Tervox.mdb" << "database itself";
+        const QStringList migrate{"migrate", "--from", "$DATA/Tervox.mdb", "--to", "$TARGET"};
+        QTest::newRow("a migration onto the journal's name") << migrate << "$DATA/Tervox.mdb-journal" << "database itself";
+        QTest::newRow("a migration onto the log's index") << migrate << "$DATA/Tervox.mdb-shm" << "database itself";
+        QTest::newRow("a migration among the snapshots") << migrate << "$DATA/backups/copy.mdb" << "database itself";
+        QTest::newRow("a migration onto a safety copy's name") << migrate << "$DATA/Tervox.mdb.before-restore-2026-01-02-093000" << "database itself";
         // clang-format on
     }
     void outputsNeverLandOnTheDatabaseOrAnOddTarget()
@@ -247,7 +252,8 @@ private Q_SLOTS:
         const ProcessRun after = cli({"summary"});
         QCOMPARE(after.status, 0);
         QVERIFY(after.out.contains("Alpha"));
-        QCOMPARE(contentOf(db + ".before-restore").mid(int((page - 1) * 4096), 16),
+        QCOMPARE(safetyCopiesOf(db).size(), 1);
+        QCOMPARE(contentOf(safetyCopiesOf(db).first()).mid(int((page - 1) * 4096), 16),
                  QByteArray(16, '\x7f'));
     }
 
@@ -288,6 +294,21 @@ private Q_SLOTS:
         QCOMPARE(QDir(out_).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A killed backup, export or restore leaves its hidden partial file; the
+    // next start of either program removes it, whatever the command.
+    void leftoversOfInterruptedWritesGoAtTheNextStart()
+    {
+        const QByteArray big(1 << 16, 'x');
+        QVERIFY(QDir(data_).mkpath("backups"));
+        put(QDir(data_).filePath(".Tervox.mdb.partial-Zz99Yy"), big);
+        put(QDir(data_).filePath(".Tervox.mdb.partial-Zz99Yy-journal"), big);
+        put(QDir(data_).filePath("backups/.Tervox-2026-01-02.mdb.partial-Ab12Cd"), big);
+        const ProcessRun r = cli({"project", "list"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(filesIn(data_), QStringList{"Tervox.mdb"});
+        QCOMPARE(filesIn(QDir(data_).filePath("backups")), QStringList());
+    }
+
     void leftoversOfInterruptedWritesGoWithTheNextWrite()
     {
         const QByteArray big(1 << 16, 'x');
@@ -297,7 +318,11 @@ private Q_SLOTS:
         QCOMPARE(cli({"backup", QDir(out_).filePath("tervox.mdb")}).status, 0);
         QCOMPARE(filesIn(out_), QStringList{"tervox.mdb"});
         QCOMPARE(cli({"restore", QDir(out_).filePath("tervox.mdb")}).status, 0);
-        QCOMPARE(filesIn(data_), (QStringList{"Tervox.mdb", "Tervox.mdb.before-restore"}));
+        QCOMPARE(safetyCopiesOf(QDir(data_).filePath("Tervox.mdb")).size(), 1);
+        QCOMPARE(filesIn(data_),
+                 (QStringList{"Tervox.mdb",
+                              QFileInfo(safetyCopiesOf(QDir(data_).filePath("Tervox.mdb")).first())
+                                  .fileName()}));
     }
 };
 

@@ -43,7 +43,10 @@ private Q_SLOTS:
         frm_backup backupWindow(env.context());
         backupWindow.findChild<QLineEdit*>("txt_restore")->setText(backup);
         backupWindow.findChild<QPushButton*>("cmd_restore")->click();
-        QCOMPARE(env.prompter.texts(), QStringList());
+        // The question, then the word that it is done.
+        QCOMPARE(env.prompter.prompts.size(), 2);
+        QVERIFY2(env.prompter.lastText().startsWith("The database was restored"),
+                 qPrintable(env.prompter.lastText()));
         const ProcessRun second =
             runProcess(QStringLiteral(TERVOX_CLI), {"--data-dir", env.dataDir(), between});
         QVERIFY2(second.status == 0, qPrintable(second.err));

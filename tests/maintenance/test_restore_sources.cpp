@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace tervox;
 using namespace tervox::test;
 
@@ -115,7 +117,7 @@ private Q_SLOTS:
         QVERIFY2(error.contains("cannot be restored"), qPrintable(error));
         QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
         QCOMPARE(env.scalar("SELECT count(*) FROM project").toInt(), 2);
-        QVERIFY(!QFileInfo::exists(safetyCopyPath(env.databasePath())));
+        QCOMPARE(safetyCopiesOf(env.databasePath()), QStringList());
         QCOMPARE(QDir(env.dataDir()).entryList({"*partial*"}, QDir::Files | QDir::Hidden),
                  QStringList());
         QCOMPARE(contentOf(source), before);
@@ -165,8 +167,165 @@ private Q_SLOTS:
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_usecase_list").toInt(), 2);
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_ucwts").toInt(), 1);
         QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_sched_master").toInt(), 54);
-        QCOMPARE(projectsIn(safetyCopyPath(env.databasePath())),
+        QCOMPARE(safetyCopiesOf(env.databasePath()).size(), 1);
+        QCOMPARE(projectsIn(safetyCopiesOf(env.databasePath()).last()),
                  QStringLiteral("Alpha,Beta,Gamma"));
+    }
+
+    // Every row of a source is held to the rules of the windows and imports
+    // that store it: a value they refuse refuses the source, naming the
+    // first bad rows (table, row key, column, the value cut to 60
+    // characters); rows that are merely odd are left out and named.
+    void rowsTheWindowsWouldRefuseRefuseTheSource_data()
+    {
+        QTest::addColumn<QString>("sql"); // run on a good backup
+        QTest::addColumn<QString>("named");
+        // clang-format off
+        QTest::newRow("a use case name of a million characters") << "UPDATE tmcqv_usecase_list SET fmc_qv_Usecase_Desc = printf('%.*c', 1000000, 'x')" << QString("tmcqv_usecase_list row 1, fmc_qv_Usecase_Desc \"%1…\" (not blank, at most 25 characters)").arg(QString(60, 'x'));
+        QTest::newRow("a blank use case name") << "UPDATE tmcqv_usecase_list SET fmc_qv_Usecase_Desc = '  '" << "fmc_qv_Usecase_Desc \"  \" (not blank";
+        QTest::newRow("a complexity no window offers") << "UPDATE tmcqv_usecase_list SET fmc_qv_complexity = 'Huge'" << "tmcqv_usecase_list row 1, fmc_qv_complexity \"Huge\" (Simple, Average, Complex)";
+        QTest::newRow("an actor count that is a word") << "UPDATE tmcqv_usecase_list SET fmc_qv_actors_simple = 'many'" << "fmc_qv_actors_simple \"many\" (a whole number from 0 to 999)";
+        QTest::newRow("an actor count with a fraction") << "UPDATE tmcqv_usecase_list SET fmc_qv_actors_complex = 1.5" << "fmc_qv_actors_complex \"1.5\"";
+        QTest::newRow("a holiday that is not a date") << "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('not a date')" << "tmcqv_holidays row 1, fmc_qv_holiday \"not a date\" (a date YYYY-MM-DD from 1900-01-01 to 9999-12-31)";
+        QTest::newRow("a holiday on a day no month has") << "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-02-30')" << "fmc_qv_holiday \"2026-02-30\"";
+        QTest::newRow("a holiday before the calendar") << "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('1899-12-31')" << "fmc_qv_holiday \"1899-12-31\"";
+        QTest::newRow("an effort beyond a million person days") << "UPDATE project SET fmc_qv_estime = 2e6 WHERE fmc_qv_project_id = 'A'" << "project row 1, fmc_qv_estime \"2000000.0\" (from 0 to 1000000 person days)";
+        QTest::newRow("a rating of 6") << "INSERT INTO tmcqv_tf (fmc_qv_project_id, fmc_qv_eue) VALUES ('A', 6)" << "tmcqv_tf row 1, fmc_qv_eue \"6.0\" (a rating from 0 to 5)";
+        QTest::newRow("a figure that is a word") << "UPDATE project SET fmc_qv_productivity = 'fast' WHERE fmc_qv_project_id = 'B'" << "project row 2, fmc_qv_productivity \"fast\" (a number from 0)";
+        QTest::newRow("an endless figure") << "UPDATE Report_UseCase SET AUCP = 9e999" << "AUCP \"Inf\" (a number)";
+        // clang-format on
+    }
+    void rowsTheWindowsWouldRefuseRefuseTheSource()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, named);
+        TestEnv env;
+        addTwoProjects(env);
+        env.exec("INSERT INTO Report_UseCase (Project_Id, AUCP) VALUES ('A', 10)");
+        QTemporaryDir dir;
+        const QString source = sourceFile(env, dir.path(), sql);
+        const Result<QString> restored = restoreDatabase(env.database(), source, env.dataDir());
+        QVERIFY2(restored.error().contains("holds values Tervox does not store: ") &&
+                     restored.error().contains(named),
+                 qPrintable(restored.error().left(500)));
+        QVERIFY(!restored.damaged());
+        QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
+        QCOMPARE(safetyCopiesOf(env.databasePath()), QStringList());
+    }
+
+    void oddRowsAreLeftOutAndNamed()
+    {
+        TestEnv env;
+        addTwoProjects(env);
+        QTemporaryDir dir;
+        const QString source = sourceFile(
+            env, dir.path(),
+            "INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, "
+            "fmc_qv_Usecase_Desc, fmc_qv_complexity) VALUES ('GONE', 'Billing', 'Lost', 'Simple'); "
+            "INSERT INTO tmcqv_holidays (fmc_qv_holiday) VALUES ('2026-05-01'), ('2026-12-25'), "
+            "('2026-05-01')");
+        Result<RestorePlan> plan = planRestore(env.database(), source);
+        QCOMPARE(plan.error(), QString());
+        QCOMPARE(plan->leftOut,
+                 (QStringList{"1 rows of projects that do not exist (tmcqv_usecase_list rows 2)",
+                              "1 holidays without a date or held twice (tmcqv_holidays rows 3)"}));
+        QCOMPARE(carryOutRestore(env.database(), *plan, env.dataDir(), QDateTime::currentDateTime())
+                     .error(),
+                 QString());
+        QCOMPARE(env.scalar("SELECT count(*) FROM tmcqv_usecase_list").toInt(), 1);
+        QCOMPARE(env.values("SELECT fmc_qv_holiday FROM tmcqv_holidays ORDER BY rowkey"),
+                 (QStringList{"2026-05-01", "2026-12-25"}));
+    }
+
+    void sourcesBeyondTheSizesTervoxWorksWithAreRefused_data()
+    {
+        QTest::addColumn<QString>("sql"); // run on a good backup
+        QTest::addColumn<QString>("cause");
+        // clang-format off
+        QTest::newRow("holidays") << "WITH RECURSIVE d(i) AS (VALUES (0) UNION ALL SELECT i + 1 FROM d WHERE i < 100000) INSERT INTO tmcqv_holidays (fmc_qv_holiday) SELECT date('1950-01-01', '+' || i || ' days') FROM d" << "it holds 100001 holidays; Tervox works with at most 100000";
+        QTest::newRow("use cases of one project") << "WITH RECURSIVE d(i) AS (VALUES (1) UNION ALL SELECT i + 1 FROM d WHERE i < 100000) INSERT INTO tmcqv_usecase_list (fmc_qv_project_id, fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_complexity) SELECT 'A', 'M', 'U' || i, 'Simple' FROM d" << "it holds 100001 use cases in one project; Tervox works with at most 100000";
+        // clang-format on
+    }
+    void sourcesBeyondTheSizesTervoxWorksWithAreRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, cause);
+        TestEnv env;
+        addTwoProjects(env);
+        QTemporaryDir dir;
+        const QString source = sourceFile(env, dir.path(), sql);
+        const QString error = restoreDatabase(env.database(), source, env.dataDir()).error();
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
+    }
+
+    // A source is read from a private copy with the journal files beside it:
+    // a log that holds its last commits is read even in a folder that cannot
+    // be written, nothing appears beside it, and what is not a file is named.
+    void aSourceIsReadWithItsLogAndNothingIsWrittenBesideIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause"); // empty: restored
+        // clang-format off
+        QTest::newRow("a file whose last commit is in its log") << "log" << "";
+        QTest::newRow("the same in a folder that cannot be written") << "log, read-only folder" << "";
+        QTest::newRow("a pipe") << "pipe" << "is not a regular file (it is a pipe)";
+        QTest::newRow("a folder") << "folder" << "is not a regular file (it is a folder)";
+        QTest::newRow("a device") << "device" << "is not a regular file (it is a device)";
+        // clang-format on
+    }
+    void aSourceIsReadWithItsLogAndNothingIsWrittenBesideIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        TestEnv env;
+        addTwoProjects(env);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("backups");
+        QVERIFY(QDir().mkpath(folder));
+        QString source = QDir(folder).filePath("source.mdb");
+        if (kind.startsWith("log")) {
+            // A program that wrote its last commit to the log and was then
+            // stopped: the file, its log, no index of the log.
+            QVERIFY(backupDatabase(env.database(), source).ok());
+            sqlite(source, "PRAGMA journal_mode = WAL");
+            QSqlDatabase writer = QSqlDatabase::addDatabase("QSQLITE", "writer");
+            writer.setDatabaseName(source);
+            QVERIFY(writer.open());
+            QSqlQuery q(writer);
+            QVERIFY(q.exec("PRAGMA wal_autocheckpoint = 0"));
+            QVERIFY(q.exec("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name) "
+                           "VALUES ('C', 'Gamma')"));
+            const QString left = dir.filePath("left");
+            QVERIFY(QDir().mkpath(left));
+            QVERIFY(QFile::copy(source, QDir(left).filePath("source.mdb")));
+            QVERIFY(QFile::copy(source + "-wal", QDir(left).filePath("source.mdb-wal")));
+            q.finish();
+            writer.close();
+            writer = QSqlDatabase();
+            QSqlDatabase::removeDatabase("writer");
+            QVERIFY(QDir(folder).removeRecursively() && QDir().rename(left, folder));
+            if (kind.endsWith("read-only folder"))
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(source), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(source));
+        } else if (kind == "device") {
+            source = "/dev/zero";
+        }
+        const QStringList before = filesIn(folder);
+
+        const QString error = restoreDatabase(env.database(), source, env.dataDir()).error();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (cause.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta,Gamma"));
+        } else {
+            QVERIFY2(error.contains(cause), qPrintable(error));
+            QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
+        }
+        QCOMPARE(filesIn(folder), before);
     }
 
     void aDamagedDatabaseIsReplacedAndKeptAsItsBytes()
@@ -190,7 +349,7 @@ private Q_SLOTS:
 
         QCOMPARE(restoreDatabase(env.database(), source, env.dataDir()).error(), QString());
         QCOMPARE(projectsIn(env.databasePath()), QStringLiteral("Alpha,Beta"));
-        QCOMPARE(contentOf(safetyCopyPath(env.databasePath())), bytes);
+        QCOMPARE(contentOf(safetyCopiesOf(env.databasePath()).last()), bytes);
         QCOMPARE(checkDatabaseFile(env.databasePath(), Check::Full).error(), QString());
     }
 };

@@ -1,7 +1,9 @@
 // Daily snapshots: taken on the first start of a day, the newest few kept,
 // listed in the backup window for restore.
 
+#include "app/estimator.h"
 #include "app/startup.h"
+#include "app/window_catalog.h"
 #include "maintenance/backup_restore.h"
 #include "maintenance/frm_backup.h"
 #include "maintenance/snapshots.h"
@@ -11,7 +13,9 @@
 #include "support/test_files.h"
 #include "support/widget_lookup.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -59,6 +63,14 @@ struct StartingApplication {
     }
 };
 
+// The damage banner's text, or empty when it is not shown.
+QString bannerText(QMainWindow& window)
+{
+    auto* banner = window.findChild<QToolBar*>("tbDamage");
+    if (!banner || banner->isHidden()) return {};
+    return banner->findChild<QLabel*>("lbl_damage")->text();
+}
+
 } // namespace
 
 class TestSnapshots : public QObject {
@@ -97,6 +109,64 @@ private Q_SLOTS:
         QCOMPARE(snapshotDays(env.databasePath()), days);
     }
 
+    // A clock that was once a year ahead left snapshots dated in the future:
+    // they neither crowd out the real ones nor make today's go.
+    void snapshotsDatedInTheFutureAreKeptAndNotCounted()
+    {
+        TestEnv env;
+        env.addProject("A", "Alpha");
+        for (int day = 0; day < 3; ++day)
+            QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 1).addDays(day)).error(),
+                     QString());
+        for (int day = 0; day < 7; ++day)
+            QVERIFY(QFile::copy(snapshotPath(env.databasePath(), QDate(2026, 1, 1)),
+                                snapshotPath(env.databasePath(), QDate(2027, 1, 1).addDays(day))));
+        const Result<bool> taken = takeDailySnapshot(env.databasePath(), QDate(2026, 1, 4));
+        QCOMPARE(taken.error(), QString());
+        QVERIFY(*taken);
+        QCOMPARE(snapshotDays(env.databasePath()),
+                 (QStringList{"2027-01-07", "2027-01-06", "2027-01-05", "2027-01-04", "2027-01-03",
+                              "2027-01-02", "2027-01-01", "2026-01-04", "2026-01-03", "2026-01-02",
+                              "2026-01-01"}));
+        // With two kept, the two newest up to today stay, today's among them.
+        QCOMPARE(setSetting(env.db(), kSettingSnapshotsKept, "2").error(), QString());
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 5)).error(), QString());
+        QCOMPARE(snapshotDays(env.databasePath()).mid(7),
+                 (QStringList{"2026-01-05", "2026-01-04"}));
+        QCOMPARE(setSetting(env.db(), kSettingSnapshotsKept, "1").error(), QString());
+        QCOMPARE(takeDailySnapshot(env.databasePath(), QDate(2026, 1, 5)).error(), QString());
+        QCOMPARE(snapshotDays(env.databasePath()).mid(7), QStringList{"2026-01-05"});
+
+        env.clock.set(QDate(2026, 1, 5).startOfDay());
+        frm_backup w(env.context());
+        auto* list = w.findChild<QTreeWidget*>("lvw_snapshots");
+        QCOMPARE(list->topLevelItemCount(), 8);
+        QCOMPARE(list->topLevelItem(0)->text(0),
+                 QStringLiteral("Thursday, January 7, 2027 (dated in the future)"));
+        QCOMPARE(list->topLevelItem(7)->text(0), QStringLiteral("Monday, January 5, 2026"));
+    }
+
+    // The snapshot of a damaged database is not taken.
+    void aDamagedDatabaseIsNotKeptAsASnapshot()
+    {
+        TestEnv env;
+        env.addProject("A", "Alpha");
+        sqlite(env.databasePath(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        const QString db = env.databasePath();
+        const qint64 root =
+            sqlite(db, "SELECT rootpage FROM sqlite_master WHERE name = 'ix_project_fmc_qv_project_name'")
+                .toLongLong();
+        QByteArray bytes = contentOf(db);
+        const qsizetype at = bytes.indexOf("Alpha", (root - 1) * 4096);
+        QVERIFY(at > 0);
+        bytes.replace(at, 5, "Alphb");
+        put(db, bytes);
+        const Result<bool> taken = takeDailySnapshot(db, QDate(2026, 1, 2));
+        QVERIFY(taken.damaged());
+        QCOMPARE(listSnapshots(db).size(), 0);
+        QCOMPARE(filesIn(snapshotFolder(db)), QStringList());
+    }
+
     void aSnapshotHoldsWhatWasJustWritten()
     {
         TestEnv env;
@@ -128,12 +198,32 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Friday, January 2, 2026"));
         QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Thursday, January 1, 2026"));
+        // Each with its size and the projects it holds.
+        QVERIFY2(list->topLevelItem(0)->text(1).endsWith(" kB"),
+                 qPrintable(list->topLevelItem(0)->text(1)));
+        QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("2"));
+        QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("1"));
         list->setCurrentItem(list->topLevelItem(1));
         auto* source = w.findChild<QLineEdit*>("txt_restore");
         QCOMPARE(source->text(), snapshotPath(env.databasePath(), QDate(2026, 1, 1)));
         QVERIFY(w.findChild<QPushButton*>("cmd_restore")->isDefault());
+        // Asked first, then told.
+        env.prompter.answer(false);
         w.findChild<QPushButton*>("cmd_restore")->click();
-        QCOMPARE(env.prompter.texts(), QStringList());
+        QCOMPARE(env.prompter.prompts.size(), 1);
+        QVERIFY2(env.prompter.lastText().startsWith(
+                     "Replace all data in " + QDir::toNativeSeparators(env.databasePath()) +
+                     " (3 projects) with " +
+                     QDir::toNativeSeparators(snapshotPath(env.databasePath(), QDate(2026, 1, 1))) +
+                     " (1 projects, saved "),
+                 qPrintable(env.prompter.lastText()));
+        QCOMPARE(projectsIn(env.databasePath()), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QVERIFY(safetyCopiesOf(env.databasePath()).isEmpty());
+        env.prompter.clear();
+        w.findChild<QPushButton*>("cmd_restore")->click();
+        QCOMPARE(env.prompter.prompts.size(), 2);
+        QVERIFY2(env.prompter.lastText().startsWith("The database was restored from "),
+                 qPrintable(env.prompter.lastText()));
         QCOMPARE(projectsIn(env.databasePath()), QStringList{"Alpha"});
         QCOMPARE(list->topLevelItemCount(), 2);
         QVERIFY(source->text().isEmpty());
@@ -141,6 +231,9 @@ private Q_SLOTS:
             saveScreenshot(&w, "backup-window.png");
     }
 
+    // A damaged file is told of in the main window, never by a box that
+    // waits for an answer: a scripted start goes on. No snapshot is taken
+    // of it.
     void aDamagedDatabaseIsNamedAtStartAndNoSnapshotIsTaken()
     {
         StartingApplication app;
@@ -155,17 +248,27 @@ private Q_SLOTS:
         file.close();
 
         QVERIFY(!openDatabaseAtStart(context));
-        QCOMPARE(prompter.prompts.size(), 1);
-        QCOMPARE(prompter.prompts.first().kind, Prompt::Plain);
-        QVERIFY2(prompter.lastText().startsWith("The database file is damaged"),
-                 qPrintable(prompter.lastText()));
-        QVERIFY(prompter.lastText().contains("tervox-cli recover"));
+        Database database(fileLocation(context.databasePath));
+        context.database = &database;
+        context.databaseEvents = &database.events();
+        (void)openDatabaseCheckingBeside(context);
+        Estimator window(context, taskWindows());
+        bool snapshotTaken = false;
+        followFileCheck(window, context, [&] { snapshotTaken = true; });
+        QTRY_VERIFY(!bannerText(window).isEmpty());
+        QCOMPARE(prompter.prompts.size(), 0);
+        const QString banner = bannerText(window);
+        QVERIFY2(banner.startsWith("The database file is damaged"), qPrintable(banner));
+        QVERIFY(banner.contains(QDir::toNativeSeparators(context.databasePath)));
+        QVERIFY(!snapshotTaken);
+        QVERIFY(!QFileInfo::exists(QDir(app.dir.path()).filePath("backups")));
     }
 
-    // The application checks the whole file while its splash window is
-    // shown. Until the check has passed nothing is stored; a damaged file is
-    // told of, holds back every store with the reason, and can still be
-    // replaced by a restore, after which storing works again.
+    // The application checks the whole file beside its start. Until the check
+    // has passed nothing is stored; a damaged file is shown in the main
+    // window's banner, holds back every store with the reason, and can still
+    // be replaced by a restore, after which the banner goes and storing works
+    // again.
     void aFileFoundDamagedWhileStartingHoldsStoresBackUntilRestored()
     {
         StartingApplication app;
@@ -193,11 +296,13 @@ private Q_SLOTS:
 
         Database database(fileLocation(context.databasePath));
         context.database = &database;
+        context.databaseEvents = &database.events();
         QVERIFY(openDatabaseCheckingBeside(context));
         QCOMPARE(prompter.texts(), QStringList());
-        QVERIFY(!awaitFileCheckAtStart(context));
-        QVERIFY2(prompter.lastText().startsWith("The database file is damaged"),
-                 qPrintable(prompter.lastText()));
+        Estimator window(context, taskWindows());
+        followFileCheck(window, context, {});
+        QTRY_VERIFY(bannerText(window).startsWith("The database file is damaged"));
+        QCOMPARE(prompter.texts(), QStringList());
 
         const auto addOne = [&] {
             return database.withConnection([](QSqlDatabase db) {
@@ -211,6 +316,7 @@ private Q_SLOTS:
         QVERIFY2(heldBack.error().contains("damaged"), qPrintable(heldBack.error()));
 
         QCOMPARE(restoreDatabase(database, backup, app.dir.path()).error(), QString());
+        QCOMPARE(bannerText(window), QString());
         QCOMPARE(addOne().error(), QString());
         QCOMPARE(sqlite(context.databasePath, "SELECT group_concat(fmc_qv_holiday, ' ') FROM "
                                               "(SELECT fmc_qv_holiday FROM tmcqv_holidays "

@@ -122,9 +122,13 @@ private Q_SLOTS:
         const QString file = QDir(fileDir.path()).filePath("Tervox.mdb");
         const ProcessRun restore = cli(serverDir.path(), server.url(), {"restore", file});
         QVERIFY2(restore.status == 0, qPrintable(restore.err));
-        const QString safety =
-            QDir(serverDir.path())
-                .filePath(QStringLiteral("server-%1.mdb.before-restore").arg(server.name()));
+        // Kept under a name with the time of the restore.
+        const QStringList kept = QDir(serverDir.path())
+                                     .entryList({QStringLiteral("server-%1.mdb.before-restore-*")
+                                                     .arg(server.name())},
+                                                QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString safety = QDir(serverDir.path()).filePath(kept.first());
         QVERIFY2(restore.out.contains(safety), qPrintable(restore.out));
         QCOMPARE(cli(serverDir.path(), safety, {"project", "list"}).out.count("Replaced"), 1);
         QCOMPARE(cli(serverDir.path(), server.url(), {"summary"}).out,

@@ -3,6 +3,7 @@
 #include "process_run.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace tervox::test {
@@ -23,6 +24,16 @@ void put(const QString& path, const QByteArray& bytes)
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QStringList safetyCopiesOf(const QString& databasePath)
+{
+    const QFileInfo db(databasePath);
+    QStringList copies;
+    for (const QString& name : db.absoluteDir().entryList(
+             {db.fileName() + QStringLiteral(".before-restore-*")}, QDir::Files, QDir::Name))
+        if (!name.endsWith(QStringLiteral("-wal"))) copies << db.absoluteDir().filePath(name);
+    return copies;
 }
 
 QString sqliteTool()

@@ -14,6 +14,9 @@ QByteArray contentOf(const QString& path);
 void put(const QString& path, const QByteArray& bytes);
 // Every file in the folder, hidden ones too, by name.
 QStringList filesIn(const QString& folder);
+// The safety copies restores kept of the database file at `databasePath`
+// ("Tervox.mdb.before-restore-DATE-TIME" beside it), oldest first, as paths.
+QStringList safetyCopiesOf(const QString& databasePath);
 
 // The sqlite3 program; its absence ends the test program with a message.
 QString sqliteTool();
