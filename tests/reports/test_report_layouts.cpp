@@ -78,6 +78,23 @@ QStringList linesInColumnOf(const Drawing& d, const report::Layout& layout, cons
     return lines;
 }
 
+// Replaces every value `from` in the report data; how many there were.
+int replaceValue(report::RecordSet& set, const QString& from, const QString& to)
+{
+    int replaced = 0;
+    for (report::Record& record : set.records) {
+        for (QVariant& value : record.values) {
+            if (value == from) {
+                value = to;
+                ++replaced;
+            }
+        }
+        for (report::RecordSet& child : record.children)
+            replaced += replaceValue(child, from, to);
+    }
+    return replaced;
+}
+
 report::ReportJob costJob(TestEnv& env, const QString& name)
 {
     const CostReportSource source = must(prepareCostReport(env.db(), name));
@@ -370,14 +387,15 @@ private Q_SLOTS:
 
     // A one-line box given a million characters: the text is measured in
     // pieces (one measure of it all overflows and said it fitted), so it is
-    // cut in its box at the smallest size.
+    // cut in its box at the smallest size. The name is put into the report's
+    // data, as a server's index refuses to store it.
     void aMillionCharactersAreCutInAOneLineBox()
     {
         TestEnv env;
-        const QString name = QString("word ").repeated(200000);
-        env.addProject("P1", name);
+        env.addProject("P1", "Alpha");
         addFigures(env, "P1", 10);
-        const report::ReportJob job = must(report::projectSummaryReport(env.db(), kUcp, "P1"));
+        report::ReportJob job = must(report::projectSummaryReport(env.db(), kUcp, "P1"));
+        QVERIFY(replaceValue(job.data, "Alpha", QString("word ").repeated(200000)) > 0);
         const Drawing d = draw(job);
         QStringList cut;
         for (const DrawnText& t : d.texts)
