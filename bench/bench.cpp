@@ -17,6 +17,8 @@
 #include "estimation/estimate.h"
 #include "evidence/evidence_store.h"
 #include "evidence/history_import.h"
+#include "interchange/model_file.h"
+#include "interchange/model_import.h"
 #include "interchange/use_case_csv.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
@@ -807,6 +809,131 @@ void benchUseCaseImport(const Options& options)
            engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
 }
 
+// A use case model of 5,000 use cases in 25 modules, each with a description
+// of 4 to 9 steps, linked to two of 60 actors (a third of them specialising
+// another), as a diagram and as UML 2.x XMI: read, derived and judged
+// against a project that holds half of them (every row through the sheet's
+// checks, matched by name, in a transaction rolled back): what the preview
+// shows. No engine does this work.
+QByteArray modelDiagram(int useCases)
+{
+    QString text = QStringLiteral("@startuml\nleft to right direction\n");
+    for (int a = 0; a < 60; ++a)
+        text += QStringLiteral("actor \"Actor %1\" as A%1%2\n")
+                    .arg(a)
+                    .arg(a % 5 == 0 ? QStringLiteral(" <<system>>") : QString());
+    for (int a = 20; a < 40; ++a)
+        text += QStringLiteral("A%1 <|-- A%2\n").arg(a - 20).arg(a);
+    for (int m = 0; m < 25; ++m) {
+        text += QStringLiteral("rectangle \"Module %1\" {\n").arg(m);
+        for (int u = m; u < useCases; u += 25) {
+            text += QStringLiteral("  usecase UC%1 as \"Use case %1\n  --\n").arg(u);
+            for (int step = 1; step <= 4 + u % 6; ++step)
+                text += QStringLiteral("  %1. The actor does step %1\n").arg(step);
+            text += QStringLiteral("  \"\n");
+        }
+        text += QStringLiteral("}\n");
+    }
+    for (int u = 0; u < useCases; ++u)
+        text += QStringLiteral("A%1 --> UC%2\nUC%2 <-- A%3\n").arg(u % 60).arg(u).arg((u + 7) % 60);
+    return (text + QStringLiteral("@enduml\n")).toUtf8();
+}
+
+QByteArray modelXmi(int useCases)
+{
+    QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmi:XMI xmi:version=\"2.1\" "
+                       "xmlns:xmi=\"http://schema.omg.org/spec/XMI/2.1\" "
+                       "xmlns:uml=\"http://schema.omg.org/spec/UML/2.1\">\n<uml:Model xmi:id=\"m\" "
+                       "name=\"Bench\">\n");
+    for (int a = 0; a < 60; ++a) {
+        text += QStringLiteral("<packagedElement xmi:type=\"uml:Actor\" xmi:id=\"a%1\" "
+                               "name=\"Actor %1\">")
+                    .arg(a);
+        if (a >= 20 && a < 40)
+            text += QStringLiteral("<generalization xmi:id=\"g%1\" general=\"a%2\"/>")
+                        .arg(a)
+                        .arg(a - 20);
+        text += QStringLiteral("</packagedElement>\n");
+    }
+    for (int m = 0; m < 25; ++m) {
+        text += QStringLiteral("<packagedElement xmi:type=\"uml:Package\" xmi:id=\"p%1\" "
+                               "name=\"Module %1\">\n")
+                    .arg(m);
+        for (int u = m; u < useCases; u += 25) {
+            QString steps;
+            for (int step = 1; step <= 4 + u % 6; ++step)
+                steps += QStringLiteral("%1. The actor does step %1&#10;").arg(step);
+            text += QStringLiteral("<packagedElement xmi:type=\"uml:UseCase\" xmi:id=\"u%1\" "
+                                   "name=\"Use case %1\"><ownedComment xmi:id=\"c%1\" "
+                                   "body=\"%2\"/></packagedElement>\n")
+                        .arg(u)
+                        .arg(steps);
+        }
+        text += QStringLiteral("</packagedElement>\n");
+    }
+    for (int u = 0; u < useCases; ++u)
+        for (int k : {u % 60, (u + 7) % 60})
+            text += QStringLiteral("<packagedElement xmi:type=\"uml:Association\" "
+                                   "xmi:id=\"as%1_%2\" memberEnd=\"e%1_%2 f%1_%2\"><ownedEnd "
+                                   "xmi:id=\"e%1_%2\" type=\"a%2\"/><ownedEnd xmi:id=\"f%1_%2\" "
+                                   "type=\"u%1\"/></packagedElement>\n")
+                        .arg(u)
+                        .arg(k);
+    return (text + QStringLiteral("</uml:Model>\n</xmi:XMI>\n")).toUtf8();
+}
+
+void benchModelImport(const Options& options)
+{
+    const QString prefix = QStringLiteral("model_preview_5000");
+    if (!options.wanted(prefix) && !options.only.startsWith(prefix)) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString path = dir.filePath(kDatabaseFileName);
+    check(true, createOrUpgradeDatabase(path));
+    FileConnection con(path);
+    QSqlDatabase db = open(con);
+    QSqlQuery project(db);
+    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
+                                      "fmc_qv_project_name) VALUES ('P1', 'Modelled')")),
+          project.lastError().text());
+    interchange::UseCaseTarget target;
+    target.projectId = QStringLiteral("P1");
+    target.productivity = QStringLiteral("0.5");
+    interchange::DerivationChoices choices;
+    // Half the model stored before: the preview finds them the same or changed.
+    {
+        const QString half = dir.filePath(QStringLiteral("half.puml"));
+        QFile out(half);
+        const QByteArray bytes = modelDiagram(2500);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) fail(half);
+        out.close();
+        interchange::ModelPreview stored;
+        checked(interchange::importModel(db, target, interchange::readModelFile(half), choices,
+                                         true, &stored));
+        check(stored.file.refused() == 0 && stored.added() == 2500, stored.file.refusals());
+    }
+    for (const auto& [suffix, bytes] : {std::pair{QStringLiteral("puml"), modelDiagram(5000)},
+                                        std::pair{QStringLiteral("xmi"), modelXmi(5000)}}) {
+        const QString name = prefix + u'_' + suffix;
+        if (!options.wanted(name)) continue;
+        const QString file = dir.filePath(QStringLiteral("model.") + suffix);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) fail(file);
+        out.close();
+        const auto preview = [&] {
+            const interchange::UseCaseModel model = interchange::readModelFile(file);
+            check(model.ok(), model.error);
+            interchange::ModelPreview p;
+            checked(interchange::importModel(db, target, model, choices, false, &p));
+            check(p.file.rows.size() == 5000 && p.file.refused() == 0 && p.added() == 2500,
+                  p.derived.error + p.file.refusals());
+        };
+        print(
+            {name, medianMs(options.runsOr(5), preview), QStringLiteral("ms"), std::nullopt, 1000});
+    }
+}
+
 // The summary rebuild as the server runs it set-based: the same statement,
 // with the technique texts bound once as a row joined to every project, the
 // comparisons counted by CASE, the counts kept as texts summed as numbers
@@ -953,6 +1080,7 @@ int main(int argc, char** argv)
     benchTransactions(options);
     benchEvidence(options);
     benchUseCaseImport(options);
+    benchModelImport(options);
     benchStartUp(options);
     benchServer(options);
     return 0;

@@ -17,8 +17,7 @@ const QString kInsert = QStringLiteral(
 
 } // namespace
 
-Result<QHash<QString, QString>> storedActorClasses(const QSqlDatabase& db,
-                                                   const QString& projectId)
+Result<QHash<QString, QString>> storedActorClasses(const QSqlDatabase& db, const QString& projectId)
 {
     Result<QSqlQuery> q = runSql(db, kSelect, {projectId});
     if (!q) return q.failure();

@@ -47,8 +47,7 @@ UseCaseModel readModelFile(const QString& path)
     const QFileInfo info(path);
     if (!info.exists()) return failed(QStringLiteral("There is no file %1.").arg(path));
     if (!info.isFile()) return failed(QStringLiteral("%1 is not a file.").arg(path));
-    if (info.size() > kMaxModelBytes)
-        return failed(readTextFile(path, kMaxModelBytes).error);
+    if (info.size() > kMaxModelBytes) return failed(readTextFile(path, kMaxModelBytes).error);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));

@@ -68,8 +68,7 @@ QString verdictText(const UseCaseRow& row)
     }
     const estimation::StoredUseCase& s = row.stored;
     QStringList changes;
-    if (s.description != row.entry.name)
-        changes << QStringLiteral("name %1").arg(s.description);
+    if (s.description != row.entry.name) changes << QStringLiteral("name %1").arg(s.description);
     if (s.module != row.entry.module.toUpper())
         changes << QStringLiteral("module %1").arg(s.module);
     if (s.complexity != row.complexity)
@@ -82,11 +81,10 @@ QString verdictText(const UseCaseRow& row)
     return QStringLiteral("Changed (was %1)").arg(changes.join(QStringLiteral(", ")));
 }
 
-Result<std::optional<estimation::Recount>> importModel(const QSqlDatabase& db,
-                                                       UseCaseTarget target,
+Result<std::optional<estimation::Recount>> importModel(const QSqlDatabase& db, UseCaseTarget target,
                                                        const UseCaseModel& model,
-                                                       const DerivationChoices& choices,
-                                                       bool store, ModelPreview* preview)
+                                                       const DerivationChoices& choices, bool store,
+                                                       ModelPreview* preview)
 {
     preview->derived = deriveUseCases(model, choices);
     preview->file = {};

@@ -37,10 +37,9 @@ QString verdictText(const UseCaseRow& row);
 // classes in one transaction ending in one recount (given back). The
 // derivation's error (a generalisation cycle) leaves `preview->file` empty
 // and stores nothing.
-Result<std::optional<estimation::Recount>> importModel(const QSqlDatabase& db,
-                                                       UseCaseTarget target,
+Result<std::optional<estimation::Recount>> importModel(const QSqlDatabase& db, UseCaseTarget target,
                                                        const UseCaseModel& model,
-                                                       const DerivationChoices& choices,
-                                                       bool store, ModelPreview* preview);
+                                                       const DerivationChoices& choices, bool store,
+                                                       ModelPreview* preview);
 
 } // namespace tervox::interchange

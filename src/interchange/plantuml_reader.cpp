@@ -45,7 +45,10 @@ std::optional<Token> takeToken(QStringView& s, bool allowOpenQuote)
     skipBlanks(s);
     if (s.isEmpty()) return std::nullopt;
     const QChar first = s.front();
-    const QChar close = first == u'"' ? u'"' : first == u':' ? u':' : first == u'(' ? u')' : QChar();
+    const QChar close = first == u'"'   ? u'"'
+                        : first == u':' ? u':'
+                        : first == u'(' ? u')'
+                                        : QChar();
     if (!close.isNull()) {
         const qsizetype end = s.indexOf(close, 1);
         if (end < 0) {
@@ -136,7 +139,8 @@ std::optional<Declaration> parseDeclaration(QStringView s)
 // The separators that part a description's title from its text.
 bool isSeparator(const QString& line)
 {
-    static const QRegularExpression separator(QStringLiteral("^\\s*(--|==|\\.\\.|__)(.*\\1)?\\s*$"));
+    static const QRegularExpression separator(
+        QStringLiteral("^\\s*(--|==|\\.\\.|__)(.*\\1)?\\s*$"));
     return separator.match(line).hasMatch();
 }
 
@@ -229,7 +233,8 @@ std::optional<Ref> Reader::useCase(const QString& name, int line)
 
 bool Reader::declare(Kind kind, const Declaration& d, const QString& description, int line)
 {
-    const std::optional<Ref> ref = kind == Kind::Actor ? actor(d.name, line) : useCase(d.name, line);
+    const std::optional<Ref> ref =
+        kind == Kind::Actor ? actor(d.name, line) : useCase(d.name, line);
     if (!ref) return false;
     QStringList& stereotypes = kind == Kind::Actor ? model_.actors[ref->index].stereotypes
                                                    : model_.useCases[ref->index].stereotypes;
@@ -283,8 +288,10 @@ bool Reader::link(QStringView s, int line, bool* failed)
     if (!right || right->kind == u'"') return false;
     skipBlanks(rest);
     QString label;
-    if (rest.startsWith(u':')) label = rest.mid(1).toString().trimmed().toLower();
-    else if (!rest.isEmpty()) return false;
+    if (rest.startsWith(u':'))
+        label = rest.mid(1).toString().trimmed().toLower();
+    else if (!rest.isEmpty())
+        return false;
 
     const std::optional<Ref> from = endpoint(*left, line);
     const std::optional<Ref> to = from ? endpoint(*right, line) : std::nullopt;
@@ -382,8 +389,8 @@ UseCaseModel Reader::read(const QString& text)
     model_.format = QStringLiteral("PlantUML");
     static const QRegularExpression start(QStringLiteral("^@startuml\\b"));
     static const QRegularExpression end(QStringLiteral("^@enduml\\b"));
-    static const QRegularExpression blockEnd(QStringLiteral(
-        "^end\\s*(?:note|legend|title|header|footer)\\b"));
+    static const QRegularExpression blockEnd(
+        QStringLiteral("^end\\s*(?:note|legend|title|header|footer)\\b"));
     static const QRegularExpression opensBlock(QStringLiteral(
         "^(?:(?:title|header|footer|legend)(?:\\s+(?:left|right|center|top|bottom))*\\s*$|"
         "note\\b[^:\"]*$)"));
@@ -408,11 +415,16 @@ UseCaseModel Reader::read(const QString& text)
             continue;
         }
         if (pending_) {
-            const qsizetype quote = raw.lastIndexOf(u'"');
-            if (quote < 0) {
+            // The quote that closes it ends the line, but for an alias,
+            // stereotypes or a colour; one inside a step does not close it.
+            static const QRegularExpression closing(
+                QStringLiteral("\"((?:\\s*(?:as\\s+[^\\s<#\"]+|<<[^>]*>>|#\\S+))*)\\s*$"));
+            const QRegularExpressionMatch close = closing.match(raw);
+            if (!close.hasMatch()) {
                 pending_->lines << raw;
                 continue;
             }
+            const qsizetype quote = close.capturedStart();
             pending_->lines << raw.left(quote);
             // The title is what stands before the first separator (without
             // one, the first line), the description what follows it.
@@ -431,8 +443,14 @@ UseCaseModel Reader::read(const QString& text)
             Declaration d = pending_->declaration;
             d.name = displayName(title.join(u' '));
             d.open = false;
-            QStringView after = QStringView(raw).mid(quote + 1);
-            if (!takeDecorations(after, &d.stereotypes)) model_.skippedLines << ln;
+            QStringView after = close.capturedView(1);
+            takeDecorations(after, &d.stereotypes);
+            if (after.startsWith(QStringLiteral("as"))) {
+                after = after.mid(2);
+                if (const std::optional<Token> alias = takeToken(after, false))
+                    d.alias = alias->text;
+                takeDecorations(after, &d.stereotypes);
+            }
             const QString description = pending_->lines.mid(k).join(u'\n');
             const Pending p = *pending_;
             pending_.reset();

@@ -26,11 +26,10 @@ struct ActorKind {
     QString stereotype; // what gives the class back
 };
 
-const ActorKind kKinds[] = {{QStringLiteral("S"), QStringLiteral("Simple actor"),
-                             QStringLiteral(" <<system>>")},
-                            {QStringLiteral("A"), QStringLiteral("Average actor"),
-                             QStringLiteral(" <<interface>>")},
-                            {QStringLiteral("C"), QStringLiteral("Complex actor"), QString()}};
+const ActorKind kKinds[] = {
+    {QStringLiteral("S"), QStringLiteral("Simple actor"), QStringLiteral(" <<system>>")},
+    {QStringLiteral("A"), QStringLiteral("Average actor"), QStringLiteral(" <<interface>>")},
+    {QStringLiteral("C"), QStringLiteral("Complex actor"), QString()}};
 
 int countOf(double actors)
 {
@@ -50,8 +49,10 @@ QByteArray writePlantUml(const QList<estimation::StoredUseCase>& rows)
     }
     for (int k = 0; k < 3; ++k)
         for (int n = 1; n <= most[k]; ++n)
-            out += QStringLiteral("actor \"%1 %2\" as %3").arg(kKinds[k].name).arg(n).arg(
-                       kKinds[k].prefix + QString::number(n) + kKinds[k].stereotype) +
+            out += QStringLiteral("actor \"%1 %2\" as %3")
+                       .arg(kKinds[k].name)
+                       .arg(n)
+                       .arg(kKinds[k].prefix + QString::number(n) + kKinds[k].stereotype) +
                    u'\n';
 
     // The use cases in list order, with their list position as their alias;

@@ -7,18 +7,28 @@ namespace tervox::interchange {
 namespace {
 
 // Section names that stand on a line of their own without a colon too.
-const QStringList kKnownSections = {
-    QStringLiteral("preconditions"),   QStringLiteral("precondition"),
-    QStringLiteral("postconditions"),  QStringLiteral("postcondition"),
-    QStringLiteral("trigger"),         QStringLiteral("triggers"),
-    QStringLiteral("actors"),          QStringLiteral("actor"),
-    QStringLiteral("primary actor"),   QStringLiteral("secondary actors"),
-    QStringLiteral("goal"),            QStringLiteral("scope"),
-    QStringLiteral("level"),           QStringLiteral("description"),
-    QStringLiteral("notes"),           QStringLiteral("stakeholders and interests"),
-    QStringLiteral("success guarantee"), QStringLiteral("minimal guarantee"),
-    QStringLiteral("guarantees"),      QStringLiteral("special requirements"),
-    QStringLiteral("open issues"),     QStringLiteral("frequency of occurrence")};
+const QStringList kKnownSections = {QStringLiteral("preconditions"),
+                                    QStringLiteral("precondition"),
+                                    QStringLiteral("postconditions"),
+                                    QStringLiteral("postcondition"),
+                                    QStringLiteral("trigger"),
+                                    QStringLiteral("triggers"),
+                                    QStringLiteral("actors"),
+                                    QStringLiteral("actor"),
+                                    QStringLiteral("primary actor"),
+                                    QStringLiteral("secondary actors"),
+                                    QStringLiteral("goal"),
+                                    QStringLiteral("scope"),
+                                    QStringLiteral("level"),
+                                    QStringLiteral("description"),
+                                    QStringLiteral("notes"),
+                                    QStringLiteral("stakeholders and interests"),
+                                    QStringLiteral("success guarantee"),
+                                    QStringLiteral("minimal guarantee"),
+                                    QStringLiteral("guarantees"),
+                                    QStringLiteral("special requirements"),
+                                    QStringLiteral("open issues"),
+                                    QStringLiteral("frequency of occurrence")};
 
 QString plainHeading(QString text)
 {

@@ -70,9 +70,9 @@ estimation::UseCaseFields fieldsOf(const UseCaseRow& row)
 
 bool holds(const StoredUseCase& s, const estimation::UseCaseFields& f)
 {
-    return s.module == f.module && s.description == f.description &&
-           s.complexity == f.complexity && s.actorsSimple == f.actorsSimple &&
-           s.actorsAverage == f.actorsAverage && s.actorsComplex == f.actorsComplex;
+    return s.module == f.module && s.description == f.description && s.complexity == f.complexity &&
+           s.actorsSimple == f.actorsSimple && s.actorsAverage == f.actorsAverage &&
+           s.actorsComplex == f.actorsComplex;
 }
 
 // Rows that name a stored use case: the stored ones by name in capitals,
@@ -127,8 +127,7 @@ importUseCases(const QSqlDatabase& db, const UseCaseTarget& target, bool store, 
             // A preview, or a file with a refused row, writes nothing: the
             // refusal text only rolls the transaction back.
             const QString writeNothing = QStringLiteral("not stored");
-            const Result<QList<StoredUseCase>> stored =
-                estimation::useCases(db, target.projectId);
+            const Result<QList<StoredUseCase>> stored = estimation::useCases(db, target.projectId);
             if (!stored) return stored.failure();
             if (target.replace && !target.matchByName) {
                 const Result<> emptied = removeAll(db, *stored);

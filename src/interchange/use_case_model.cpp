@@ -214,9 +214,12 @@ ModelDerivation deriveUseCases(const UseCaseModel& model, const DerivationChoice
         std::sort(taking.begin(), taking.end());
         for (int a : std::as_const(taking)) {
             const QString& cls = classOfActor[a];
-            if (cls == ucp::kSimple) ++row.actorsSimple;
-            else if (cls == ucp::kAverage) ++row.actorsAverage;
-            else ++row.actorsComplex;
+            if (cls == ucp::kSimple)
+                ++row.actorsSimple;
+            else if (cls == ucp::kAverage)
+                ++row.actorsAverage;
+            else
+                ++row.actorsComplex;
             const int parent = via.value(a);
             row.actors << (parent == a ? model.actors[a].name
                                        : QStringLiteral("%1 (via %2)")

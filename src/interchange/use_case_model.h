@@ -21,8 +21,8 @@ inline constexpr qint64 kMaxModelBytes = 100LL * 1024 * 1024;
 inline constexpr qint64 kMaxModelElements = 1000000;
 
 struct ModelActor {
-    QString key;        // what links name it by within the model
-    QString name;       // as shown
+    QString key;             // what links name it by within the model
+    QString name;            // as shown
     QStringList stereotypes; // without the guillemets, as written
     int line = 0;
 };
@@ -30,8 +30,8 @@ struct ModelActor {
 struct ModelUseCase {
     QString key;
     QString name;
-    QString module;      // the innermost package or rectangle; empty when none
-    QString description; // the text its steps are counted from; empty when none
+    QString module;          // the innermost package or rectangle; empty when none
+    QString description;     // the text its steps are counted from; empty when none
     QStringList stereotypes; // one naming a class (<<Average>>) sets its complexity
     int line = 0;
 };
@@ -88,7 +88,7 @@ struct DerivedUseCase {
     std::optional<int> steps; // none without a description holding steps
     QString complexity;       // empty when it waits for a choice ("?")
     Source source = Source::None;
-    QStringList actors;           // the actors behind the counts, "Name (via Parent)" when inherited
+    QStringList actors; // the actors behind the counts, "Name (via Parent)" when inherited
     int actorsSimple = 0;
     int actorsAverage = 0;
     int actorsComplex = 0;

@@ -39,8 +39,8 @@ QList<QPair<QString, QStringList>> actorNames(const QString& list)
 {
     static const QRegularExpression stereotype(QStringLiteral("<<\\s*([^>]*?)\\s*>>"));
     QList<QPair<QString, QStringList>> out;
-    for (QString part : list.split(QRegularExpression(QStringLiteral("[,;]|\\band\\b")),
-                                   Qt::SkipEmptyParts)) {
+    for (QString part :
+         list.split(QRegularExpression(QStringLiteral("[,;]|\\band\\b")), Qt::SkipEmptyParts)) {
         QStringList stereotypes;
         for (const QRegularExpressionMatch& m : stereotype.globalMatch(part))
             stereotypes << m.captured(1);
@@ -59,9 +59,10 @@ UseCaseModel readUseCaseText(const QString& text)
 {
     static const QRegularExpression markdownHeading(
         QStringLiteral("^\\s{0,3}(#{1,6})\\s+(.*?)\\s*#*\\s*$"));
-    static const QRegularExpression actorLine(QStringLiteral(
-        "^\\s*(?:[-*+]\\s+)?[*_]*\\s*((?:primary|secondary|supporting|participating|other)\\s+)?"
-        "actors?\\s*[*_]*\\s*:\\s*[*_]*\\s*(.*\\S)\\s*$"),
+    static const QRegularExpression actorLine(
+        QStringLiteral("^\\s*(?:[-*+]\\s+)?[*_]*\\s*((?:primary|secondary|supporting|participating|"
+                       "other)\\s+)?"
+                       "actors?\\s*[*_]*\\s*:\\s*[*_]*\\s*(.*\\S)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bullet(QStringLiteral("^\\s*(?:[-*+\\x{2022}]|\\d+[.)])\\s+"));
 
@@ -80,12 +81,12 @@ UseCaseModel readUseCaseText(const QString& text)
         const int level = static_cast<int>(m.capturedLength(1));
         if (level > 2) continue;
         const QString section = headingOf(lines[i]);
-        if (isFlowHeading(section) || isActorHeading(section))
-            continue;
+        if (isFlowHeading(section) || isActorHeading(section)) continue;
         static const QStringList otherSections = {
             QStringLiteral("preconditions"), QStringLiteral("postconditions"),
-            QStringLiteral("trigger"), QStringLiteral("goal"), QStringLiteral("notes"),
-            QStringLiteral("description"), QStringLiteral("scope"), QStringLiteral("level")};
+            QStringLiteral("trigger"),       QStringLiteral("goal"),
+            QStringLiteral("notes"),         QStringLiteral("description"),
+            QStringLiteral("scope"),         QStringLiteral("level")};
         if (otherSections.contains(section)) continue;
         headings << Heading{i, level, m.captured(2)};
     }
@@ -113,8 +114,8 @@ UseCaseModel readUseCaseText(const QString& text)
                                           .arg(kMaxModelElements));
             return model;
         }
-        const int end = h + 1 < headings.size() ? headings[h + 1].index
-                                                 : static_cast<int>(lines.size());
+        const int end =
+            h + 1 < headings.size() ? headings[h + 1].index : static_cast<int>(lines.size());
         ModelUseCase u;
         u.key = QStringLiteral("u:%1").arg(heading.index + 1);
         u.name = useCaseTitle(heading.title);

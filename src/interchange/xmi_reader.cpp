@@ -106,9 +106,9 @@ private:
     QList<Frame> stack_;
     int skipDepth_ = 0;
     bool uml1_ = false;
-    QHash<QString, QString> stereotypeNames_;          // UML 1 definitions: id -> name
-    QHash<QString, QStringList> stereotypeRefs_;       // element key -> ids or names
-    QHash<QString, QStringList> appliedStereotypes_;   // element id -> names (profiles)
+    QHash<QString, QString> stereotypeNames_;        // UML 1 definitions: id -> name
+    QHash<QString, QStringList> stereotypeRefs_;     // element key -> ids or names
+    QHash<QString, QStringList> appliedStereotypes_; // element id -> names (profiles)
     QList<Property> properties_;
     QList<Association> associations_;
     QList<Generalisation> generalisations_;
@@ -128,16 +128,17 @@ void Reader::reference(const QString& id, const QString& local)
     };
     if (is("stereotype")) {
         const QString owner = ownerKey();
-        if (!owner.isEmpty()) stereotypeRefs_[owner] << id;
+        if (!owner.isEmpty())
+            stereotypeRefs_[owner] << id;
         else if (const int a = innermost(&Frame::association); a >= 0)
             associations_[a].stereotypes << id;
     } else if (is("memberEnd")) {
-        if (const int a = innermost(&Frame::association); a >= 0)
-            associations_[a].memberEnds << id;
+        if (const int a = innermost(&Frame::association); a >= 0) associations_[a].memberEnds << id;
     } else if (is("type") || is("participant")) {
         if (const int p = innermost(&Frame::property); p >= 0) properties_[p].type = id;
     } else if (is("general") || is("parent")) {
-        if (const int g = innermost(&Frame::generalisation); g >= 0) generalisations_[g].parent = id;
+        if (const int g = innermost(&Frame::generalisation); g >= 0)
+            generalisations_[g].parent = id;
     } else if (is("specific") || is("child")) {
         if (const int g = innermost(&Frame::generalisation); g >= 0) generalisations_[g].child = id;
     } else if (is("annotatedElement")) {
@@ -259,17 +260,21 @@ UseCaseModel Reader::read(const QByteArray& bytes)
     while (!r.atEnd()) {
         const QXmlStreamReader::TokenType token = r.readNext();
         if (token == QXmlStreamReader::DTD) {
+            // Named by the line it begins on, not the one it ends on.
+            const qsizetype at = bytes.indexOf("<!DOCTYPE");
+            const int line = at < 0 ? static_cast<int>(r.lineNumber())
+                                    : static_cast<int>(bytes.left(at).count('\n')) + 1;
             model_.error = lineMessage(
-                static_cast<int>(r.lineNumber()),
+                line,
                 QStringLiteral("the file declares a document type (<!DOCTYPE>); model files "
                                "with one are not read, as its entities could grow without end "
                                "or name other files."));
             return model_;
         }
         if (token == QXmlStreamReader::EntityReference) {
-            model_.error = lineMessage(static_cast<int>(r.lineNumber()),
-                                       QStringLiteral("the entity &%1; is not known.")
-                                           .arg(r.name().toString()));
+            model_.error = lineMessage(
+                static_cast<int>(r.lineNumber()),
+                QStringLiteral("the entity &%1; is not known.").arg(r.name().toString()));
             return model_;
         }
         if (token == QXmlStreamReader::StartElement) {
@@ -297,10 +302,10 @@ UseCaseModel Reader::read(const QByteArray& bytes)
                 continue;
             }
             if (!stack_.isEmpty()) stack_.removeLast();
-        } else if (token == QXmlStreamReader::Characters && skipDepth_ == 0 &&
-                   !stack_.isEmpty() && stack_.last().local == QLatin1String("body")) {
-            if (const int c = innermost(&Frame::comment); c >= 0)
-                comments_[c].body += r.text();
+        } else if (token == QXmlStreamReader::Characters && skipDepth_ == 0 && !stack_.isEmpty() &&
+                   (stack_.last().local == QLatin1String("body") ||
+                    stack_.last().local.endsWith(QLatin1String(".body")))) {
+            if (const int c = innermost(&Frame::comment); c >= 0) comments_[c].body += r.text();
         }
     }
     if (r.hasError()) {

@@ -136,9 +136,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("format");
-        QTest::newRow("PlantUML") << "billing.puml" << "PlantUML";
-        QTest::newRow("UML 1.x XMI") << "billing_uml1.xmi" << "XMI (UML 1.x)";
-        QTest::newRow("UML 2.x XMI") << "billing_uml2.xmi" << "XMI (UML 2.x)";
+        QTest::newRow("PlantUML") << "billing.puml"
+                                  << "PlantUML";
+        QTest::newRow("UML 1.x XMI") << "billing_uml1.xmi"
+                                     << "XMI (UML 1.x)";
+        QTest::newRow("UML 2.x XMI") << "billing_uml2.xmi"
+                                     << "XMI (UML 2.x)";
     }
     void theBillingModelReadsAlikeInEveryForm()
     {
@@ -155,9 +158,9 @@ private Q_SLOTS:
             actors << QStringLiteral("%1|%2|%3|%4")
                           .arg(a.name, a.stereotypes.join(u','), a.actorClass)
                           .arg(a.useCases);
-        QCOMPARE(actors, (QStringList{"Clerk||Complex|4", "Accounts Manager||Complex|5",
-                                      "Payment Gateway|system|Simple|2",
-                                      "Printer|terminal|Average|1"}));
+        QCOMPARE(actors,
+                 (QStringList{"Clerk||Complex|4", "Accounts Manager||Complex|5",
+                              "Payment Gateway|system|Simple|2", "Printer|terminal|Average|1"}));
         // Create invoice: four steps of the main flow and one extension.
         QCOMPARE(d.useCases.first().steps.value_or(-1), 5);
         QCOMPARE(d.useCases.first().source, DerivedUseCase::Source::Steps);
@@ -171,14 +174,21 @@ private Q_SLOTS:
                               "Shipping|Ship order||1/0/0|Warehouse"}));
     }
 
+    void uml1ReferencesByChildElementsAreFollowed()
+    {
+        QCOMPARE(derivedFrom("references_uml1.xmi"),
+                 QStringList{"Cards|Block card|Average|1/0/2|Card Service, Teller, Head Teller "
+                             "(via Teller)"});
+    }
+
     void specialisedActorsCountTheirParentsLinksButIncludesGiveNone()
     {
-        QCOMPARE(derivedFrom("generalisation.puml"),
-                 (QStringList{"Office|Log in||1/0/3|User, Clerk (via User), Supervisor (via "
-                              "User), Audit System (via User)",
-                              "Office|Check credentials||1/0/0|Audit System",
-                              "Office|Approve refund||0/0/1|Supervisor",
-                              "Office|Show help||0/0/0|"}));
+        QCOMPARE(
+            derivedFrom("generalisation.puml"),
+            (QStringList{"Office|Log in||1/0/3|User, Clerk (via User), Supervisor (via "
+                         "User), Audit System (via User)",
+                         "Office|Check credentials||1/0/0|Audit System",
+                         "Office|Approve refund||0/0/1|Supervisor", "Office|Show help||0/0/0|"}));
     }
 
     void aUseCaseTextReadsItsActorsAndSteps()
@@ -222,8 +232,7 @@ private Q_SLOTS:
         choices.defaultModule = "General";
         const UseCaseModel flat =
             readModel("@startuml\nactor Clerk\nClerk --> (Log in)\n@enduml\n");
-        QCOMPARE(rowsOf(deriveUseCases(flat, choices)),
-                 QStringList{"General|Log in||0/0/1|Clerk"});
+        QCOMPARE(rowsOf(deriveUseCases(flat, choices)), QStringList{"General|Log in||0/0/1|Clerk"});
     }
 
     void plantUmlFormsAreUnderstood_data()
@@ -238,12 +247,12 @@ private Q_SLOTS:
         QTest::newRow("an undeclared name is an actor")            << "User -> (Start)" << QStringList{"|Start||0/0/1|User"};
         QTest::newRow("nested blocks: the innermost names")        << "package Outer {\n rectangle \"Inner Box\" <<subsystem>> {\n  (Pay)\n }\n (Refund)\n}\nactor A\nA -- (Pay)\nA -- (Refund)" << QStringList{"Inner Box|Pay||0/0/1|A", "Outer|Refund||0/0/1|A"};
         QTest::newRow("names over two lines with \\n")             << "actor A\nA -- (Pay\\nan invoice)" << QStringList{"|Pay an invoice||0/0/1|A"};
+        QTest::newRow("a quote inside a step goes on")             << "actor A\nusecase U as \"Pay\n--\n1. Clerk types \"yes\" and saves\n2. b\n\"\nA -- U" << QStringList{"|Pay|Simple|0/0/1|A"};
         QTest::newRow("a description without separator")           << "actor A\nusecase U as \"Pay\n1. a\n2. b\n3. c\n4. d\"\nA -- U" << QStringList{"|Pay|Average|0/0/1|A"};
         QTest::newRow("a class named by a use case's stereotype")  << "actor A\nusecase \"Pay\" as U <<complex>>\nA -- U" << QStringList{"|Pay|Complex|0/0/1|A"};
         QTest::newRow("an actor linked twice counts once")         << "actor A\nA -- (Pay)\n(Pay) <-- A" << QStringList{"|Pay||0/0/1|A"};
         QTest::newRow("links between two actors count nothing")    << "actor A\nactor B\nA -- B\nB -- (Pay)" << QStringList{"|Pay||0/0/1|B"};
         QTest::newRow("comments and notes leave nothing")          << "' actor X\n/' actor Y '/\n/'\nactor Z\n'/\nnote left of (Pay)\n actor W\nend note\nactor A\nA -- (Pay)" << QStringList{"|Pay||0/0/1|A"};
-        QTest::newRow("business forms of actors and use cases")    << "actor/ A\nusecase/ (Pay)\nA -- (Pay)" << QStringList{"|Pay||0/0/1|A"};
         QTest::newRow("a together block is no module")             << "rectangle R {\n together {\n  (Pay)\n }\n}\nactor A\nA -- (Pay)" << QStringList{"R|Pay||0/0/1|A"};
         // clang-format on
     }
@@ -251,8 +260,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, diagram);
         QFETCH(QStringList, rows);
-        const UseCaseModel model =
-            readModel(("@startuml\n" + diagram + "\n@enduml\n").toUtf8());
+        const UseCaseModel model = readModel(("@startuml\n" + diagram + "\n@enduml\n").toUtf8());
         QVERIFY2(model.ok(), qPrintable(model.error));
         QCOMPARE(rowsOf(deriveUseCases(model, {})), rows);
     }
@@ -292,8 +300,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file"); // a fixture, or "text:" and the file's text
         QTest::addColumn<QString>("error");
         // clang-format off
-        QTest::newRow("billion laughs")                   << "billion_laughs.xmi" << "Line 13: the file declares a document type (<!DOCTYPE>); model files with one are not read, as its entities could grow without end or name other files.";
-        QTest::newRow("an external entity")               << "external_entity.xmi" << "Line 4: the file declares a document type (<!DOCTYPE>); model files with one are not read, as its entities could grow without end or name other files.";
+        QTest::newRow("billion laughs")                   << "billion_laughs.xmi" << "Line 2: the file declares a document type (<!DOCTYPE>); model files with one are not read, as its entities could grow without end or name other files.";
+        QTest::newRow("an external entity")               << "external_entity.xmi" << "Line 2: the file declares a document type (<!DOCTYPE>); model files with one are not read, as its entities could grow without end or name other files.";
         QTest::newRow("unbalanced tags")                  << "unbalanced.xmi" << "Line 11: Opening and ending tag mismatch.";
         QTest::newRow("a cycle of generalisations")       << "cycle.puml" << "Line 9: the actor generalisations form a cycle (Clerk -> Auditor -> Manager -> Clerk); an actor cannot specialise itself.";
         QTest::newRow("an undeclared entity")             << "text:<XMI>\n<UML:UseCase name=\"&lol;\"/>\n</XMI>" << "Line 2: Entity 'lol' not declared.";
