@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -378,6 +380,26 @@ QSqlDatabase open(FileConnection& file)
     const Result<> opened = file.con.conopen(nullptr);
     if (!opened) fail(file.database.shown() + QStringLiteral(": ") + opened.error());
     return file.con.cn();
+}
+
+// A fresh database file at `path` holding one project, P1, to import into;
+// the connection is open.
+std::unique_ptr<FileConnection> databaseWithProject(const QString& path)
+{
+    check(true, createOrUpgradeDatabase(path));
+    auto file = std::make_unique<FileConnection>(path);
+    QSqlQuery project(open(*file));
+    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
+                                      "fmc_qv_project_name) VALUES ('P1', 'Imported')")),
+          project.lastError().text());
+    return file;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+        fail(QStringLiteral("cannot write ") + path);
 }
 
 qint64 count(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
@@ -769,18 +791,10 @@ void benchUseCaseImport(const Options& options)
                    .arg(i % 3)
                    .toUtf8();
     const QString file = dir.filePath(QStringLiteral("use cases.csv"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush())
-        fail(QStringLiteral("cannot write ") + file);
-    out.close();
+    writeFile(file, csv);
     const QString path = dir.filePath(kDatabaseFileName);
-    check(true, createOrUpgradeDatabase(path));
-    FileConnection con(path);
-    QSqlDatabase db = open(con);
-    QSqlQuery project(db);
-    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
-                                      "fmc_qv_project_name) VALUES ('P1', 'Imported')")),
-          project.lastError().text());
+    const std::unique_ptr<FileConnection> con = databaseWithProject(path);
+    QSqlDatabase db = con->con.cn();
     interchange::UseCaseTarget target;
     target.projectId = QStringLiteral("P1");
     target.replace = true;
@@ -814,7 +828,7 @@ void benchUseCaseImport(const Options& options)
 // another), as a diagram and as UML 2.x XMI: read, derived and judged
 // against a project that holds half of them (every row through the sheet's
 // checks, matched by name, in a transaction rolled back): what the preview
-// shows. No engine does this work.
+// shows. The engine's counterpart is only the matching of the names.
 QByteArray modelDiagram(int useCases)
 {
     QString text = QStringLiteral("@startuml\nleft to right direction\n");
@@ -889,14 +903,9 @@ void benchModelImport(const Options& options)
     if (!options.wanted(prefix) && !options.only.startsWith(prefix)) return;
     QTemporaryDir dir;
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
-    const QString path = dir.filePath(kDatabaseFileName);
-    check(true, createOrUpgradeDatabase(path));
-    FileConnection con(path);
-    QSqlDatabase db = open(con);
-    QSqlQuery project(db);
-    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
-                                      "fmc_qv_project_name) VALUES ('P1', 'Modelled')")),
-          project.lastError().text());
+    const std::unique_ptr<FileConnection> con =
+        databaseWithProject(dir.filePath(kDatabaseFileName));
+    QSqlDatabase db = con->con.cn();
     interchange::UseCaseTarget target;
     target.projectId = QStringLiteral("P1");
     target.productivity = QStringLiteral("0.5");
@@ -904,23 +913,33 @@ void benchModelImport(const Options& options)
     // Half the model stored before: the preview finds them the same or changed.
     {
         const QString half = dir.filePath(QStringLiteral("half.puml"));
-        QFile out(half);
-        const QByteArray bytes = modelDiagram(2500);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) fail(half);
-        out.close();
+        writeFile(half, modelDiagram(2500));
         interchange::ModelPreview stored;
         checked(interchange::importModel(db, target, interchange::readModelFile(half), choices,
                                          true, &stored));
         check(stored.file.refused() == 0 && stored.added() == 2500, stored.file.refusals());
     }
+    // The engine's part of the work: the model's names matched against the
+    // stored list, set-based, from a table its own tool read (untimed).
+    QByteArray names("name\n");
+    for (int u = 0; u < 5000; ++u)
+        names += QStringLiteral("Use case %1\n").arg(u).toUtf8();
+    const QString namesFile = dir.filePath(QStringLiteral("names.csv"));
+    writeFile(namesFile, names);
+    const EngineTool engine(options.sqlite3, dir.filePath(kDatabaseFileName));
+    const EngineWork match{
+        QStringLiteral(".import --csv --schema temp '%1' staging").arg(namesFile), [](int) {
+            return QStringLiteral(
+                "SELECT count(*), count(u.rowkey) FROM staging s LEFT JOIN tmcqv_usecase_list u "
+                "ON u.fmc_qv_project_id = 'P1' AND upper(u.fmc_qv_Usecase_Desc) = "
+                "upper(s.name);");
+        }};
     for (const auto& [suffix, bytes] : {std::pair{QStringLiteral("puml"), modelDiagram(5000)},
                                         std::pair{QStringLiteral("xmi"), modelXmi(5000)}}) {
         const QString name = prefix + u'_' + suffix;
         if (!options.wanted(name)) continue;
         const QString file = dir.filePath(QStringLiteral("model.") + suffix);
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) fail(file);
-        out.close();
+        writeFile(file, bytes);
         const auto preview = [&] {
             const interchange::UseCaseModel model = interchange::readModelFile(file);
             check(model.ok(), model.error);
@@ -929,8 +948,8 @@ void benchModelImport(const Options& options)
             check(p.file.rows.size() == 5000 && p.file.refused() == 0 && p.added() == 2500,
                   p.derived.error + p.file.refusals());
         };
-        print(
-            {name, medianMs(options.runsOr(5), preview), QStringLiteral("ms"), std::nullopt, 1000});
+        print({name, medianMs(options.runsOr(5), preview), QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(5), match), 1000});
     }
 }
 

@@ -214,11 +214,7 @@ std::optional<Ref> Reader::actor(const QString& name, int line)
 std::optional<Ref> Reader::useCase(const QString& name, int line)
 {
     auto at = useCaseByName_.constFind(name);
-    if (at != useCaseByName_.cend()) {
-        ModelUseCase& u = model_.useCases[*at];
-        if (u.module.isEmpty()) u.module = module();
-        return Ref{Kind::UseCase, *at};
-    }
+    if (at != useCaseByName_.cend()) return Ref{Kind::UseCase, *at};
     if (!counted(line)) return std::nullopt;
     ModelUseCase u;
     u.key = QStringLiteral("u:") + name;
@@ -240,9 +236,13 @@ bool Reader::declare(Kind kind, const Declaration& d, const QString& description
                                                    : model_.useCases[ref->index].stereotypes;
     for (const QString& s : d.stereotypes)
         if (!stereotypes.contains(s)) stereotypes << s;
-    if (kind == Kind::UseCase && !description.trimmed().isEmpty() &&
-        model_.useCases[ref->index].description.isEmpty())
-        model_.useCases[ref->index].description = description;
+    if (kind == Kind::UseCase) {
+        // Declared in a block after a link named it outside: the block is its module.
+        ModelUseCase& u = model_.useCases[ref->index];
+        if (u.module.isEmpty()) u.module = module();
+        if (!description.trimmed().isEmpty() && u.description.isEmpty())
+            u.description = description;
+    }
     if (!d.alias.isEmpty()) aliases_.insert(d.alias, *ref);
     return true;
 }

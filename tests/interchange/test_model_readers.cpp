@@ -253,6 +253,8 @@ private Q_SLOTS:
         QTest::newRow("an actor linked twice counts once")         << "actor A\nA -- (Pay)\n(Pay) <-- A" << QStringList{"|Pay||0/0/1|A"};
         QTest::newRow("links between two actors count nothing")    << "actor A\nactor B\nA -- B\nB -- (Pay)" << QStringList{"|Pay||0/0/1|B"};
         QTest::newRow("comments and notes leave nothing")          << "' actor X\n/' actor Y '/\n/'\nactor Z\n'/\nnote left of (Pay)\n actor W\nend note\nactor A\nA -- (Pay)" << QStringList{"|Pay||0/0/1|A"};
+        QTest::newRow("a link in a block moves no use case")      << "(Pay)\nrectangle R {\n (Refund)\n actor A\n A -- (Pay)\n A -- (Refund)\n}" << QStringList{"|Pay||0/0/1|A", "R|Refund||0/0/1|A"};
+        QTest::newRow("declared in a block after a link")         << "actor A\nA -- (Pay)\nrectangle R {\n (Pay)\n}" << QStringList{"R|Pay||0/0/1|A"};
         QTest::newRow("a together block is no module")             << "rectangle R {\n together {\n  (Pay)\n }\n}\nactor A\nA -- (Pay)" << QStringList{"R|Pay||0/0/1|A"};
         // clang-format on
     }
