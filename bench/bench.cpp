@@ -744,14 +744,15 @@ void benchEvidence(const Options& options)
     const EngineTool engine(options.sqlite3, path);
     if (importWanted) {
         // The engine stores the same rows from the file read by its own tool
-        // (untimed): replaced by name, AUCP from its parts, hours to days.
+        // (untimed): replaced by name (keyed by its capitals, as ours; the
+        // names are ASCII), AUCP from its parts, hours to days.
         const QString setup = QStringLiteral(".import --csv --schema temp %1 staging\n").arg(file);
         const QString store = QStringLiteral(
             "BEGIN;\n"
-            "DELETE FROM tmcqv_history WHERE fmc_qv_name_key IN (SELECT lower(name) FROM "
+            "DELETE FROM tmcqv_history WHERE fmc_qv_name_key IN (SELECT upper(name) FROM "
             "staging);\n"
             "INSERT INTO tmcqv_history (fmc_qv_name, fmc_qv_name_key, fmc_qv_project_type, "
-            "fmc_qv_aucp, fmc_qv_actual_days, fmc_qv_completed) SELECT name, lower(name), type, "
+            "fmc_qv_aucp, fmc_qv_actual_days, fmc_qv_completed) SELECT name, upper(name), type, "
             "round((uaw + uucw) * tcf * ecf, 2), actual_hours / 8.0, completed FROM staging;\n"
             "COMMIT;");
         print({QStringLiteral("history_import_10000"), importMs, QStringLiteral("ms"),
