@@ -131,7 +131,8 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
             QStringLiteral("summary_pdf_name_1000000_chars"),
             QStringLiteral("write_transactions_1000_begin_immediate"),
             QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
-            QStringLiteral("use_case_import_10000"), QStringLiteral("cli_version_start")}));
+            QStringLiteral("use_case_import_10000"), QStringLiteral("model_preview_5000_puml"),
+            QStringLiteral("model_preview_5000_xmi"), QStringLiteral("cli_version_start")}));
 }
 
 QTEST_GUILESS_MAIN(TestBenchGenerator)
