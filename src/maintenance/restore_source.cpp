@@ -66,8 +66,7 @@ struct SizeLimit {
 
 const SizeLimit kSizeLimits[] = {
     {"project", "projects", kMaxProjects, nullptr},
-    {"tmcqv_usecase_list", "use cases in one project", kMaxUseCasesPerProject,
-     "fmc_qv_project_id"},
+    {"tmcqv_usecase_list", "use cases in one project", kMaxUseCasesPerProject, "fmc_qv_project_id"},
     {"tmcqv_holidays", "holidays", kMaxHolidays, nullptr},
     {"tmcqv_history", "history rows", kMaxHistoryRows, nullptr},
 };
@@ -137,10 +136,14 @@ const char* const kRatingTables[] = {"tmcqv_tf", "tmcqv_ef"};
 
 // Rows that belong to a project, by the column naming it.
 const std::pair<const char*, const char*> kProjectRows[] = {
-    {"tmcqv_usecase_list", "fmc_qv_project_id"}, {"tmcqv_tf", "fmc_qv_project_id"},
-    {"tmcqv_ef", "fmc_qv_project_id"},           {"schedule", "fmc_qv_project_id"},
-    {"Report_UseCase", "Project_Id"},            {"Report_costing", "fmc_qv_project_id"},
+    {"tmcqv_usecase_list", "fmc_qv_project_id"},
+    {"tmcqv_tf", "fmc_qv_project_id"},
+    {"tmcqv_ef", "fmc_qv_project_id"},
+    {"schedule", "fmc_qv_project_id"},
+    {"Report_UseCase", "Project_Id"},
+    {"Report_costing", "fmc_qv_project_id"},
     {"tmcqv_actuals", "fmc_qv_project_id"},
+    {"tmcqv_actor_class", "fmc_qv_project_id"},
 };
 
 // The SQL condition that a value of `c` breaks `rule`. The database built
@@ -165,20 +168,23 @@ QString broken(Rule rule, const QString& c, qint64 limit)
         bad = notNumber + QStringLiteral(" OR %1 < 0").arg(c);
         break;
     case Rule::Whole:
-        bad = notNumber + QStringLiteral(" OR %1 < 0 OR %1 > %2 OR %1 <> round(%1)").arg(c).arg(limit);
+        bad = notNumber +
+              QStringLiteral(" OR %1 < 0 OR %1 > %2 OR %1 <> round(%1)").arg(c).arg(limit);
         break;
     case Rule::Rating:
         bad = notNumber + QStringLiteral(" OR %1 < 0 OR %1 >= 6").arg(c);
         break;
     case Rule::Effort:
-        bad = notNumber + QStringLiteral(" OR %1 < 0 OR %1 > %2").arg(c).arg(kMaxEffortDays, 0, 'f', 0);
+        bad = notNumber +
+              QStringLiteral(" OR %1 < 0 OR %1 > %2").arg(c).arg(kMaxEffortDays, 0, 'f', 0);
         break;
     case Rule::Date:
         // A modifier makes the engine carry a day past its month's end over
         // (2026-02-30 becomes 2026-03-02), so only a real day equals itself.
-        bad = QStringLiteral("typeof(%1) <> 'text' OR %1 NOT GLOB "
-                             "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' OR date(%1, '+0 days') IS NOT %1 "
-                             "OR %1 < '%2'")
+        bad = QStringLiteral(
+                  "typeof(%1) <> 'text' OR %1 NOT GLOB "
+                  "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' OR date(%1, '+0 days') IS NOT %1 "
+                  "OR %1 < '%2'")
                   .arg(c, firstAllowedDate().toString(Qt::ISODate));
         break;
     case Rule::Complexity:
@@ -223,8 +229,8 @@ struct Check {
 // Every column of `table` with the rule its values must keep.
 Result<QList<Check>> checksOf(const QSqlDatabase& db, const QString& table)
 {
-    Result<QSqlQuery> q = runSql(db, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"),
-                                 {table});
+    Result<QSqlQuery> q =
+        runSql(db, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"), {table});
     if (!q) return q.failure();
     QList<Check> checks;
     bool keyed = false;
@@ -284,17 +290,19 @@ Result<QStringList> badRowsOf(const QSqlDatabase& db, const QString& table, qsiz
     for (const qint64 key : std::as_const(keys)) {
         for (const Check& c : *checks) {
             const QString column = quotedName(db, c.column);
-            Result<QSqlQuery> value = runSql(
-                db,
-                QStringLiteral("SELECT substr(CAST(%1 AS TEXT), 1, 61) FROM %2 WHERE rowkey = ? AND %3")
-                    .arg(column, quotedName(db, table), broken(c.rule, column, c.limit)),
-                {key});
+            Result<QSqlQuery> value =
+                runSql(db,
+                       QStringLiteral(
+                           "SELECT substr(CAST(%1 AS TEXT), 1, 61) FROM %2 WHERE rowkey = ? AND %3")
+                           .arg(column, quotedName(db, table), broken(c.rule, column, c.limit)),
+                       {key});
             if (!value) return value.failure();
             if (!value->next()) continue;
             found << QStringLiteral("%1 row %2, %3 %4 (%5)")
                          .arg(table)
                          .arg(key)
-                         .arg(c.column, quoted(value->value(0).toString()), ruleText(c.rule, c.limit));
+                         .arg(c.column, quoted(value->value(0).toString()),
+                              ruleText(c.rule, c.limit));
             break;
         }
     }
@@ -306,7 +314,8 @@ QString keysText(const QList<qint64>& keys, qint64 total)
     QStringList shown;
     for (const qint64 k : keys)
         shown << QString::number(k);
-    return shown.join(QStringLiteral(", ")) + (total > keys.size() ? QStringLiteral(", ...") : QString());
+    return shown.join(QStringLiteral(", ")) +
+           (total > keys.size() ? QStringLiteral(", ...") : QString());
 }
 
 // Deletes the rows of `table` that `condition` picks; a line naming them,
@@ -314,8 +323,9 @@ QString keysText(const QList<qint64>& keys, qint64 total)
 Result<QString> leaveOut(const QSqlDatabase& db, const QString& table, const QString& condition,
                          const QString& what)
 {
-    Result<QSqlQuery> picked = runSql(
-        db, QStringLiteral("SELECT rowkey FROM %1 WHERE %2 ORDER BY rowkey").arg(quotedName(db, table), condition));
+    Result<QSqlQuery> picked =
+        runSql(db, QStringLiteral("SELECT rowkey FROM %1 WHERE %2 ORDER BY rowkey")
+                       .arg(quotedName(db, table), condition));
     if (!picked) return picked.failure();
     QList<qint64> keys;
     qint64 total = 0;
@@ -324,8 +334,8 @@ Result<QString> leaveOut(const QSqlDatabase& db, const QString& table, const QSt
         ++total;
     }
     if (total == 0) return QString();
-    const Result<QSqlQuery> gone = runSql(
-        db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(db, table), condition));
+    const Result<QSqlQuery> gone =
+        runSql(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(db, table), condition));
     if (!gone) return gone.failure();
     return QStringLiteral("%1 %2 (%3 rows %4)").arg(total).arg(what, table, keysText(keys, total));
 }
@@ -338,8 +348,8 @@ Result<SourceCopy> copySource(const QString& source)
     if (::stat(QFile::encodeName(source).constData(), &st) != 0)
         return Failure{QStringLiteral("The file %1 does not exist.").arg(native(source))};
     if (!S_ISREG(st.st_mode))
-        return Failure{QStringLiteral("%1 is not a regular file (it is %2).")
-                           .arg(native(source), kindOf(st))};
+        return Failure{
+            QStringLiteral("%1 is not a regular file (it is %2).").arg(native(source), kindOf(st))};
     SourceCopy copy;
     copy.folder = std::make_unique<QTemporaryDir>();
     if (!copy.folder->isValid()) return Failure{QStringLiteral("No temporary folder can be made.")};
@@ -367,8 +377,9 @@ Result<SourceCopy> copySource(const QString& source)
             return {};
         });
     if (!applied)
-        return Failure{QStringLiteral("%1 cannot be restored: %2").arg(native(source), applied.error()),
-                       false, applied.damaged()};
+        return Failure{
+            QStringLiteral("%1 cannot be restored: %2").arg(native(source), applied.error()), false,
+            applied.damaged()};
     return copy;
 }
 
@@ -382,9 +393,10 @@ Result<> checkSourceSizes(const QSqlDatabase& source)
             if (t.compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0) table = t;
         if (table.isEmpty()) continue;
         const QString sql =
-            s.perGroup ? QStringLiteral("SELECT max(n) FROM (SELECT count(*) AS n FROM %1 GROUP BY %2)")
-                             .arg(quotedName(source, table), QLatin1String(s.perGroup))
-                       : QStringLiteral("SELECT count(*) FROM %1").arg(quotedName(source, table));
+            s.perGroup
+                ? QStringLiteral("SELECT max(n) FROM (SELECT count(*) AS n FROM %1 GROUP BY %2)")
+                      .arg(quotedName(source, table), QLatin1String(s.perGroup))
+                : QStringLiteral("SELECT count(*) FROM %1").arg(quotedName(source, table));
         const Result<QVariant> n = scalar(source, sql);
         if (!n) return n.failure();
         if (n->toLongLong() > s.limit)

@@ -44,6 +44,45 @@ private Q_SLOTS:
         QVERIFY(back.out.contains(tervox::test::safetyCopiesOf(data_ + "/Tervox.mdb").first()));
     }
 
+    // At a terminal the restore asks first; a script (input that is no
+    // terminal, as in the test above) and --yes are not asked.
+    void aRestoreAtATerminalAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<int>("status");
+        // clang-format off
+        QTest::newRow("no") << "n" << QStringList() << 2;
+        QTest::newRow("nothing") << "" << QStringList() << 2;
+        QTest::newRow("yes") << "y" << QStringList() << 0;
+        QTest::newRow("not asked with --yes") << "n" << QStringList{"--yes"} << 0;
+        // clang-format on
+    }
+    void aRestoreAtATerminalAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, extra);
+        QFETCH(int, status);
+        const QString backup =
+            dir_.filePath(QStringLiteral("asked-%1.mdb").arg(QTest::currentDataTag()));
+        QCOMPARE(cli({"backup", backup}).status, 0);
+        const QString program = tervox::test::requiredProgram("script", "util-linux");
+        const QString command =
+            QStringList({QStringLiteral(TERVOX_CLI), "--data-dir", data_, "restore", backup} +
+                        extra)
+                .join(' ') +
+            "; echo \"status $?\"";
+        tervox::test::ProcessSetup setup;
+        setup.input = (answer + "\n").toUtf8();
+        const Run r = tervox::test::runProcess(program, {"-qec", command, "/dev/null"}, setup);
+        QVERIFY2(r.out.contains(QStringLiteral("status %1").arg(status)), qPrintable(r.out));
+        QCOMPARE(r.out.contains("Replace all data in " + data_ + "/Tervox.mdb (0 projects) with " +
+                                backup + " (0 projects, saved "),
+                 extra.isEmpty());
+        QCOMPARE(tervox::test::safetyCopiesOf(data_ + "/Tervox.mdb").size(), status == 0 ? 1 : 0);
+        if (status != 0) QVERIFY(r.out.contains("restore cancelled: nothing was changed"));
+    }
+
     void refusalsGiveOneLineAndStatusTwo_data()
     {
         QTest::addColumn<QStringList>("args");
