@@ -189,7 +189,7 @@ void Frm_Use_Case::mnuDelete_Click()
     entry_->clearCounts();
 }
 
-void Frm_Use_Case::import_use_cases()
+void Frm_Use_Case::import_use_cases(bool fromModel)
 {
     if (!projectChosen()) return;
     interchange::UseCaseTarget target;
@@ -197,18 +197,25 @@ void Frm_Use_Case::import_use_cases()
     target.productivity = summary_->productivity();
     target.factors = factors();
     estimation::Recount recount;
-    if (!interchange::importUseCaseList({this, context(), noticeTitle()}, db(), target, &recount))
+    const interchange::DialogSeams seams{this, context(), noticeTitle()};
+    if (!(fromModel ? interchange::importUseCaseModel(seams, db(), target, &recount)
+                    : interchange::importUseCaseList(seams, db(), target, &recount)))
         return;
     showRecount(recount);
     fill_module_list(false);
     fill_usecase_list();
 }
 
-void Frm_Use_Case::export_use_cases()
+void Frm_Use_Case::export_use_cases(bool asDiagram)
 {
     if (!projectChosen()) return;
-    interchange::exportUseCaseList({this, context(), noticeTitle()}, db(), state_.projectId(),
-                                   Cbo_prj_Name->currentText());
+    const interchange::DialogSeams seams{this, context(), noticeTitle()};
+    if (asDiagram)
+        interchange::exportUseCaseDiagram(seams, db(), state_.projectId(),
+                                          Cbo_prj_Name->currentText());
+    else
+        interchange::exportUseCaseList(seams, db(), state_.projectId(),
+                                       Cbo_prj_Name->currentText());
 }
 
 } // namespace tervox
