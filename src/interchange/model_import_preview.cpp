@@ -56,6 +56,16 @@ private:
     QStringList choices_;
 };
 
+// The cells no choice is made in.
+class NoEditor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return nullptr;
+    }
+};
+
 const QString kUnchosen = QStringLiteral("?");
 
 QString complexityCell(const DerivedUseCase& u)
@@ -82,6 +92,7 @@ QTreeWidget* editableList(const QString& name, const QStringList& headings, QWid
     list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked);
     list->setUniformRowHeights(true);
+    list->setItemDelegate(new NoEditor(list));
     return list;
 }
 

@@ -339,10 +339,11 @@ bool Reader::statement(const QString& s, int line)
         containers_.removeLast();
         return true;
     }
-    if (include.match(s).hasMatch())
+    if (s.startsWith(u'!') && include.match(s).hasMatch())
         return fail(line, QStringLiteral("other files are not included (!include); put the "
                                          "whole diagram into one file."));
-    if (const auto m = container.match(s); m.hasMatch()) {
+    if (const auto m = s.endsWith(u'{') ? container.match(s) : QRegularExpressionMatch();
+        m.hasMatch()) {
         Container c;
         c.line = line;
         if (m.captured(1) != QLatin1String("together")) {
@@ -419,7 +420,8 @@ UseCaseModel Reader::read(const QString& text)
             // stereotypes or a colour; one inside a step does not close it.
             static const QRegularExpression closing(
                 QStringLiteral("\"((?:\\s*(?:as\\s+[^\\s<#\"]+|<<[^>]*>>|#\\S+))*)\\s*$"));
-            const QRegularExpressionMatch close = closing.match(raw);
+            const QRegularExpressionMatch close =
+                raw.contains(u'"') ? closing.match(raw) : QRegularExpressionMatch();
             if (!close.hasMatch()) {
                 pending_->lines << raw;
                 continue;

@@ -44,23 +44,40 @@ QString plainHeading(QString text)
 
 bool isStepLine(QStringView line)
 {
+    // Most lines of a long text are prose or steps told apart by their first
+    // mark: the expression runs only for lines that begin like a step.
+    const QStringView text = line.trimmed();
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    if (!first.isDigit() && first != u'-' && first != u'*' && first != u'+' && first != u'\x2022')
+        return false;
     static const QRegularExpression step(QStringLiteral(
-        "^\\s*(?:\\d+(?:[a-z]\\d*)?(?:\\.\\d+(?:[a-z]\\d*)?)*[.):]|\\d+(?:\\.\\d+)+|\\d+[a-z]\\d*|"
+        "^(?:\\d+(?:[a-z]\\d*)?(?:\\.\\d+(?:[a-z]\\d*)?)*[.):]|\\d+(?:\\.\\d+)+|\\d+[a-z]\\d*|"
         "[-*+\\x{2022}])\\s+\\S"));
-    return step.match(line).hasMatch();
+    return step.match(text).hasMatch();
 }
 
 QString headingOf(QStringView line)
 {
-    static const QRegularExpression markdown(QStringLiteral("^\\s*#{1,6}\\s+(.*?)\\s*#*\\s*$"));
+    static const QRegularExpression markdown(QStringLiteral("^#{1,6}\\s+(.*?)\\s*#*$"));
     static const QRegularExpression emphasis(
-        QStringLiteral("^\\s*(?:\\*\\*|__)([^*_]+?):?(?:\\*\\*|__):?\\s*$"));
-    static const QRegularExpression colon(QStringLiteral("^\\s*([^:]{1,60}):\\s*$"));
-    if (const auto m = markdown.match(line); m.hasMatch()) return plainHeading(m.captured(1));
-    if (const auto m = emphasis.match(line); m.hasMatch()) return plainHeading(m.captured(1));
-    if (isStepLine(line)) return {};
-    if (const auto m = colon.match(line); m.hasMatch()) return plainHeading(m.captured(1));
-    const QString plain = plainHeading(line.toString());
+        QStringLiteral("^(?:\\*\\*|__)([^*_]+?):?(?:\\*\\*|__):?$"));
+    const QStringView text = line.trimmed();
+    if (text.isEmpty() || text.size() > 80) return {};
+    if (text.front() == u'#') {
+        const auto m = markdown.match(text);
+        return m.hasMatch() ? plainHeading(m.captured(1)) : QString();
+    }
+    if (text.front() == u'*' || text.front() == u'_')
+        if (const auto m = emphasis.match(text); m.hasMatch()) return plainHeading(m.captured(1));
+    if (isStepLine(text)) return {};
+    // A short line ending in a colon, or a known section's name alone.
+    if (text.back() == u':') {
+        const QStringView name = text.chopped(1);
+        return name.size() <= 60 && !name.contains(u':') ? plainHeading(name.toString())
+                                                         : QString();
+    }
+    const QString plain = plainHeading(text.toString());
     if (isFlowHeading(plain) || kKnownSections.contains(plain)) return plain;
     return {};
 }
@@ -76,22 +93,29 @@ bool isFlowHeading(const QString& heading)
 
 std::optional<int> countSteps(QStringView text)
 {
-    const QList<QStringView> lines = text.split(u'\n');
+    // Each line once: a step, a heading (flow or not), or neither.
+    enum class Kind { Other, Step, Flow, OtherHeading };
+    QList<Kind> kinds;
     bool hasFlowHeading = false;
-    for (QStringView line : lines)
-        if (isFlowHeading(headingOf(line))) {
-            hasFlowHeading = true;
-            break;
+    for (QStringView line : text.split(u'\n')) {
+        Kind kind = Kind::Other;
+        if (isStepLine(line)) {
+            kind = Kind::Step;
+        } else if (const QString heading = headingOf(line); !heading.isEmpty()) {
+            kind = isFlowHeading(heading) ? Kind::Flow : Kind::OtherHeading;
+            hasFlowHeading = hasFlowHeading || kind == Kind::Flow;
         }
+        kinds << kind;
+    }
     bool counting = !hasFlowHeading;
     int steps = 0;
-    for (QStringView line : lines) {
-        if (isStepLine(line)) {
-            if (counting) ++steps;
-            continue;
-        }
-        const QString heading = headingOf(line);
-        if (!heading.isEmpty()) counting = isFlowHeading(heading);
+    for (Kind kind : std::as_const(kinds)) {
+        if (kind == Kind::Step && counting)
+            ++steps;
+        else if (kind == Kind::Flow)
+            counting = true;
+        else if (kind == Kind::OtherHeading)
+            counting = false;
     }
     if (steps == 0) return std::nullopt;
     return steps;

@@ -18,11 +18,9 @@ QStringView localPart(QStringView name)
 // An attribute by any of its spellings ("xmi:id", "xmi.id").
 QString attribute(const QXmlStreamAttributes& attrs, std::initializer_list<const char*> names)
 {
-    for (const char* n : names) {
-        const QString name = QString::fromLatin1(n);
+    for (const char* n : names)
         for (const QXmlStreamAttribute& a : attrs)
-            if (a.qualifiedName() == name) return a.value().toString();
-    }
+            if (a.qualifiedName() == QLatin1String(n)) return a.value().toString();
     return {};
 }
 
@@ -179,10 +177,22 @@ void Reader::start(QXmlStreamReader& r)
         return;
     }
 
+    const QString& t = f.type;
+    // Wrappers and tool data name nothing: only model elements are looked into.
+    static const QSet<QString> kinds = {
+        QStringLiteral("Actor"),       QStringLiteral("UseCase"),
+        QStringLiteral("Package"),     QStringLiteral("Subsystem"),
+        QStringLiteral("Component"),   QStringLiteral("Class"),
+        QStringLiteral("Association"), QStringLiteral("AssociationEnd"),
+        QStringLiteral("Property"),    QStringLiteral("Generalization"),
+        QStringLiteral("Comment"),     QStringLiteral("Stereotype")};
+    if (!kinds.contains(t)) {
+        stack_ << f;
+        return;
+    }
     QString id = attribute(attrs, {"xmi:id", "xmi.id", "xmi:uuid"});
     if (id.isEmpty()) id = QStringLiteral("#%1:%2").arg(line).arg(r.columnNumber());
     const QString name = attribute(attrs, {"name"}).simplified();
-    const QString& t = f.type;
     if (t == QLatin1String("Actor")) {
         ModelActor a;
         a.key = id;

@@ -1,7 +1,8 @@
 #pragma once
 // A project's stored use cases and summary row as texts a test compares in
-// one go.
+// one go, and the project an import goes into.
 
+#include "interchange/use_case_import.h"
 #include "support/test_env.h"
 
 #include <QStringList>
@@ -44,6 +45,19 @@ inline QString storedSummary(TestEnv& env, const QString& projectId)
         for (int i = 0; i < 14; ++i)
             values << q.value(i).toString();
     return values.join(u' ');
+}
+
+// The project of an import, with the productivity 0.5, a TCF of 1 and an EF
+// of 0.9 for its recount.
+inline interchange::UseCaseTarget importTarget(const QString& projectId, bool replace = false)
+{
+    interchange::UseCaseTarget t;
+    t.projectId = projectId;
+    t.replace = replace;
+    t.productivity = QStringLiteral("0.5");
+    t.factors.tcf = 1.0;
+    t.factors.ef = 0.9f;
+    return t;
 }
 
 } // namespace tervox::test

@@ -26,13 +26,7 @@ QString fixture(const QString& name)
 
 UseCaseTarget target(const QString& id, bool replace = false)
 {
-    UseCaseTarget t;
-    t.projectId = id;
-    t.replace = replace;
-    t.productivity = QStringLiteral("0.5");
-    t.factors.tcf = 1.0;
-    t.factors.ef = 0.9f;
-    return t;
+    return tervox::test::importTarget(id, replace);
 }
 
 // Imports as the preview and the command do; false when the database failed.

@@ -74,18 +74,41 @@ void onPreview(bool* shown, std::function<void(ModelImportPreview*)> step)
     });
 }
 
+// Double-clicks a cell as the user does and picks `choice` in the list it opens.
+void pickInCell(QTreeWidget* list, QTreeWidgetItem* item, int column, const QString& choice)
+{
+    list->editItem(item, column);
+    auto* box = list->viewport()->findChild<QComboBox*>(QStringLiteral("cbo_class_choice"));
+    if (!box) qFatal("no choice opens in column %d", column);
+    box->setCurrentIndex(box->findText(choice));
+    QTest::keyClick(box, Qt::Key_Return);
+    // The list takes the choice once the key is handled, and the preview
+    // judges it again after that: each waits for its turn.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 // The choices of these tests, made in the preview's lists: the printer's
 // class, Cancel invoice Complex, and Simple for the other use cases without steps.
 void choose(ModelImportPreview* preview, const QString& printerClass)
 {
     auto* actors = preview->findChild<QTreeWidget*>(QStringLiteral("lvw_model_actors"));
-    lineNamed(actors, 0, "Printer")->setData(2, Qt::UserRole, printerClass);
-    QCoreApplication::processEvents();
+    pickInCell(actors, lineNamed(actors, 0, "Printer"), 2, printerClass);
     auto* useCases = preview->findChild<QTreeWidget*>(QStringLiteral("lvw_model_use_cases"));
-    lineNamed(useCases, 2, "Cancel invoice")->setData(3, Qt::UserRole, QStringLiteral("Complex"));
-    QCoreApplication::processEvents();
+    pickInCell(useCases, lineNamed(useCases, 2, "Cancel invoice"), 3, QStringLiteral("Complex"));
     auto* byDefault = preview->findChild<QComboBox*>(QStringLiteral("cbo_default_complexity"));
     byDefault->setCurrentIndex(byDefault->findText("Simple"));
+}
+
+// Whether double-clicking the cell opens anything to type or choose in.
+bool opensEditor(QTreeWidget* list, QTreeWidgetItem* item, int column)
+{
+    list->editItem(item, column);
+    const bool opened =
+        list->isPersistentEditorOpen(item, column) ||
+        list->viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    list->closePersistentEditor(item, column);
+    return opened;
 }
 
 void press(ModelImportPreview* preview, const char* button)
@@ -110,9 +133,16 @@ private Q_SLOTS:
         bool shown = false;
         QStringList before, after;
         bool enabledBefore = true, enabledAfter = false;
+        QList<bool> editors;
         onPreview(&shown, [&](ModelImportPreview* preview) {
             before = useCasesShown(preview);
             enabledBefore = importEnabled(preview);
+            // Only what is left to a choice opens one: not a module, not a
+            // complexity the steps give.
+            auto* useCases =
+                preview->findChild<QTreeWidget*>(QStringLiteral("lvw_model_use_cases"));
+            editors << opensEditor(useCases, lineNamed(useCases, 2, "Print invoice"), 1)
+                    << opensEditor(useCases, lineNamed(useCases, 2, "Create invoice"), 3);
             // The printer counts as a simple actor.
             choose(preview, QStringLiteral("Simple"));
             after = useCasesShown(preview);
@@ -132,6 +162,7 @@ private Q_SLOTS:
                                       "36 Record payment: Complex (8 steps) | 1 0 2 | New",
                                       "47 Send reminder: ? (no steps) | 1 0 0 | " + waits}));
         QVERIFY(!enabledBefore);
+        QCOMPARE(editors, (QList<bool>{false, false}));
         QCOMPARE(after, (QStringList{"17 Create invoice: Average (5 steps) | 0 0 2 | New",
                                      "28 Print invoice: Simple (default) | 1 0 0 | New",
                                      "29 Cancel invoice: Complex (chosen) | 0 0 1 | New",

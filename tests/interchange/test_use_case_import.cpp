@@ -51,13 +51,7 @@ QString summaryOf(TestEnv& env, const QString& projectId)
 
 UseCaseTarget target(const QString& id, bool replace = false)
 {
-    UseCaseTarget t;
-    t.projectId = id;
-    t.replace = replace;
-    t.productivity = QStringLiteral("0.5");
-    t.factors.tcf = 1.0;
-    t.factors.ef = 0.9f;
-    return t;
+    return tervox::test::importTarget(id, replace);
 }
 
 } // namespace
