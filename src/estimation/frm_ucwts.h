@@ -18,6 +18,7 @@ public:
 
 protected:
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void list_factors();

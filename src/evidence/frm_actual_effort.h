@@ -25,9 +25,11 @@ public:
 
 protected:
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void showChosen();
+    void fillActuals();
     bool projectId(QString* id);
 
     QComboBox* cmb_project;

@@ -4,6 +4,7 @@
 #include "common/safe_write.h"
 #include "con_class.h"
 #include "file_check.h"
+#include "file_news.h"
 #include "leftover_log.h"
 
 #include <QAtomicInteger>
@@ -193,6 +194,7 @@ Database::~Database()
     for (ConClass* handle : std::as_const(handles_))
         handle->forgetDatabase();
     if (!listener_.isEmpty()) closeConnection(listener_);
+    fileNews_.reset();
 }
 
 Result<> Database::prepare() const
@@ -310,9 +312,16 @@ Result<> Database::withConnection(const std::function<Result<>(QSqlDatabase)>& w
 
 Result<> Database::listen()
 {
-    if (!onServer() || !listener_.isEmpty()) return {};
+    if (!listener_.isEmpty() || fileNews_) return {};
     const QString name =
         QStringLiteral("tervox-news-%1").arg(listenerCounter.fetchAndAddRelaxed(1));
+    if (!onServer()) {
+        auto watcher = std::make_unique<FileNewsWatcher>(
+            location_.filePath, name, [this](const DataNews& news) { receive(news); });
+        if (const Result<> started = watcher->start(); !started) return started;
+        fileNews_ = std::move(watcher);
+        return {};
+    }
     const Result<QSqlDatabase> db = openConnection(name, location_, Access::ReadWrite);
     if (!db) {
         closeConnection(name);
@@ -348,8 +357,7 @@ void Database::receive(const DataNews& news)
         return;
     }
     // This program's own restore told its windows already.
-    const QString ours = QString::number(QCoreApplication::applicationPid()) + u':';
-    if (!news.origin.startsWith(ours)) Q_EMIT events_->databaseReplaced();
+    if (!fromThisProgram(news.origin)) Q_EMIT events_->databaseReplaced();
 }
 
 ConnectionPause::ConnectionPause(Database& database) : database_(database)
