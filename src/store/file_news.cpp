@@ -12,6 +12,8 @@ namespace tervox {
 namespace {
 
 const QString kDataVersion = QStringLiteral("PRAGMA data_version");
+const QString kHasNewsTable =
+    QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tmcqv_news'");
 const QString kLastNews = QStringLiteral("SELECT MAX(rowkey) FROM tmcqv_news");
 const QString kNewsSince =
     QStringLiteral("SELECT rowkey, fmc_qv_topic, fmc_qv_key, fmc_qv_origin FROM tmcqv_news "
@@ -41,12 +43,19 @@ Result<> FileNewsWatcher::start()
         return db.failure();
     }
     const Result<QVariant> version = scalar(*db, kDataVersion);
-    const Result<QVariant> last = scalar(*db, kLastNews);
-    if (!version || !last) {
+    // A file of an older schema gets its news table with the upgrade that
+    // follows the check of the whole file: until then there is nothing to
+    // hear, and every row the table gets is news.
+    const Result<QVariant> table = scalar(*db, kHasNewsTable);
+    const Result<QVariant> last =
+        table && !table->isNull() ? scalar(*db, kLastNews) : Result<QVariant>(QVariant(0));
+    if (!version || !table || !last) {
         closeConnection(name_);
         return Failure{QStringLiteral("Other programs' changes to the database file cannot be "
                                       "heard: ") +
-                       (version ? last.error() : version.error())};
+                       (!version ? version.error()
+                        : !table ? table.error()
+                                 : last.error())};
     }
     dataVersion_ = version->toLongLong();
     lastSeen_ = last->toLongLong();
@@ -62,11 +71,12 @@ void FileNewsWatcher::look()
     // this program's own included.
     const Result<QVariant> version = scalar(db, kDataVersion);
     if (!version || version->toLongLong() == dataVersion_) return;
-    dataVersion_ = version->toLongLong();
     QList<DataNews> heard;
     {
+        // Asked again at the next look when the rows cannot be read now.
         Result<QSqlQuery> q = runSql(db, kNewsSince, {lastSeen_});
         if (!q) return;
+        dataVersion_ = version->toLongLong();
         while (q->next()) {
             lastSeen_ = q->value(0).toLongLong();
             const std::optional<DataTopic> topic = topicNamed(q->value(1).toString());

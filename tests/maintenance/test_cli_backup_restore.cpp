@@ -67,11 +67,11 @@ private Q_SLOTS:
             dir_.filePath(QStringLiteral("asked-%1.mdb").arg(QTest::currentDataTag()));
         QCOMPARE(cli({"backup", backup}).status, 0);
         const QString program = tervox::test::requiredProgram("script", "util-linux");
-        const QString command =
-            QStringList({QStringLiteral(TERVOX_CLI), "--data-dir", data_, "restore", backup} +
-                        extra)
-                .join(' ') +
-            "; echo \"status $?\"";
+        QStringList words{QStringLiteral(TERVOX_CLI), "--data-dir", data_, "restore", backup};
+        words += extra;
+        for (QString& word : words)
+            word = u'\'' + word + u'\''; // the shell takes each as one word
+        const QString command = words.join(' ') + "; echo \"status $?\"";
         tervox::test::ProcessSetup setup;
         setup.input = (answer + "\n").toUtf8();
         const Run r = tervox::test::runProcess(program, {"-qec", command, "/dev/null"}, setup);

@@ -116,8 +116,7 @@ class TestDamageCheck : public QObject {
             // index on it; every page still reads well.
             changeOnPage(db(), rootPage(db(), "tmcqv_usecase_list"), "PRJ-ALPHA", "PRJ-ALPHB");
         } else if (kind == "index key") {
-            changeOnPage(db(), rootPage(db(), "ix_project_fmc_qv_project_name"), "Alpha",
-                         "Alphb");
+            changeOnPage(db(), rootPage(db(), "ix_project_fmc_qv_project_name"), "Alpha", "Alphb");
         } else {
             QFAIL(qPrintable("no damage " + kind));
         }
@@ -287,6 +286,28 @@ private Q_SLOTS:
             put(db() + "-wal", QByteArray(4096, 'w'));
         }
         QCOMPARE(checkedBefore(db(), Check::Full), change.isEmpty());
+    }
+
+    // A file of a schema before the news of other programs' changes is
+    // upgraded only once its check passed, while the program already
+    // listens: what another program stores after the upgrade is heard.
+    void anOlderFileIsHeardFromOnceUpgraded()
+    {
+        const int beforeNews = 7;
+        makeGoodFile(beforeNews);
+        Database database(fileLocation(db()));
+        QVERIFY(database.prepareCheckingBeside().ok());
+        const Result<> listening = database.listen();
+        QVERIFY2(listening.ok(), qPrintable(listening.error()));
+        QStringList heard;
+        connect(&database.events(), &DatabaseEvents::dataChanged, this,
+                [&](const DataNews& news) { heard.append(news.key); });
+        QTRY_VERIFY(database.fileCheckEnded());
+        QVERIFY2(database.fileCheck().ok(), qPrintable(database.fileCheck().error()));
+        const ProcessRun added = cli({"project", "add", "--id", "PRJ-BETA", "--name", "Beta",
+                                      "--start", "2026-01-05", "--end", "2026-02-05"});
+        QVERIFY2(added.status == 0, qPrintable(added.err));
+        QTRY_VERIFY2(heard.contains("PRJ-BETA"), qPrintable(heard.join(", ")));
     }
 
     // A check that finds damage is never remembered as a pass, however long
