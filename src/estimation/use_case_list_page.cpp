@@ -22,9 +22,9 @@ UseCaseListPage::UseCaseListPage(QWidget* parent) : QWidget(parent)
     inner->addWidget(list_);
     // The list in and out as CSV, for spreadsheets and requirements tools.
     QPushButton* importButton =
-        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("Import..."), frame);
+        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("&Import..."), frame);
     QPushButton* exportButton =
-        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("Export..."), frame);
+        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("&Export..."), frame);
     inner->addLayout(buttonRow({importButton, exportButton}));
     connect(importButton, &QPushButton::clicked, this, &UseCaseListPage::importRequested);
     connect(exportButton, &QPushButton::clicked, this, &UseCaseListPage::exportRequested);
