@@ -17,6 +17,8 @@
 #include "estimation/estimate.h"
 #include "evidence/evidence_store.h"
 #include "evidence/history_import.h"
+#include "interchange/model_file.h"
+#include "interchange/model_import.h"
 #include "interchange/use_case_csv.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
@@ -30,6 +32,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -376,6 +380,26 @@ QSqlDatabase open(FileConnection& file)
     const Result<> opened = file.con.conopen(nullptr);
     if (!opened) fail(file.database.shown() + QStringLiteral(": ") + opened.error());
     return file.con.cn();
+}
+
+// A fresh database file at `path` holding one project, P1, to import into;
+// the connection is open.
+std::unique_ptr<FileConnection> databaseWithProject(const QString& path)
+{
+    check(true, createOrUpgradeDatabase(path));
+    auto file = std::make_unique<FileConnection>(path);
+    QSqlQuery project(open(*file));
+    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
+                                      "fmc_qv_project_name) VALUES ('P1', 'Imported')")),
+          project.lastError().text());
+    return file;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+        fail(QStringLiteral("cannot write ") + path);
 }
 
 qint64 count(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
@@ -720,14 +744,15 @@ void benchEvidence(const Options& options)
     const EngineTool engine(options.sqlite3, path);
     if (importWanted) {
         // The engine stores the same rows from the file read by its own tool
-        // (untimed): replaced by name, AUCP from its parts, hours to days.
+        // (untimed): replaced by name (keyed by its capitals, as ours; the
+        // names are ASCII), AUCP from its parts, hours to days.
         const QString setup = QStringLiteral(".import --csv --schema temp %1 staging\n").arg(file);
         const QString store = QStringLiteral(
             "BEGIN;\n"
-            "DELETE FROM tmcqv_history WHERE fmc_qv_name_key IN (SELECT lower(name) FROM "
+            "DELETE FROM tmcqv_history WHERE fmc_qv_name_key IN (SELECT upper(name) FROM "
             "staging);\n"
             "INSERT INTO tmcqv_history (fmc_qv_name, fmc_qv_name_key, fmc_qv_project_type, "
-            "fmc_qv_aucp, fmc_qv_actual_days, fmc_qv_completed) SELECT name, lower(name), type, "
+            "fmc_qv_aucp, fmc_qv_actual_days, fmc_qv_completed) SELECT name, upper(name), type, "
             "round((uaw + uucw) * tcf * ecf, 2), actual_hours / 8.0, completed FROM staging;\n"
             "COMMIT;");
         print({QStringLiteral("history_import_10000"), importMs, QStringLiteral("ms"),
@@ -767,18 +792,10 @@ void benchUseCaseImport(const Options& options)
                    .arg(i % 3)
                    .toUtf8();
     const QString file = dir.filePath(QStringLiteral("use cases.csv"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush())
-        fail(QStringLiteral("cannot write ") + file);
-    out.close();
+    writeFile(file, csv);
     const QString path = dir.filePath(kDatabaseFileName);
-    check(true, createOrUpgradeDatabase(path));
-    FileConnection con(path);
-    QSqlDatabase db = open(con);
-    QSqlQuery project(db);
-    check(project.exec(QStringLiteral("INSERT INTO project (fmc_qv_project_id, "
-                                      "fmc_qv_project_name) VALUES ('P1', 'Imported')")),
-          project.lastError().text());
+    const std::unique_ptr<FileConnection> con = databaseWithProject(path);
+    QSqlDatabase db = con->con.cn();
     interchange::UseCaseTarget target;
     target.projectId = QStringLiteral("P1");
     target.replace = true;
@@ -805,6 +822,136 @@ void benchUseCaseImport(const Options& options)
         "COMMIT;");
     print({QStringLiteral("use_case_import_10000"), importMs, QStringLiteral("ms"),
            engine.medianMs(options.runsOr(3), {setup, [&](int) { return store; }}), 1000});
+}
+
+// A use case model of 5,000 use cases in 25 modules, each with a description
+// of 4 to 9 steps, linked to two of 60 actors (a third of them specialising
+// another), as a diagram and as UML 2.x XMI: read, derived and judged
+// against a project that holds half of them (every row through the sheet's
+// checks, matched by name, in a transaction rolled back): what the preview
+// shows. The engine's counterpart is only the matching of the names.
+QByteArray modelDiagram(int useCases)
+{
+    QString text = QStringLiteral("@startuml\nleft to right direction\n");
+    for (int a = 0; a < 60; ++a)
+        text += QStringLiteral("actor \"Actor %1\" as A%1%2\n")
+                    .arg(a)
+                    .arg(a % 5 == 0 ? QStringLiteral(" <<system>>") : QString());
+    for (int a = 20; a < 40; ++a)
+        text += QStringLiteral("A%1 <|-- A%2\n").arg(a - 20).arg(a);
+    for (int m = 0; m < 25; ++m) {
+        text += QStringLiteral("rectangle \"Module %1\" {\n").arg(m);
+        for (int u = m; u < useCases; u += 25) {
+            text += QStringLiteral("  usecase UC%1 as \"Use case %1\n  --\n").arg(u);
+            for (int step = 1; step <= 4 + u % 6; ++step)
+                text += QStringLiteral("  %1. The actor does step %1\n").arg(step);
+            text += QStringLiteral("  \"\n");
+        }
+        text += QStringLiteral("}\n");
+    }
+    for (int u = 0; u < useCases; ++u)
+        text += QStringLiteral("A%1 --> UC%2\nUC%2 <-- A%3\n").arg(u % 60).arg(u).arg((u + 7) % 60);
+    return (text + QStringLiteral("@enduml\n")).toUtf8();
+}
+
+QByteArray modelXmi(int useCases)
+{
+    QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmi:XMI xmi:version=\"2.1\" "
+                       "xmlns:xmi=\"http://schema.omg.org/spec/XMI/2.1\" "
+                       "xmlns:uml=\"http://schema.omg.org/spec/UML/2.1\">\n<uml:Model xmi:id=\"m\" "
+                       "name=\"Bench\">\n");
+    for (int a = 0; a < 60; ++a) {
+        text += QStringLiteral("<packagedElement xmi:type=\"uml:Actor\" xmi:id=\"a%1\" "
+                               "name=\"Actor %1\">")
+                    .arg(a);
+        if (a >= 20 && a < 40)
+            text += QStringLiteral("<generalization xmi:id=\"g%1\" general=\"a%2\"/>")
+                        .arg(a)
+                        .arg(a - 20);
+        text += QStringLiteral("</packagedElement>\n");
+    }
+    for (int m = 0; m < 25; ++m) {
+        text += QStringLiteral("<packagedElement xmi:type=\"uml:Package\" xmi:id=\"p%1\" "
+                               "name=\"Module %1\">\n")
+                    .arg(m);
+        for (int u = m; u < useCases; u += 25) {
+            QString steps;
+            for (int step = 1; step <= 4 + u % 6; ++step)
+                steps += QStringLiteral("%1. The actor does step %1&#10;").arg(step);
+            text += QStringLiteral("<packagedElement xmi:type=\"uml:UseCase\" xmi:id=\"u%1\" "
+                                   "name=\"Use case %1\"><ownedComment xmi:id=\"c%1\" "
+                                   "body=\"%2\"/></packagedElement>\n")
+                        .arg(u)
+                        .arg(steps);
+        }
+        text += QStringLiteral("</packagedElement>\n");
+    }
+    for (int u = 0; u < useCases; ++u)
+        for (int k : {u % 60, (u + 7) % 60})
+            text += QStringLiteral("<packagedElement xmi:type=\"uml:Association\" "
+                                   "xmi:id=\"as%1_%2\" memberEnd=\"e%1_%2 f%1_%2\"><ownedEnd "
+                                   "xmi:id=\"e%1_%2\" type=\"a%2\"/><ownedEnd xmi:id=\"f%1_%2\" "
+                                   "type=\"u%1\"/></packagedElement>\n")
+                        .arg(u)
+                        .arg(k);
+    return (text + QStringLiteral("</uml:Model>\n</xmi:XMI>\n")).toUtf8();
+}
+
+void benchModelImport(const Options& options)
+{
+    const QString prefix = QStringLiteral("model_preview_5000");
+    if (!options.wanted(prefix) && !options.only.startsWith(prefix)) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const std::unique_ptr<FileConnection> con =
+        databaseWithProject(dir.filePath(kDatabaseFileName));
+    QSqlDatabase db = con->con.cn();
+    interchange::UseCaseTarget target;
+    target.projectId = QStringLiteral("P1");
+    target.productivity = QStringLiteral("0.5");
+    interchange::DerivationChoices choices;
+    // Half the model stored before: the preview finds them the same or changed.
+    {
+        const QString half = dir.filePath(QStringLiteral("half.puml"));
+        writeFile(half, modelDiagram(2500));
+        interchange::ModelPreview stored;
+        checked(interchange::importModel(db, target, interchange::readModelFile(half), choices,
+                                         true, &stored));
+        check(stored.file.refused() == 0 && stored.added() == 2500, stored.file.refusals());
+    }
+    // The engine's part of the work: the model's names matched against the
+    // stored list, set-based, from a table its own tool read (untimed).
+    QByteArray names("name\n");
+    for (int u = 0; u < 5000; ++u)
+        names += QStringLiteral("Use case %1\n").arg(u).toUtf8();
+    const QString namesFile = dir.filePath(QStringLiteral("names.csv"));
+    writeFile(namesFile, names);
+    const EngineTool engine(options.sqlite3, dir.filePath(kDatabaseFileName));
+    const EngineWork match{
+        QStringLiteral(".import --csv --schema temp '%1' staging").arg(namesFile), [](int) {
+            return QStringLiteral(
+                "SELECT count(*), count(u.rowkey) FROM staging s LEFT JOIN tmcqv_usecase_list u "
+                "ON u.fmc_qv_project_id = 'P1' AND upper(u.fmc_qv_Usecase_Desc) = "
+                "upper(s.name);");
+        }};
+    for (const auto& [suffix, bytes] : {std::pair{QStringLiteral("puml"), modelDiagram(5000)},
+                                        std::pair{QStringLiteral("xmi"), modelXmi(5000)}}) {
+        const QString name = prefix + u'_' + suffix;
+        if (!options.wanted(name)) continue;
+        const QString file = dir.filePath(QStringLiteral("model.") + suffix);
+        writeFile(file, bytes);
+        const auto preview = [&] {
+            const interchange::UseCaseModel model = interchange::readModelFile(file);
+            check(model.ok(), model.error);
+            interchange::ModelPreview p;
+            checked(interchange::importModel(db, target, model, choices, false, &p));
+            check(p.file.rows.size() == 5000 && p.file.refused() == 0 && p.added() == 2500,
+                  p.derived.error + p.file.refusals());
+        };
+        print({name, medianMs(options.runsOr(5), preview), QStringLiteral("ms"),
+               engine.medianMs(options.runsOr(5), match), 1000});
+    }
 }
 
 // The summary rebuild as the server runs it set-based: the same statement,
@@ -953,6 +1100,7 @@ int main(int argc, char** argv)
     benchTransactions(options);
     benchEvidence(options);
     benchUseCaseImport(options);
+    benchModelImport(options);
     benchStartUp(options);
     benchServer(options);
     return 0;

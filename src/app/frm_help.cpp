@@ -42,6 +42,8 @@ Frm_Help::Frm_Help(QWidget* parent) : TaskWindow(AppContext{}, parent)
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("guide"));
     browser_->setOpenExternalLinks(false);
+    // The guide's pictures stand beside it among the resources.
+    browser_->setSearchPaths({QStringLiteral(":/guide")});
     QFile file(QStringLiteral(":/guide/user-guide.md"));
     if (file.open(QIODevice::ReadOnly)) {
         browser_->setMarkdown(QString::fromUtf8(file.readAll()));

@@ -45,8 +45,8 @@ TERVOX_CLI_COMMAND({
         "The header names the columns, in any order and case: name; aucp, or all of uaw, uucw, "
         "tcf and ecf; actual_days or actual_hours; optionally type and completed (YYYY-MM-DD). "
         "Fields are separated by ',' or ';' (then a decimal comma is allowed too). A file with "
-        "any bad row imports nothing and every bad line is listed; a name imported before is "
-        "replaced."),
+        "any bad row imports nothing and every bad line is listed; a file names each project once "
+        "(letter case ignored), and a name imported before is replaced."),
 });
 
 } // namespace tervox::cli

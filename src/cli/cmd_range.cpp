@@ -50,9 +50,11 @@ TERVOX_CLI_COMMAND({
                  QStringLiteral("the project's name"), true}},
     .run = runRange,
     .details = QStringLiteral(
-        "With 3 or more other completed projects: the prediction interval of the regression "
-        "through the origin. Otherwise a three-point estimate from the project's productivity "
-        "(4/3, 1 and 2/3 of it) combined by PERT."),
+        "With 3 or more other completed projects: the prediction interval of their person days "
+        "per AUCP, worked out on its logarithm. Otherwise a three-point estimate from the "
+        "project's productivity (4/3, 1 and 2/3 of it) combined by PERT on the logarithms. "
+        "Either way every figure is above 0 and the range reaches further above P50 than "
+        "below it, as efforts do."),
 });
 
 } // namespace tervox::cli

@@ -1,10 +1,12 @@
 // tervox-cli import-use-cases and export-use-cases: a project's use case list
-// from and to a CSV file, every row checked as the estimation sheet checks it.
+// from and to a CSV file, every row checked as the estimation sheet checks it,
+// and out as a use case diagram.
 
 #include "cli_command.h"
 #include "common/numbers.h"
 #include "file_refusal.h"
 #include "interchange/output_file.h"
+#include "interchange/plantuml_writer.h"
 #include "interchange/use_case_csv.h"
 #include "store/con_class.h"
 
@@ -66,15 +68,30 @@ int runImportUseCases(Context& ctx)
     return kExitOk;
 }
 
+// csv or puml: as given, else by the file's suffix (.puml and .plantuml are diagrams).
+bool writesDiagram(const Context& ctx, const QString& file)
+{
+    if (!ctx.isSet(QStringLiteral("format"))) {
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        return suffix == QLatin1String("puml") || suffix == QLatin1String("plantuml");
+    }
+    const QString format = ctx.value(QStringLiteral("format")).toLower();
+    if (format != QLatin1String("csv") && format != QLatin1String("puml"))
+        throw UsageError(QStringLiteral("--format needs csv or puml"));
+    return format == QLatin1String("puml");
+}
+
 int runExportUseCases(Context& ctx)
 {
     const QString file = QFileInfo(ctx.positional(0)).absoluteFilePath();
+    const bool diagram = writesDiagram(ctx, file);
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
     const QString id = projectIdNamed(ctx, db);
     const QList<estimation::StoredUseCase> rows = checked(estimation::useCases(db, id));
-    const QString error =
-        interchange::writeOutputFile(file, ctx.databasePath, interchange::writeUseCases(rows));
+    const QString error = interchange::writeOutputFile(file, ctx.databasePath,
+                                                       diagram ? interchange::writePlantUml(rows)
+                                                               : interchange::writeUseCases(rows));
     if (!error.isEmpty()) throw UsageError(error);
     if (ctx.json)
         ctx.printJson(
@@ -107,10 +124,17 @@ TERVOX_CLI_COMMAND({
 
 TERVOX_CLI_COMMAND({
     .name = QStringLiteral("export-use-cases"),
-    .summary = QStringLiteral("write a project's use case list to a CSV file"),
-    .options = {kProject},
-    .positionals = {{QStringLiteral("FILE"), QStringLiteral("the CSV file to write")}},
+    .summary = QStringLiteral("write a project's use case list to a CSV file or a diagram"),
+    .options = {kProject,
+                {QStringLiteral("format"), QStringLiteral("csv|puml"),
+                 QStringLiteral("a spreadsheet (CSV) or a PlantUML use case diagram; by "
+                                "default .puml and .plantuml files are diagrams")}},
+    .positionals = {{QStringLiteral("FILE"), QStringLiteral("the file to write")}},
     .run = runExportUseCases,
+    .details = QStringLiteral(
+        "A diagram holds each module as a rectangle, each use case with its class as a "
+        "stereotype, and as many actors of each class as it counts, named by their class; "
+        "import-model reads it back to the same list."),
 });
 
 } // namespace tervox::cli

@@ -202,8 +202,12 @@ void Frm_Use_Case::bindBehaviour()
                 context().popupChangeMenu(changeMenuTag(), menu->globalPos());
         },
         focusHooks_);
-    connect(list_, &UseCaseListPage::importRequested, this, &Frm_Use_Case::import_use_cases);
-    connect(list_, &UseCaseListPage::exportRequested, this, &Frm_Use_Case::export_use_cases);
+    connect(list_, &UseCaseListPage::importRequested, this, [this] { import_use_cases(); });
+    connect(list_, &UseCaseListPage::exportRequested, this, [this] { export_use_cases(); });
+    connect(list_, &UseCaseListPage::importModelRequested, this,
+            [this] { import_use_cases(true); });
+    connect(list_, &UseCaseListPage::exportDiagramRequested, this,
+            [this] { export_use_cases(true); });
     connect(UseTab, &QTabWidget::currentChanged, this, [this](int index) { show_tab(index); });
     connect(Cbo_prj_Name, &QComboBox::activated, this, [this] { choose_project(); });
     connect(Command1, &QPushButton::clicked, this, [this] { save_estimate(); });

@@ -100,9 +100,9 @@ private:
     bool fmcqv_Usum_Update();
     void clear_entry();
     void fill_usecase_list();
-    // The use case list from and to a CSV file.
-    void import_use_cases();
-    void export_use_cases();
+    // The use case list from and to a CSV file, or from a model and to a diagram.
+    void import_use_cases(bool fromModel = false);
+    void export_use_cases(bool asDiagram = false);
     // Edit and Delete: the use case of the selected line, when tab 1 shows one.
     std::optional<estimation::StoredUseCase> chosenUseCase();
 

@@ -193,7 +193,7 @@ void Frm_Use_Case::mnuDelete_Click()
     tellSaved(QStringLiteral("Use case '%1' deleted.").arg(row->description));
 }
 
-void Frm_Use_Case::import_use_cases()
+void Frm_Use_Case::import_use_cases(bool fromModel)
 {
     if (!projectChosen()) return;
     interchange::UseCaseTarget target;
@@ -201,18 +201,25 @@ void Frm_Use_Case::import_use_cases()
     target.productivity = summary_->productivity();
     target.factors = factors();
     estimation::Recount recount;
-    if (!interchange::importUseCaseList({this, context(), noticeTitle()}, db(), target, &recount))
+    const interchange::DialogSeams seams{this, context(), noticeTitle()};
+    if (!(fromModel ? interchange::importUseCaseModel(seams, db(), target, &recount)
+                    : interchange::importUseCaseList(seams, db(), target, &recount)))
         return;
     showRecount(recount);
     fill_module_list(false);
     fill_usecase_list();
 }
 
-void Frm_Use_Case::export_use_cases()
+void Frm_Use_Case::export_use_cases(bool asDiagram)
 {
     if (!projectChosen()) return;
-    interchange::exportUseCaseList({this, context(), noticeTitle()}, db(), state_.projectId(),
-                                   Cbo_prj_Name->currentText());
+    const interchange::DialogSeams seams{this, context(), noticeTitle()};
+    if (asDiagram)
+        interchange::exportUseCaseDiagram(seams, db(), state_.projectId(),
+                                          Cbo_prj_Name->currentText());
+    else
+        interchange::exportUseCaseList(seams, db(), state_.projectId(),
+                                       Cbo_prj_Name->currentText());
 }
 
 } // namespace tervox

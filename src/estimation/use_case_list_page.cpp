@@ -25,9 +25,18 @@ UseCaseListPage::UseCaseListPage(QWidget* parent) : QWidget(parent)
         makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("&Import..."), frame);
     QPushButton* exportButton =
         makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("&Export..."), frame);
-    inner->addLayout(buttonRow({importButton, exportButton}));
+    // And from the models and documents a team keeps, and out as a diagram.
+    QPushButton* importModelButton = makeButton(QStringLiteral("cmd_import_model"),
+                                                QStringLiteral("Import from &Model..."), frame);
+    QPushButton* exportDiagramButton = makeButton(QStringLiteral("cmd_export_diagram"),
+                                                  QStringLiteral("Export &Diagram..."), frame);
+    inner->addLayout(
+        buttonRow({importButton, importModelButton, exportButton, exportDiagramButton}));
     connect(importButton, &QPushButton::clicked, this, &UseCaseListPage::importRequested);
     connect(exportButton, &QPushButton::clicked, this, &UseCaseListPage::exportRequested);
+    connect(importModelButton, &QPushButton::clicked, this, &UseCaseListPage::importModelRequested);
+    connect(exportDiagramButton, &QPushButton::clicked, this,
+            &UseCaseListPage::exportDiagramRequested);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
 }

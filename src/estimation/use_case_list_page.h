@@ -1,7 +1,7 @@
 #pragma once
 // The "Use Case List" tab of the estimation sheet: a project's use cases
 // numbered in the order they were entered, with Import and Export of the
-// list as CSV.
+// list as CSV, Import from Model and Export of a use case diagram.
 
 #include "estimation/usecase_store.h"
 
@@ -30,6 +30,8 @@ public:
 Q_SIGNALS:
     void importRequested();
     void exportRequested();
+    void importModelRequested();
+    void exportDiagramRequested();
 
 private:
     QTreeWidget* list_ = nullptr;

@@ -180,6 +180,9 @@ std::optional<Calibration> calibrate(const QList<Observation>& observations)
     c.medianRatio = fitOf(Method::MedianRatio, observations);
     const Origin origin = throughOrigin(observations);
     c.k = origin.k;
+    for (const Observation& o : observations)
+        c.logRatioMean += std::log(o.days / o.aucp);
+    c.logRatioMean /= c.n;
     if (c.n >= 2) {
         double residuals = 0;
         for (const Observation& o : observations) {
@@ -193,6 +196,12 @@ std::optional<Calibration> calibrate(const QList<Observation>& observations)
         c.kHigh95 = c.k + t * *c.seK;
         c.productivityLow95 = 1 / *c.kHigh95;
         if (*c.kLow95 > 0) c.productivityHigh95 = 1 / *c.kLow95;
+        double squares = 0;
+        for (const Observation& o : observations) {
+            const double d = std::log(o.days / o.aucp) - c.logRatioMean;
+            squares += d * d;
+        }
+        c.logRatioSd = std::sqrt(squares / (c.n - 1));
     }
     return c;
 }

@@ -59,6 +59,12 @@ struct Calibration {
     // The interval as productivities: 1 / kHigh95 and 1 / kLow95; no upper
     // bound when the interval of k reaches 0 or below.
     std::optional<double> productivityLow95, productivityHigh95;
+    // The logarithms of the projects' own person days per AUCP, ln(D / AUCP):
+    // their mean, and their standard deviation (n - 1 in the divisor), n >= 2.
+    // Effort is positive and spreads in proportion to its size, so its range
+    // is worked out on this scale.
+    double logRatioMean = 0;
+    std::optional<double> logRatioSd;
 
     const MethodFit& fit(Method method) const;
 };

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "store/news.h"
+#include "store/project_directory.h"
 #include "store/settings.h"
 #include "store/sql.h"
 #include "store/transaction.h"
@@ -29,8 +30,8 @@ const QString kReadActuals = QStringLiteral(
     "FROM tmcqv_actuals a JOIN project p ON p.rowkey = (SELECT MIN(rowkey) FROM project "
     "WHERE fmc_qv_project_id = a.fmc_qv_project_id) ORDER BY a.rowkey");
 
-const QString kDeleteHistory =
-    QStringLiteral("DELETE FROM tmcqv_history WHERE fmc_qv_name_key = ?");
+const QString kHistoryNames = QStringLiteral("SELECT rowkey, fmc_qv_name FROM tmcqv_history");
+const QString kDeleteHistory = QStringLiteral("DELETE FROM tmcqv_history WHERE rowkey = ?");
 const QString kInsertHistory = QStringLiteral(
     "INSERT INTO tmcqv_history (fmc_qv_name, fmc_qv_name_key, fmc_qv_project_type, fmc_qv_aucp, "
     "fmc_qv_actual_days, fmc_qv_completed) VALUES (?, ?, ?, ?, ?, ?)");
@@ -128,8 +129,25 @@ Result<bool> clearActual(const QSqlDatabase& db, const QString& projectId)
 
 QString historyKey(const QString& name)
 {
-    return name.trimmed().toCaseFolded();
+    return projects::caseKey(name.trimmed());
 }
+
+namespace {
+
+// The stored rows by the key of their names. Rows stored by an earlier
+// version carry keys of another letter-case rule, so the key is taken from
+// the name here rather than from the stored key.
+Result<QMultiHash<QString, qint64>> storedHistoryKeys(const QSqlDatabase& db)
+{
+    Result<QSqlQuery> q = runSql(db, kHistoryNames);
+    if (!q) return q.failure();
+    QMultiHash<QString, qint64> keys;
+    while (q->next())
+        keys.insert(historyKey(q->value(1).toString()), q->value(0).toLongLong());
+    return keys;
+}
+
+} // namespace
 
 Result<HistoryStored> storeHistory(const QSqlDatabase& db, const QList<HistoryRow>& rows)
 {
@@ -138,6 +156,8 @@ Result<HistoryStored> storeHistory(const QSqlDatabase& db, const QList<HistoryRo
     for (qsizetype i = 0; i < rows.size(); ++i)
         last.insert(historyKey(rows.at(i).name), i);
     return transact<HistoryStored>(db, [&]() -> Result<HistoryStored> {
+        const Result<QMultiHash<QString, qint64>> stored = storedHistoryKeys(db);
+        if (!stored) return stored.failure();
         Result<Statement> del = Statement::prepare(db, kDeleteHistory);
         if (!del) return del.failure();
         Result<Statement> ins = Statement::prepare(db, kInsertHistory);
@@ -147,11 +167,14 @@ Result<HistoryStored> storeHistory(const QSqlDatabase& db, const QList<HistoryRo
             const HistoryRow& r = rows.at(i);
             const QString key = historyKey(r.name);
             if (last.value(key) != i) continue;
-            Result<> step = del->run({key});
-            if (!step) return step.failure();
-            counts.replaced += del->query().numRowsAffected() > 0;
-            step = ins->run({r.name.trimmed(), key, r.type.isNull() ? QStringLiteral("") : r.type,
-                             r.aucp, r.days, dateValue(r.completed)});
+            for (auto it = stored->constFind(key); it != stored->cend() && it.key() == key; ++it) {
+                const Result<> step = del->run({it.value()});
+                if (!step) return step.failure();
+                ++counts.replaced;
+            }
+            const Result<> step =
+                ins->run({r.name.trimmed(), key, r.type.isNull() ? QStringLiteral("") : r.type,
+                          r.aucp, r.days, dateValue(r.completed)});
             if (!step) return step.failure();
             ++counts.stored;
         }
@@ -175,11 +198,16 @@ Result<QList<HistoryRow>> readHistory(const QSqlDatabase& db)
 Result<bool> deleteHistory(const QSqlDatabase& db, const QString& name)
 {
     return transact<bool>(db, [&]() -> Result<bool> {
-        const Result<qint64> removed = changedRows(db, kDeleteHistory, {historyKey(name)});
-        if (!removed) return removed.failure();
+        const Result<QMultiHash<QString, qint64>> stored = storedHistoryKeys(db);
+        if (!stored) return stored.failure();
+        const QList<qint64> rows = stored->values(historyKey(name));
+        for (const qint64 row : rows) {
+            const Result<qint64> removed = changedRows(db, kDeleteHistory, {row});
+            if (!removed) return removed.failure();
+        }
         const Result<> told = announce(db, DataTopic::Evidence);
         if (!told) return told.failure();
-        return *removed > 0;
+        return !rows.isEmpty();
     });
 }
 

@@ -52,19 +52,19 @@ struct HistoryRow {
     QDate completed;
 };
 
-// The key a history name is matched by: the same for names that differ only
-// in case.
+// The key a history name is matched by, as project names are: without the
+// blanks around it and without regard to letter case.
 QString historyKey(const QString& name);
-// Stores the rows, each replacing a stored row of the same name; of rows of
-// one name the last counts. All or nothing. `stored` counts the rows written,
-// `replaced` the rows stored before that they replaced.
+// Stores the rows, each replacing the stored rows of the same name; of rows
+// of one name the last counts. All or nothing. `stored` counts the rows
+// written, `replaced` the rows stored before that they replaced.
 struct HistoryStored {
     int stored = 0;
     int replaced = 0;
 };
 Result<HistoryStored> storeHistory(const QSqlDatabase& db, const QList<HistoryRow>& rows);
 Result<QList<HistoryRow>> readHistory(const QSqlDatabase& db);
-// True when there was a row of that name.
+// True when there was a row of that name (matched by its key).
 Result<bool> deleteHistory(const QSqlDatabase& db, const QString& name);
 
 // The completed projects of this database (AUCP from the first summary row,

@@ -189,6 +189,12 @@ ParsedHistory parseHistory(const csv::Table& table, double hoursPerDay)
     Columns columns;
     parsed.error = headerProblem(table.rows.first(), &columns);
     if (!parsed.error.isEmpty()) return parsed;
+    // The first line of each name, by its key: a file names a project once.
+    struct FirstOfName {
+        int line;
+        QString name;
+    };
+    QHash<QString, FirstOfName> names;
     for (qsizetype i = 1; i < table.rows.size(); ++i) {
         const csv::Row& row = table.rows.at(i);
         if (blank(row)) continue;
@@ -200,6 +206,17 @@ ParsedHistory parseHistory(const csv::Table& table, double hoursPerDay)
         }
         QStringList reasons;
         const HistoryRow h = rowOf(row, columns, table.separator, hoursPerDay, &reasons);
+        if (!h.name.isEmpty()) {
+            const auto first = names.constFind(historyKey(h.name));
+            if (first == names.cend())
+                names.insert(historyKey(h.name), {row.line, h.name});
+            else
+                reasons << QStringLiteral("name \"%1\" repeats line %2 (\"%3\"), letter case "
+                                          "ignored")
+                               .arg(h.name)
+                               .arg(first->line)
+                               .arg(first->name);
+        }
         if (reasons.isEmpty())
             parsed.rows << h;
         else

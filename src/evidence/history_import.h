@@ -2,7 +2,8 @@
 // Importing the history of projects estimated elsewhere from a CSV file: a
 // header row naming the columns (name; aucp, or uaw, uucw, tcf and ecf;
 // actual_days or actual_hours; optionally type and completed), then one row
-// per project. A file with any bad row imports nothing.
+// per project, each name once (letter case ignored). A file with any bad row
+// imports nothing.
 
 #include "common/csv.h"
 #include "evidence_store.h"

@@ -7,6 +7,24 @@
 
 namespace tervox::evidence {
 
+namespace {
+
+// The range of a project of `aucp` whose ln(days per AUCP) is centred on
+// `centre` with the deviation `spread`; `z80` and `z90` are the quantiles of
+// the distribution assumed at 0.80 and 0.90.
+Range onLogScale(double aucp, double centre, double spread, double z80, double z90)
+{
+    Range r;
+    r.p50 = aucp * std::exp(centre);
+    r.p80 = aucp * std::exp(centre + z80 * spread);
+    r.p90 = aucp * std::exp(centre + z90 * spread);
+    r.low80 = aucp * std::exp(centre - z90 * spread);
+    r.high80 = r.p90;
+    return r;
+}
+
+} // namespace
+
 QString rangeMethodKey(Range::Method method)
 {
     return method == Range::Method::Calibration ? QStringLiteral("calibration")
@@ -15,40 +33,29 @@ QString rangeMethodKey(Range::Method method)
 
 std::optional<Range> calibratedRange(double aucp, const Calibration& calibration)
 {
-    if (aucp <= 0 || calibration.n < kCalibratedRangeMinimum || !calibration.s || !calibration.seK)
+    if (aucp <= 0 || calibration.n < kCalibratedRangeMinimum || !calibration.logRatioSd)
         return std::nullopt;
-    const double effort = calibration.k * aucp;
-    const double se = std::sqrt(*calibration.s * *calibration.s +
-                                aucp * aucp * *calibration.seK * *calibration.seK);
-    const int df = calibration.n - 1;
-    Range r;
+    const int n = calibration.n;
+    // A new project varies as much as those before it, and their mean is
+    // itself only known to s / sqrt(n).
+    const double spread = *calibration.logRatioSd * std::sqrt(1 + 1.0 / n);
+    Range r = onLogScale(aucp, calibration.logRatioMean, spread, studentTQuantile(0.80, n - 1),
+                         studentTQuantile(0.90, n - 1));
     r.method = Range::Method::Calibration;
-    r.n = calibration.n;
-    r.p50 = effort; // t at 0.5 is 0
-    r.p80 = effort + studentTQuantile(0.80, df) * se;
-    r.p90 = effort + studentTQuantile(0.90, df) * se;
-    r.low80 = effort - studentTQuantile(0.90, df) * se;
-    r.high80 = r.p90;
+    r.n = n;
     return r;
 }
 
 std::optional<Range> threePointRange(double aucp, double productivity, int n)
 {
     if (aucp <= 0 || productivity <= 0) return std::nullopt;
-    const double a = aucp / (productivity * 4 / 3);
-    const double m = aucp / productivity;
-    const double b = aucp / (productivity * 2 / 3);
-    const double mean = (a + 4 * m + b) / 6;
-    const double sd = (b - a) / 6;
-    Range r;
+    // ln(days per AUCP) at the three productivities.
+    const double a = -std::log(productivity * 4 / 3);
+    const double m = -std::log(productivity);
+    const double b = -std::log(productivity * 2 / 3);
+    Range r = onLogScale(aucp, (a + 4 * m + b) / 6, (b - a) / 6, 0.84, 1.28);
     r.method = Range::Method::ThreePoint;
     r.n = n;
-    r.p50 = mean;
-    r.p80 = mean + 0.84 * sd;
-    r.p90 = mean + 1.28 * sd;
-    // The two-sided 80 % interval of the same normal approximation.
-    r.low80 = mean - 1.28 * sd;
-    r.high80 = r.p90;
     return r;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Ranges of effort instead of one figure: from the spread of completed
-// projects around the fitted line when there are enough of them, else a
-// three-point estimate around the project's own productivity.
+// projects when there are enough of them, else a three-point estimate around
+// the project's own productivity. Both work on the logarithm of the person
+// days per AUCP: effort is never below 0 and spreads in proportion to its
+// size, so a range is always positive and reaches further above its P50 than
+// below it.
 
 #include "calibration.h"
 
@@ -24,11 +27,14 @@ struct Range {
 // "calibration" or "three-point".
 QString rangeMethodKey(Range::Method method);
 
-// The prediction interval of the regression through the origin at `aucp`:
-// D = k x AUCP with standard error sqrt(s^2 + AUCP^2 x SE(k)^2) and Student's
-// t at n - 1 degrees of freedom. None below 3 projects or without size.
+// The prediction interval of ln(D / AUCP) over the completed projects: mean
+// m and deviation s of their logarithms, a new project's spread
+// s x sqrt(1 + 1/n) and Student's t at n - 1 degrees of freedom; Pq =
+// AUCP x e^(m + t(q) x spread). None below 3 projects or without size.
 std::optional<Range> calibratedRange(double aucp, const Calibration& calibration);
-// Optimistic P x 4/3, most likely P, pessimistic P x 2/3, combined by PERT.
+// Efforts a, m, b at the optimistic P x 4/3, most likely P and pessimistic
+// P x 2/3, combined by PERT on their logarithms: mean (ln a + 4 ln m + ln b)
+// / 6, deviation (ln b - ln a) / 6, P80 and P90 at 0.84 and 1.28 deviations.
 // None without size or productivity.
 std::optional<Range> threePointRange(double aucp, double productivity, int n = 0);
 // The calibrated range where the calibration allows, else the three-point one.

@@ -1,13 +1,17 @@
 #include "exchange_dialogs.h"
 
+#include "actor_class_store.h"
 #include "common/numbers.h"
 #include "common/serial_date.h"
 #include "holiday_import.h"
 #include "import_preview.h"
+#include "model_file.h"
+#include "model_import_preview.h"
 #include "mspdi_writer.h"
 #include "output_file.h"
 #include "plan_source.h"
 #include "schedule/phases.h"
+#include "plantuml_writer.h"
 #include "schedule/schedule_export.h"
 #include "tjp_writer.h"
 #include "ui/export_file.h"
@@ -205,6 +209,88 @@ void exportUseCaseList(const DialogSeams& seams, QSqlDatabase db, const QString&
                                       QStringLiteral("csv"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     writeAndTell(seams, path, writeUseCases(*rows), QStringLiteral("The use case list"));
+}
+
+bool importUseCaseModel(const DialogSeams& seams, QSqlDatabase db, const UseCaseTarget& target,
+                        estimation::Recount* recount)
+{
+    const QString path = seams.context.prompter->chooseOpenFile(
+        QStringLiteral("Import from Model"), QDir::homePath(),
+        QStringLiteral("Use case models (*.puml *.plantuml *.xmi *.uml *.xml *.md *.markdown "
+                       "*.txt);;All files (*)"));
+    if (path.isEmpty()) return false;
+    const UseCaseModel model = readModelFile(path);
+    if (!model.ok()) {
+        tell(seams, model.error);
+        return false;
+    }
+    const Result<QHash<QString, QString>> classes = storedActorClasses(db, target.projectId);
+    if (!classes) {
+        tell(seams, classes.error());
+        return false;
+    }
+    DerivationChoices choices;
+    choices.actorClasses = *classes;
+
+    ModelImportPreview preview(seams.parent);
+    preview.showFile(path, model);
+    preview.setChoices(choices, target.replace);
+    UseCaseTarget chosen = target;
+    // Judges the model with the choices shown; empty, or why it cannot be imported at all.
+    auto judge = [&]() -> QString {
+        chosen.replace = preview.replace();
+        ModelPreview judged;
+        const Result<std::optional<estimation::Recount>> r =
+            importModel(db, chosen, model, preview.choices(), false, &judged);
+        const QString problem = !r ? r.error() : judged.derived.error;
+        if (problem.isEmpty())
+            preview.showPreview(judged);
+        else
+            preview.showProblem(problem);
+        return problem;
+    };
+    if (const QString problem = judge(); !problem.isEmpty()) {
+        tell(seams, problem);
+        return false;
+    }
+    QObject::connect(&preview, &ModelImportPreview::choicesChanged, &preview, [&] { judge(); });
+    if (preview.exec() != QDialog::Accepted) return false;
+
+    // Judged again as the use cases are stored: the list may have changed meanwhile.
+    chosen.replace = preview.replace();
+    ModelPreview stored;
+    const Result<std::optional<estimation::Recount>> r =
+        importModel(db, chosen, model, preview.choices(), true, &stored);
+    if (!r) {
+        tell(seams, r.error());
+        return false;
+    }
+    if (stored.file.refused() > 0) {
+        tell(seams, QStringLiteral("Nothing was imported:\n") + stored.file.refusals());
+        return false;
+    }
+    if (*r) *recount = **r;
+    QString done = QStringLiteral("%1 use cases imported: %2 new, %3 changed, %4 same as stored")
+                       .arg(stored.file.rows.size())
+                       .arg(stored.added())
+                       .arg(stored.changed())
+                       .arg(stored.same());
+    if (chosen.replace && !stored.file.unmatched.isEmpty())
+        done += QStringLiteral(", %1 removed").arg(stored.file.unmatched.size());
+    tell(seams, done + u'.');
+    return true;
+}
+
+void exportUseCaseDiagram(const DialogSeams& seams, QSqlDatabase db, const QString& projectId,
+                          const QString& projectName)
+{
+    const Result<QList<estimation::StoredUseCase>> rows = estimation::useCases(db, projectId);
+    if (!rows) return tell(seams, rows.error());
+    const QString path =
+        chooseTarget(seams, db, QStringLiteral("Export Use Case Diagram"), projectName,
+                     QStringLiteral("puml"), QStringLiteral("PlantUML diagrams (*.puml)"));
+    if (path.isEmpty()) return;
+    writeAndTell(seams, path, writePlantUml(*rows), QStringLiteral("The use case diagram"));
 }
 
 void exportPlanFile(const DialogSeams& seams, QSqlDatabase db, const ExportPlan& plan)

@@ -33,6 +33,15 @@ bool importUseCaseList(const DialogSeams& seams, QSqlDatabase db, const UseCaseT
 void exportUseCaseList(const DialogSeams& seams, QSqlDatabase db, const QString& projectId,
                        const QString& projectName);
 
+// Use cases from a model (a diagram, an XMI file or a use case text) into
+// `target`'s project, previewed with every count, choice and verdict. True
+// when they were stored; `recount` is then the recount.
+bool importUseCaseModel(const DialogSeams& seams, QSqlDatabase db, const UseCaseTarget& target,
+                        estimation::Recount* recount);
+// The project's use cases as a PlantUML use case diagram.
+void exportUseCaseDiagram(const DialogSeams& seams, QSqlDatabase db, const QString& projectId,
+                          const QString& projectName);
+
 // The plan as Microsoft Project XML, or a TaskJuggler project when the chosen
 // file ends in .tjp.
 void exportPlanFile(const DialogSeams& seams, QSqlDatabase db, const ExportPlan& plan);

@@ -2,10 +2,6 @@
 
 #include "common/numbers.h"
 #include "common/text_input.h"
-#include "estimation/usecase_store.h"
-#include "verdicts.h"
-
-#include <QHash>
 
 namespace tervox::interchange {
 
@@ -31,41 +27,6 @@ int columnOf(const QString& header)
     return static_cast<int>(kUseCaseColumns.indexOf(h));
 }
 
-bool hasControlCharacter(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            return true;
-    return false;
-}
-
-bool fitsCountBox(const QString& count)
-{
-    if (count.size() > kActorCountLength) return false;
-    for (const QChar c : count)
-        if (!c.isDigit() && c != u'.') return false;
-    return true;
-}
-
-// What the sheet's boxes and typing filters keep out, and its own checks
-// therefore never see: control characters, a name longer than its box, and
-// actor counts other than up to three digits and points.
-QString boxProblem(const EntryTexts& e)
-{
-    if (hasControlCharacter(e.module) || hasControlCharacter(e.name))
-        return QStringLiteral("The module or use case name holds a control character (such as a "
-                              "line break).");
-    if (e.name.size() > kUseCaseNameLength)
-        return QStringLiteral("The use case name is longer than %1 characters.")
-            .arg(kUseCaseNameLength);
-    for (const QString& count : {e.actorsSimple, e.actorsAverage, e.actorsComplex})
-        if (!fitsCountBox(count))
-            return QStringLiteral("Actor counts are whole numbers of at most %1 digits.")
-                .arg(kActorCountLength);
-    return {};
-}
-
 UseCaseFile failed(const QString& message)
 {
     UseCaseFile f;
@@ -73,39 +34,7 @@ UseCaseFile failed(const QString& message)
     return f;
 }
 
-// Empties the project's use case list, one row after the other.
-Result<> removeAll(const QSqlDatabase& db, const QString& projectId)
-{
-    const Result<QList<estimation::StoredUseCase>> rows = estimation::useCases(db, projectId);
-    if (!rows) return rows.failure();
-    for (const estimation::StoredUseCase& r : *rows) {
-        const Result<bool> removed = estimation::deleteUseCase(db, r);
-        if (!removed) return removed.failure();
-    }
-    return {};
-}
-
-estimation::UseCaseFields fieldsOf(const UseCaseRow& row)
-{
-    return {row.entry.module.toUpper(),
-            row.entry.name,
-            row.complexity,
-            valueOf(row.entry.actorsSimple),
-            valueOf(row.entry.actorsAverage),
-            valueOf(row.entry.actorsComplex)};
-}
-
 } // namespace
-
-int UseCaseFile::refused() const
-{
-    return refusedIn(rows);
-}
-
-QString UseCaseFile::refusals(int max) const
-{
-    return refusalsIn(rows, max);
-}
 
 UseCaseFile readUseCases(const csv::Table& table)
 {
@@ -174,57 +103,6 @@ UseCaseFile readUseCases(const csv::Table& table)
 UseCaseFile readUseCaseFile(const QString& path)
 {
     return readUseCases(csv::readFile(path));
-}
-
-Result<std::optional<estimation::Recount>>
-importUseCases(const QSqlDatabase& db, const UseCaseTarget& target, bool store, UseCaseFile* file)
-{
-    const Result<estimation::ListWrite> written = estimation::writeAndRecount(
-        db, target.projectId, target.factors, target.productivity, [&]() -> Result<QString> {
-            // A preview, or a file with a refused row, writes nothing: the
-            // refusal text only rolls the transaction back.
-            const QString writeNothing = QStringLiteral("not stored");
-            if (target.replace) {
-                const Result<> emptied = removeAll(db, target.projectId);
-                if (!emptied) return emptied.failure();
-            }
-            // The names stored and those accepted before each row, read once.
-            Result<estimation::UseCaseNames> names =
-                estimation::UseCaseNames::read(db, target.projectId);
-            if (!names) return names.failure();
-            for (UseCaseRow& row : file->rows) {
-                row.verdict = row.fileProblem;
-                if (!row.accepted()) continue;
-                if (const auto problem = estimation::entryProblem(row.entry)) {
-                    row.verdict = problem->message;
-                    continue;
-                }
-                row.verdict = boxProblem(row.entry);
-                if (!row.accepted()) continue;
-                const Result<std::optional<estimation::EntryProblem>> problem =
-                    estimation::checkEntry(db, target.projectId, row.entry, true, &*names);
-                if (!problem) return problem.failure();
-                if (*problem) {
-                    row.verdict = (*problem)->message;
-                    continue;
-                }
-                const Result<> added =
-                    estimation::insertUseCase(db, target.projectId, fieldsOf(row));
-                if (!added) return added.failure();
-                names->add(row.entry.name);
-            }
-            if (!store || file->refused() > 0) return writeNothing;
-            Result<> r =
-                estimation::setUseCaseProductivity(db, target.projectId, target.productivity);
-            if (r)
-                r = estimation::setSummaryProduct(db, target.projectId,
-                                                  valueOf(target.productivity));
-            if (!r) return r.failure();
-            return QString();
-        });
-    if (!written) return written.failure();
-    if (!written->stored()) return std::optional<estimation::Recount>();
-    return std::optional<estimation::Recount>(written->recount);
 }
 
 QByteArray writeUseCases(const QList<estimation::StoredUseCase>& rows)

@@ -83,7 +83,7 @@ QStringList distinct(const QStringList& all, bool ignoringCase)
     QSet<QString> seen;
     for (const QString& n : all) {
         if (n.isNull()) continue;
-        const QString key = ignoringCase ? n.toUpper() : n;
+        const QString key = ignoringCase ? caseKey(n) : n;
         if (seen.contains(key)) continue;
         seen.insert(key);
         names << n;
@@ -105,7 +105,12 @@ Result<bool> anyEqual(const QSqlDatabase& db, const QString& sql, const QString&
 
 bool sameIgnoringCase(const QString& a, const QString& b)
 {
-    return a.toUpper() == b.toUpper();
+    return caseKey(a) == caseKey(b);
+}
+
+QString caseKey(const QString& name)
+{
+    return name.toUpper();
 }
 
 Result<QStringList> names(const QSqlDatabase& db, Names rule)
@@ -124,8 +129,8 @@ Result<QStringList> names(const QSqlDatabase& db, Names rule)
     case Names::Alphabetical: {
         QStringList sorted = distinct(*all, false);
         std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-            const QString x = a.toUpper();
-            const QString y = b.toUpper();
+            const QString x = caseKey(a);
+            const QString y = caseKey(b);
             return x != y ? x < y : a < b;
         });
         return sorted;

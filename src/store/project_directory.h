@@ -19,6 +19,9 @@ namespace tervox::projects {
 // Two texts are the same name without regard to letter case when their
 // capitals are equal.
 bool sameIgnoringCase(const QString& a, const QString& b);
+// The capitals of a name: equal for names that are the same without regard
+// to letter case, so names can be matched by it as a key.
+QString caseKey(const QString& name);
 
 struct Project {
     qint64 rowkey = 0;

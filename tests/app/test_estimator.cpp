@@ -9,6 +9,7 @@
 #include "ui/change_menu_target.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -352,6 +353,28 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QString::fromLatin1(section)), section);
         QVERIFY(!text.contains(QStringLiteral("<!--")));
         QVERIFY(!text.contains(QStringLiteral("Written when")));
+    }
+
+    // Every picture the guide names is found and drawn.
+    void theGuidesPicturesAreShown()
+    {
+        Frm_Help help;
+        QTextDocument* document = help.browser()->document();
+        QStringList pictures;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    pictures << it.fragment().charFormat().toImageFormat().name();
+        QVERIFY(!pictures.isEmpty());
+        for (const QString& name : std::as_const(pictures)) {
+            const QVariant image =
+                help.browser()->loadResource(QTextDocument::ImageResource, QUrl(name));
+            // The browser gives a file's bytes, or an image it made already.
+            const QImage drawn = image.typeId() == QMetaType::QByteArray
+                                     ? QImage::fromData(image.toByteArray())
+                                     : image.value<QImage>();
+            QVERIFY2(!drawn.isNull(), qPrintable(name));
+        }
     }
 
     // Clicking each entry of the Contents brings its section to the top.

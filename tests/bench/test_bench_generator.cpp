@@ -128,7 +128,8 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
             QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
             QStringLiteral("write_transactions_1000_begin_immediate"),
             QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
-            QStringLiteral("use_case_import_10000"), QStringLiteral("cli_version_start")}));
+            QStringLiteral("use_case_import_10000"), QStringLiteral("model_preview_5000_puml"),
+            QStringLiteral("model_preview_5000_xmi"), QStringLiteral("cli_version_start")}));
 }
 
 QTEST_GUILESS_MAIN(TestBenchGenerator)

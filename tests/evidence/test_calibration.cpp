@@ -42,6 +42,17 @@ QList<Observation> firstOf(int n)
     return fiveProjects().mid(0, n);
 }
 
+double square(double x)
+{
+    return x * x;
+}
+
+// Three projects of one size, far apart in effort.
+QList<Observation> threeOfAHundred()
+{
+    return {{"F", {}, 100, 20, false}, {"G", {}, 100, 80, false}, {"H", {}, 100, 50, false}};
+}
+
 } // namespace
 
 class TestCalibration : public QObject {
@@ -133,48 +144,115 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("actual");
         QTest::addColumn<double>("expected");
-        // Prediction at 50 AUCP from the five projects: D = 50 x 74/31 and
-        // se^2 = s^2 + 2500 SE(k)^2 = s^2 (1 + 2500/3100).
+        // The five projects took 2, 2.5, 2, 2.5 and 4 person days per AUCP,
+        // whose product is 100: the mean of the logarithms is ln(100) / 5, so
+        // P50 is the size times the geometric mean 100^(1/5) = 2.5119.
         const Range five = *calibratedRange(50, *calibrate(fiveProjects()));
-        const double d = 50 * 74.0 / 31;
-        const double se = kS * std::sqrt(1 + 2500.0 / 3100);
+        const double g = std::pow(100.0, 0.2);
+        const double s = std::sqrt((2 * square(std::log(2 / g)) + 2 * square(std::log(2.5 / g)) +
+                                    square(std::log(4 / g))) /
+                                   4);
+        // A new project's spread: s x sqrt(1 + 1/5).
+        const double spread = s * std::sqrt(1.2);
         // clang-format off
-        QTest::newRow("calibrated P50 is k x AUCP") << five.p50 << d;
-        QTest::newRow("calibrated P80 adds t(0.80, 4) standard errors") << five.p80 << d + studentT4(0.80) * se;
-        QTest::newRow("calibrated P90 adds t(0.90, 4) standard errors") << five.p90 << d + studentT4(0.90) * se;
-        QTest::newRow("calibrated 80 % interval, low") << five.low80 << d - studentT4(0.90) * se;
-        QTest::newRow("calibrated 80 % interval, high") << five.high80 << d + studentT4(0.90) * se;
+        QTest::newRow("deviation of the logarithms of days per AUCP") << *calibrate(fiveProjects())->logRatioSd << 0.28300927801197595;
+        QTest::newRow("calibrated P50 is AUCP x the geometric mean of days per AUCP") << five.p50 << 50 * g;
+        QTest::newRow("calibrated P50 is 125.59...") << five.p50 << 125.594321575479;
+        QTest::newRow("calibrated P80 is e^(t(0.80, 4) x spread) times P50") << five.p80 << 50 * g * std::exp(studentT4(0.80) * spread);
+        QTest::newRow("calibrated P90 is e^(t(0.90, 4) x spread) times P50") << five.p90 << 50 * g * std::exp(studentT4(0.90) * spread);
+        QTest::newRow("calibrated 80 % interval, low, divides P50 by as much") << five.low80 << 50 * g / std::exp(studentT4(0.90) * spread);
+        QTest::newRow("calibrated 80 % interval, high") << five.high80 << 202.0233704326952;
         QTest::newRow("calibrated range counts its projects") << double(five.n) << 5.0;
 
-        // Three projects (10/20, 20/50, 30/60): k = 3000/1400 = 15/7,
-        // residuals 20 - 150/7, 50 - 300/7, 60 - 450/7 = -10/7, 50/7, -30/7,
-        // s^2 = (100 + 2500 + 900) / 49 / 2, SE(k)^2 = s^2 / 1400.
-        const Range three = *calibratedRange(20, *calibrate(firstOf(3)));
-        const double s2 = 3500.0 / 49 / 2;
-        const double se3 = std::sqrt(s2 + 400 * s2 / 1400);
-        QTest::newRow("three projects: P80 with t at 2 degrees of freedom") << three.p80 << 20 * 15.0 / 7 + studentT2(0.80) * se3;
+        // Three projects of 100 AUCP that took 20, 80 and 50 days: P50 is the
+        // geometric mean (20 x 80 x 50)^(1/3) = 43.09 person days per 100
+        // AUCP; the logarithms of 0.2, 0.8 and 0.5 have the deviation 0.705.
+        const Calibration spreadOut = *calibrate(threeOfAHundred());
+        const double m = std::log(80000.0) / 3 - std::log(100.0);
+        const double s3 = std::sqrt((square(std::log(0.2) - m) + square(std::log(0.8) - m) +
+                                     square(std::log(0.5) - m)) / 2);
+        const double spread3 = s3 * std::sqrt(1 + 1.0 / 3);
+        const Range hundred = *calibratedRange(100, spreadOut);
+        // The first three of the five (2, 2.5 and 2 days per AUCP) at 20 AUCP.
+        const double m2 = std::log(10.0) / 3;
+        const double s2 = std::sqrt((2 * square(std::log(2.0) - m2) + square(std::log(2.5) - m2)) / 2);
+        QTest::newRow("three projects: P80 with t at 2 degrees of freedom") << calibratedRange(20, *calibrate(firstOf(3)))->p80 << 20 * std::exp(m2 + studentT2(0.80) * s2 * std::sqrt(1 + 1.0 / 3));
+        const Range small = *calibratedRange(13.5, spreadOut);
+        QTest::newRow("three projects: P50 at their size is their geometric mean") << hundred.p50 << std::cbrt(80000.0);
+        QTest::newRow("three far-apart projects: P80 with t at 2 degrees of freedom") << hundred.p80 << std::cbrt(80000.0) * std::exp(studentT2(0.80) * spread3);
+        QTest::newRow("three projects: the interval of a small project starts above 0") << small.low80 << 13.5 * std::exp(m - studentT2(0.90) * spread3);
+        QTest::newRow("three projects: 1.25 days at the least") << small.low80 << 1.253233343976071;
+        QTest::newRow("three projects: 27.0 days at the most") << small.high80 << 26.999906090659557;
 
-        // The worked example: 41.61 AUCP at 3 AUCP/PD. Efforts a = 41.61/4,
-        // m = 13.87, b = 41.61/2; mean 86.6875/6, sd 10.4025/6.
+        // The user guide's example: 10, 20 and 50 AUCP took 16, 40 and 125
+        // days, 1.6, 2 and 2.5 days per AUCP: m = ln 2, s = ln 1.25.
+        const Range guide = *calibratedRange(40, *calibrate({{"J", {}, 10, 16, true}, {"K", {}, 20, 40, true}, {"L", {}, 50, 125, true}}));
+        const double guideSpread = std::log(1.25) * std::sqrt(1 + 1.0 / 3);
+        QTest::newRow("the guide's example: P50 80.0") << guide.p50 << 80.0;
+        QTest::newRow("the guide's example: P80 105.1") << guide.p80 << 80 * std::exp(studentT2(0.80) * guideSpread);
+        QTest::newRow("the guide's example: P90 130.0") << guide.p90 << 130.04525334705292;
+        QTest::newRow("the guide's example: interval from 49.2") << guide.low80 << 80 / std::exp(studentT2(0.90) * guideSpread);
+
+        // The worked example: 41.61 AUCP at 3 AUCP/PD, m = 13.87 days. On the
+        // logarithms a = m x 3/4 and b = m x 3/2 give the mean ln m +
+        // ln(9/8) / 6 and the deviation ln 2 / 6.
         const Range pert = *threePointRange(41.61, 3);
-        const double mean = (10.4025 + 4 * 13.87 + 20.805) / 6;
-        const double sd = (20.805 - 10.4025) / 6;
-        QTest::newRow("three-point P50 is the PERT mean") << pert.p50 << mean;
-        QTest::newRow("three-point P50 is 14.4479...") << pert.p50 << 14.447916666666666;
-        QTest::newRow("three-point P80 adds 0.84 sd") << pert.p80 << 15.904266666666666;
-        QTest::newRow("three-point P90 adds 1.28 sd") << pert.p90 << mean + 1.28 * sd;
-        QTest::newRow("three-point 80 % interval, low") << pert.low80 << mean - 1.28 * sd;
-        QTest::newRow("three-point 80 % interval, high") << pert.high80 << 16.667116666666666;
+        const double p50 = 13.87 * std::pow(9.0 / 8, 1.0 / 6);
+        QTest::newRow("three-point P50 is m x (9/8)^(1/6)") << pert.p50 << p50;
+        QTest::newRow("three-point P50 is 14.1449...") << pert.p50 << 14.14496513991593;
+        QTest::newRow("three-point P80 is 0.84 deviations above") << pert.p80 << p50 * std::pow(2, 0.84 / 6);
+        QTest::newRow("three-point P90 is 1.28 deviations above") << pert.p90 << 16.399160406415994;
+        QTest::newRow("three-point 80 % interval, low") << pert.low80 << p50 / std::pow(2, 1.28 / 6);
+        QTest::newRow("three-point 80 % interval, high") << pert.high80 << p50 * std::pow(2, 1.28 / 6);
         // clang-format on
     }
     void ranges() { compareNear(); }
+
+    // Effort is never below 0 and spreads with its size: every range is
+    // positive, P50 < P80 < P90, and its 80 % interval reaches as far above
+    // P50 as a ratio as it reaches below, so further in person days.
+    void rangesArePositiveAndSkewed_data()
+    {
+        QTest::addColumn<QString>("history"); // "far apart", "five" or none
+        QTest::addColumn<double>("aucp");
+        QTest::addColumn<double>("productivity");
+        // clang-format off
+        QTest::newRow("three projects far apart, a small project") << "far apart" << 13.5 << 0.0;
+        QTest::newRow("three projects far apart, one of their size") << "far apart" << 100.0 << 0.0;
+        QTest::newRow("three projects far apart, a large project") << "far apart" << 5000.0 << 0.0;
+        QTest::newRow("five projects, a tiny project") << "five" << 0.5 << 0.0;
+        QTest::newRow("five projects, a project beyond them") << "five" << 1000.0 << 0.0;
+        QTest::newRow("three-point from a low productivity") << "" << 41.61 << 0.05;
+        QTest::newRow("three-point from a high productivity") << "" << 41.61 << 30.0;
+        // clang-format on
+    }
+    void rangesArePositiveAndSkewed()
+    {
+        QFETCH(QString, history);
+        QFETCH(double, aucp);
+        QFETCH(double, productivity);
+        const QList<Observation> projects = history == "far apart" ? threeOfAHundred()
+                                            : history == "five"    ? fiveProjects()
+                                                                   : QList<Observation>();
+        const Range r = *rangeOf(aucp, productivity, calibrate(projects));
+        const QString figures = QStringLiteral("%1 < %2 < %3 < %4 = %5")
+                                    .arg(r.low80)
+                                    .arg(r.p50)
+                                    .arg(r.p80)
+                                    .arg(r.p90)
+                                    .arg(r.high80);
+        QVERIFY2(r.low80 > 0 && r.low80 < r.p50 && r.p50 < r.p80 && r.p80 < r.p90 &&
+                     r.high80 == r.p90 && near(r.high80 / r.p50, r.p50 / r.low80) &&
+                     r.high80 - r.p50 > r.p50 - r.low80,
+                 qPrintable(figures));
+    }
 
     void rangeLines_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected");
         // clang-format off
-        QTest::newRow("three-point figures to one decimal") << rangeLine(*threePointRange(41.61, 3)) << "P50 14.4 - P80 15.9 - P90 16.7 person days (three-point, from the productivity)";
+        QTest::newRow("three-point figures to one decimal") << rangeLine(*threePointRange(41.61, 3)) << "P50 14.1 - P80 15.6 - P90 16.4 person days (three-point, from the productivity)";
         Range r;
         r.method = Range::Method::Calibration;
         r.n = 14;

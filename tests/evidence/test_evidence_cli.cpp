@@ -122,6 +122,35 @@ private Q_SLOTS:
         QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString(), QStringLiteral("2"));
     }
 
+    // Names are matched as project names are, letter case ignored: a file
+    // naming a project twice is refused, and replacing stored rows is told.
+    void historyImportOfNamesStoredBeforeOrRepeated()
+    {
+        TestEnv env;
+        QTemporaryDir dir;
+        auto file = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("write");
+            return f.fileName();
+        };
+        const QString first = file("first.csv", "name,aucp,actual_days\nAlpha,10,20\nBeta,5,5\n");
+        const QString again =
+            file("again.csv", "name,aucp,actual_days\nALPHA,1,1\nbeta,2,2\nC,3,3\n");
+        const QString twice = file("twice.csv", "name,aucp,actual_days\nA,1,1\na,2,2\n");
+        const ProcessRun stored = runCli(env, {"history", "import", first});
+        const ProcessRun replaced = runCli(env, {"--json", "history", "import", again});
+        const ProcessRun refused = runCli(env, {"history", "import", twice});
+        QCOMPARE(QStringList({stored.out, replaced.out,
+                              QString::number(refused.status) + ": " + refused.err}),
+                 QStringList({"Imported 2 history rows.\n",
+                              "{\"file\":\"" + again + "\",\"imported\":3,\"replaced\":2}\n",
+                              "2: tervox-cli: " + twice +
+                                  ": Nothing was imported: 1 line is bad.\n"
+                                  "  line 3: name \"a\" repeats line 2 (\"A\"), letter case "
+                                  "ignored\n"}));
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString(), QStringLiteral("3"));
+    }
+
     void calibrateJson_data()
     {
         QTest::addColumn<QString>("path"); // key, or key/method, or key/index
@@ -177,8 +206,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("p50");
         QTest::addColumn<double>("p80");
         // clang-format off
-        QTest::newRow("five completed projects give the prediction interval") << true << "calibration" << 41.61 * 74 / 31 << 41.61 * 74 / 31 + studentT4(0.8) * std::sqrt(104625.0) / 31 * std::sqrt(1 + 41.61 * 41.61 / 3100);
-        QTest::newRow("none give the three-point range of the productivity 3") << false << "three-point" << 14.447916666666666 << 15.904266666666666;
+        // The five took 2, 2.5, 2, 2.5 and 4 days per AUCP: geometric mean
+        // 100^(1/5), deviation of the logarithms 0.28301 (see the calibration
+        // tests), a new project's spread 0.28301 x sqrt(1 + 1/5).
+        QTest::newRow("five completed projects give the prediction interval") << true << "calibration" << 41.61 * std::pow(100.0, 0.2) << 41.61 * std::pow(100.0, 0.2) * std::exp(studentT4(0.8) * 0.28300927801197595 * std::sqrt(1.2));
+        QTest::newRow("none give the three-point range of the productivity 3") << false << "three-point" << 14.14496513991593 << 15.586409451569683;
         // clang-format on
     }
     void range()
@@ -194,6 +226,33 @@ private Q_SLOTS:
         QCOMPARE(o.keys(), QStringList({"interval80", "method", "n", "p50", "p80", "p90"}));
         QCOMPARE(o.value("method").toString(), method);
         QVERIFY(near(o.value("p50").toDouble(), p50) && near(o.value("p80").toDouble(), p80));
+    }
+
+    // Three projects of 100 AUCP that took 20, 80 and 50 days: the worked
+    // example's 41.61 AUCP at their geometric mean of 0.4309 days per AUCP
+    // is 17.93 days, and the spread of their logarithms (0.705, so 0.814 for
+    // a new project) puts the 80 % interval at e^(-/+ 1.886 x 0.814) times
+    // that: from 3.9 to 83.2 days, never below 0.
+    void rangeOfAWideHistoryStaysAboveZero()
+    {
+        TestEnv env;
+        addWorkedExample(env, "W1", "Worked");
+        QTemporaryDir dir;
+        QFile history(dir.filePath("history.csv"));
+        QVERIFY(history.open(QIODevice::WriteOnly));
+        history.write("name,aucp,actual_days\nF,100,20\nG,100,80\nH,100,50\n");
+        history.close();
+        QCOMPARE(runCli(env, {"history", "import", history.fileName()}).status, 0);
+        const ProcessRun text = runCli(env, {"range", "--project", "Worked"});
+        const QJsonObject o = jsonOf(runCli(env, {"--json", "range", "--project", "Worked"}));
+        const QJsonArray interval = o.value("interval80").toArray();
+        QCOMPARE(text.out, QStringLiteral("project        Worked\n"
+                                          "aucp           41.61\n"
+                                          "range          P50 17.9 - P80 42.5 - P90 83.2 person "
+                                          "days (from 3 completed projects)\n"
+                                          "80 % interval  3.9 to 83.2 person days\n"));
+        QVERIFY(near(interval.at(0).toDouble(), 41.61 * 0.09283209955378304) &&
+                near(interval.at(1).toDouble(), 41.61 * 1.9999930437525597));
     }
 
     void rangeWithoutProductivityOrCalibrationIsRefused()

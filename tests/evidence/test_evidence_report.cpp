@@ -64,7 +64,7 @@ private Q_SLOTS:
         QTest::newRow("the organisation") << "Acme Estimators";
         QTest::newRow("the project") << "Estimate Evidence of Project : | Worked";
         QTest::newRow("the figures") << "Estimate | AUCP 41.61, productivity 3 AUCP/PD, effort 13.87 person days";
-        QTest::newRow("the range from the five completed projects") << "Range | P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed projects)";
+        QTest::newRow("the range from the five completed projects") << "Range | P50 104.5 - P80 139.9 - P90 168.1 person days (from 5 completed projects)";
         QTest::newRow("the strongest factor first") << "E6 | Stable Requirements | 3 | 14.71 | 13.03 | 0.84";
         QTest::newRow("the weakest factor last") << "T7 | Easy To Use | 3 | 13.8 | 13.94 | 0.07";
         QTest::newRow("the regression through the origin") << "Through the origin | 0.419 | 19.1 | 0.176 | 80.0 % | 0.207";

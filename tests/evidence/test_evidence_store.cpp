@@ -99,7 +99,6 @@ private Q_SLOTS:
         // clang-format off
         QTest::newRow("commas with AUCP and days, columns in any order and case") << QByteArray("Actual_Days,NAME,aucp,Type,completed\r\n20,Alpha,10,Web,2024-05-01\r\n50,Beta,20,,\r\n") << "Alpha Web 10 20 2024-05-01\nBeta - 20 50 " << "Imported 2 history rows.";
         QTest::newRow("semicolons with decimal commas, parts of AUCP and hours") << QByteArray("\xEF\xBB\xBFname;uaw;uucw;tcf;ecf;actual_hours\n\"Gamma; the second\";11;30;1,02;0,995;332,88\n") << "Gamma; the second - 41.61 41.61 " << "Imported 1 history row.";
-        QTest::newRow("a repeated name keeps the last row, without regard to case") << QByteArray("name,aucp,actual_days\nDelta,10,20\ndelta,30,60\n") << "delta - 30 60 " << "Imported 1 history row.";
         // clang-format on
     }
     void importGood()
@@ -112,6 +111,35 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const ImportOutcome outcome = importHistoryFile(env.db(), writeFile(dir, file));
         QCOMPARE(outcome.message + u'\n' + historyOf(env.db()), message + u'\n' + expected);
+    }
+
+    // A stored row is replaced by an imported one of the same name, letter
+    // case ignored, and the message counts the rows replaced.
+    void importCountsTheRowsItReplaces_data()
+    {
+        QTest::addColumn<QString>("stored"); // "name key" lines put straight into the table
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("expected"); // the message, then the stored history
+        // clang-format off
+        QTest::newRow("two of three names stored before in another case") << "Alpha ALPHA\nBeta BETA\nGamma GAMMA" << QByteArray("name,aucp,actual_days\nalpha,1,2\n BETA ,3,4\nDelta,5,6\n") << "Imported 3 history rows, replacing 2 stored before.\nGamma - 1 1 \nalpha - 1 2 \nBETA - 3 4 \nDelta - 5 6 ";
+        QTest::newRow("a name stored with an earlier version's key") << QString::fromUtf8("Straße straße") << QByteArray("name,aucp,actual_days\nSTRASSE,1,2\n") << "Imported 1 history row, replacing 1 stored before.\nSTRASSE - 1 2 ";
+        QTest::newRow("a name stored twice under earlier keys") << QString::fromUtf8("Straße straße\nSTRASSE strasse") << QByteArray("name,aucp,actual_days\nstrasse,1,2\n") << "Imported 1 history row, replacing 2 stored before.\nstrasse - 1 2 ";
+        QTest::newRow("nothing of the same name") << "Alpha ALPHA" << QByteArray("name,aucp,actual_days\nAlphabet,1,2\n") << "Imported 1 history row.\nAlpha - 1 1 \nAlphabet - 1 2 ";
+        // clang-format on
+    }
+    void importCountsTheRowsItReplaces()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, expected);
+        TestEnv env;
+        for (const QString& row : stored.split(u'\n'))
+            env.exec("INSERT INTO tmcqv_history (fmc_qv_name, fmc_qv_name_key, fmc_qv_aucp, "
+                     "fmc_qv_actual_days) VALUES (?, ?, 1, 1)",
+                     {row.section(u' ', 0, 0), row.section(u' ', 1, 1)});
+        QTemporaryDir dir;
+        const ImportOutcome outcome = importHistoryFile(env.db(), writeFile(dir, file));
+        QCOMPARE(outcome.message + u'\n' + historyOf(env.db()), expected);
     }
 
     void importReplacesEarlierRowsOfTheSameName()
@@ -146,6 +174,24 @@ private Q_SLOTS:
             << "Nothing was imported: 1 line is bad.\n"
                "line 2: uaw is not a number: \"x\"; actual_hours must be above 0: 0; completed is "
                "not a date from 1900-01-01 to 2999-12-31 (YYYY-MM-DD): \"2024-13-01\"";
+        QTest::newRow("a name twice, letter case ignored")
+            << QByteArray("name,aucp,actual_days\nDelta,10,20\ndelta,30,60\n")
+            << "Nothing was imported: 1 line is bad.\n"
+               "line 3: name \"delta\" repeats line 2 (\"Delta\"), letter case ignored";
+        QTest::newRow("a name three times, with blanks around it and beside other faults")
+            << QByteArray("name,aucp,actual_days\nEpsilon,1,x\nOther,1,1\n EPSILON ,2,2\n"
+                          "epsilon,3,0\n")
+            << "Nothing was imported: 3 lines are bad.\n"
+               "line 2: actual_days is not a number: \"x\"\n"
+               "line 4: name \"EPSILON\" repeats line 2 (\"Epsilon\"), letter case ignored\n"
+               "line 5: actual_days must be above 0: 0; name \"epsilon\" repeats line 2 "
+               "(\"Epsilon\"), letter case ignored";
+        QTest::newRow("names the same in capitals")
+            << QByteArray("name,aucp,actual_days\nStra\xC3\x9F"
+                          "e,1,1\nSTRASSE,2,2\n")
+            << QString::fromUtf8("Nothing was imported: 1 line is bad.\n"
+                                 "line 3: name \"STRASSE\" repeats line 2 (\"Straße\"), "
+                                 "letter case ignored");
         QTest::newRow("a decimal comma in a comma-separated file splits the field")
             << QByteArray("name,aucp,actual_days\nA,\"1,5\",3\n")
             << "Nothing was imported: 1 line is bad.\nline 2: aucp is not a number: \"1,5\"";

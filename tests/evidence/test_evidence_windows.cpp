@@ -82,7 +82,7 @@ private Q_SLOTS:
                               tornado->factors.first().factor}),
                  QStringList({"AUCP 41.61, productivity 3 AUCP/PD, effort 13.87 person days",
                               "Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor",
-                              "P50 14.4 - P80 15.9 - P90 16.7 person days (three-point, from the "
+                              "P50 14.1 - P80 15.6 - P90 16.4 person days (three-point, from the "
                               "productivity)",
                               "E6"}));
     }

@@ -49,10 +49,11 @@ private Q_SLOTS:
         env.exec("UPDATE project SET fmc_qv_estime = 13.87 WHERE fmc_qv_project_id = 'W1'");
         addFiveCompleted(env);
         // P80 from the five projects at 41.61 AUCP (see the range tests):
-        // 99.33 + t(0.80, 4) x 13.03 = 111.58 person days, split 15/25/35/20/5 %
-        // into whole days 17, 28, 39, 22, 6 between the fixed 3, 5 and 5.
-        const double p80 = 41.61 * 74 / 31 + studentT4(0.8) * std::sqrt(104625.0) / 31 *
-                                                 std::sqrt(1 + 41.61 * 41.61 / 3100);
+        // 104.52 x e^(t(0.80, 4) x 0.31002) = 139.92 person days, split
+        // 15/25/35/20/5 % into whole days 21, 35, 49, 28, 7 between the fixed
+        // 3, 5 and 5.
+        const double p80 = 41.61 * std::pow(100.0, 0.2) *
+                           std::exp(studentT4(0.8) * 0.28300927801197595 * std::sqrt(1.2));
         Schedule w(env.context());
         w.findChild<QComboBox*>("cmb_proj_name")->setCurrentText("Worked");
         auto* p80Box = w.findChild<QCheckBox*>("chk_p80");
@@ -65,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(QStringList({p80Box->text(), estimate, planned, storedMeanwhile,
                               effort->text() + u' ' + efforts(w)}),
                  QStringList({"&plan at P80", "13.87 3,2,3,5,3,1,5,5",
-                              QString::number(std::round(p80 * 100) / 100) + " 3,17,28,39,22,6,5,5",
+                              QString::number(std::round(p80 * 100) / 100) + " 3,21,35,49,28,7,5,5",
                               "3,2,3,5,3,1,5,5", "13.87 3,2,3,5,3,1,5,5"}));
     }
 

@@ -27,11 +27,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("completed");
         QTest::addColumn<QStringList>("expected"); // suggestion, range, Apply enabled
         // clang-format off
-        QTest::newRow("the rule's figure and a three-point range") << "3" << false << QStringList{"Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor", "P50 14.4 - P80 15.9 - P90 16.7 person days (three-point, from the productivity)", "enabled"};
-        QTest::newRow("the calibration beside the rule's figure and its prediction interval") << "3" << true << QStringList{"Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; rule: 0.4 AUCP/PD (20 h/UCP)", "P50 99.3 - P80 111.6 - P90 119.3 person days (from 5 completed projects)", "enabled"};
+        QTest::newRow("the rule's figure and a three-point range") << "3" << false << QStringList{"Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor", "P50 14.1 - P80 15.6 - P90 16.4 person days (three-point, from the productivity)", "enabled"};
+        QTest::newRow("the calibration beside the rule's figure and its prediction interval") << "3" << true << QStringList{"Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; rule: 0.4 AUCP/PD (20 h/UCP)", "P50 104.5 - P80 139.9 - P90 168.1 person days (from 5 completed projects)", "enabled"};
         // Every rating 1: TCF 0.74, EF 1.265, AUCP 41 x 0.74 x 1.265 = 38.38, so
-        // m = 12.793 and P50, P80, P90 = 1.0417, 1.1467 and 1.2017 m.
-        QTest::newRow("six poor conditions: the warning and nothing to apply") << "1" << false << QStringList{"This project is at high risk with this team and should be restructured before it is estimated.", "P50 13.3 - P80 14.7 - P90 15.4 person days (three-point, from the productivity)", "disabled"};
+        // m = 12.793 and P50 = m x (9/8)^(1/6) = 1.0198 m, P80 and P90 =
+        // P50 x 2^(0.84/6) and 2^(1.28/6) = 1.1238 m and 1.1824 m.
+        QTest::newRow("six poor conditions: the warning and nothing to apply") << "1" << false << QStringList{"This project is at high risk with this team and should be restructured before it is estimated.", "P50 13.0 - P80 14.4 - P90 15.1 person days (three-point, from the productivity)", "disabled"};
         // clang-format on
     }
     void linesFollowTheEvidence()

@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "interchange/use_case_csv.h"
+#include "stored_use_cases.h"
 #include "support/test_env.h"
 
 #include <QtTest>
@@ -40,44 +41,17 @@ QStringList verdicts(const UseCaseFile& f)
 
 QStringList listOf(TestEnv& env, const QString& projectId)
 {
-    QStringList out;
-    QSqlQuery q = env.exec(
-        "SELECT fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_complexity, fmc_qv_actors_simple, "
-        "fmc_qv_actors_average, fmc_qv_actors_complex, fmc_qv_productivity "
-        "FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ? ORDER BY rowkey",
-        {projectId});
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < 7; ++i)
-            row << q.value(i).toString();
-        out << row.join(u'|');
-    }
-    return out;
+    return tervox::test::storedUseCases(env, projectId, tervox::test::WithProductivity::Yes);
 }
 
 QString summaryOf(TestEnv& env, const QString& projectId)
 {
-    QSqlQuery q = env.exec("SELECT Actors_Simple, Actors_Avg, Actors_Complex, UseCase_Simple, "
-                           "UseCase_Avg, UseCase_Complex, Actors_UAW, UseCase_UAW, Total_UUCP, "
-                           "Tech_Factors, Envi_Factors, AUCP, Product, Effort_Req "
-                           "FROM Report_UseCase WHERE Project_Id = ? ORDER BY rowkey",
-                           {projectId});
-    QStringList values;
-    while (q.next())
-        for (int i = 0; i < 14; ++i)
-            values << q.value(i).toString();
-    return values.join(u' ');
+    return tervox::test::storedSummary(env, projectId);
 }
 
 UseCaseTarget target(const QString& id, bool replace = false)
 {
-    UseCaseTarget t;
-    t.projectId = id;
-    t.replace = replace;
-    t.productivity = QStringLiteral("0.5");
-    t.factors.tcf = 1.0;
-    t.factors.ef = 0.9f;
-    return t;
+    return tervox::test::importTarget(id, replace);
 }
 
 } // namespace
