@@ -554,6 +554,46 @@ void benchReport(const Options& options)
            3000});
 }
 
+// The summary of all projects rendered to PDF when the longest project name
+// (held by a sibling tool or a restored file; the windows take 50
+// characters) is a million characters: one of words, one a single word.
+// Beside it the same with names of 100,000 characters: text layout that
+// takes time in proportion to a text's length makes the ratio 10.
+void benchLongNames(const Options& options)
+{
+    const QString name = QStringLiteral("summary_pdf_name_1000000_chars");
+    if (!options.wanted(name)) return;
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const auto renderWithNamesOf = [&](int length) {
+        const QString path =
+            dir.filePath(QStringLiteral("%1/%2").arg(length).arg(kDatabaseFileName));
+        QDir().mkpath(QFileInfo(path).path());
+        check(true, createOrUpgradeDatabase(path));
+        FileConnection con(path);
+        QSqlDatabase db = open(con);
+        const QString insert = QStringLiteral(
+            "INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, "
+            "fmc_et_est_tech) VALUES (?, ?, 'Development', 'Use Case Points')");
+        check(true, runSql(db, insert,
+                           {QStringLiteral("W"), QStringLiteral("word ").repeated(length / 5)})
+                        .error());
+        check(true, runSql(db, insert, {QStringLiteral("X"), QString(length, u'x')}).error());
+        check(true, estimationdata(db));
+        const QString pdf = dir.filePath(QStringLiteral("%1/summary.pdf").arg(length));
+        return medianMs(options.runsOr(3), [&] {
+            QString error;
+            const report::ReportJob job = checked(report::allProjectsReport(db, QString()));
+            check(report::writePdf(job, pdf, path, {}, &error) > 0, error);
+        });
+    };
+    const double shorter = renderWithNamesOf(100000);
+    Figure f{name, renderWithNamesOf(1000000), QStringLiteral("ms"), shorter, 3000};
+    f.versus = QStringLiteral("100,000 chars");
+    f.ratioGoal = 15;
+    print(f);
+}
+
 // Write transactions as every store operation runs them (BEGIN IMMEDIATE,
 // so that writers wait for each other), beside the same transactions begun
 // the engine's default way, which cannot wait: taking the lock up front costs
@@ -1097,6 +1137,7 @@ int main(int argc, char** argv)
     benchSummaryCommand(options);
     benchLargeDatabase(options);
     benchReport(options);
+    benchLongNames(options);
     benchTransactions(options);
     benchEvidence(options);
     benchUseCaseImport(options);

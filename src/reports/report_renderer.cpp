@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/safe_write.h"
 #include "common/serial_date.h"
+#include "text_fit.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace tervox::report {
@@ -42,54 +42,29 @@ int alignmentFlags(Align align)
     return Qt::AlignLeft;
 }
 
-// A one-line box keeps its text on one line, fitted to the box by fitToBox;
-// a box of several lines, or one that can grow, wraps its text within it by
-// wrapText. Nothing is drawn outside its box, so no text runs over its
-// neighbours.
+// A one-line box keeps its text on one line, fitted to the box by fitLine;
+// a box of several lines, or one that can grow, breaks its text into lines
+// within it by fitLines. Nothing is drawn outside its box, so no text runs
+// over its neighbours.
 int textFlags(Align align)
 {
     return alignmentFlags(align) | Qt::AlignTop | Qt::TextSingleLine;
 }
 
-// Lays `text` out in lines as wide as the box, breaking between words where
-// it can and inside a word longer than the box where it must; the height of
-// the lines, in the device's units.
-double wrapText(QTextLayout& layout, Align align, double width)
+bool hasPlaceholders(const QString& text)
 {
-    QTextOption option(Qt::Alignment(alignmentFlags(align)));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
+    return text.contains(QStringLiteral("%d")) || text.contains(QStringLiteral("%p")) ||
+           text.contains(QStringLiteral("%P"));
 }
 
-// The smallest share of its own size a one-line text is shrunk to before the
-// end of it gives way to an ellipsis.
-constexpr double kSmallestShare = 0.7;
-
-// A one-line text wider than its box is printed smaller, down to
-// kSmallestShare of its size, and what still does not fit ends in "…".
-struct FittedText {
-    QFont font;
-    QString text;
-};
-FittedText fitToBox(const QString& text, QFont font, double width, const QPaintDevice* device)
+// Paints fitted lines from the top of `box`, each aligned within its width.
+void paintLines(QPainter& painter, const QRectF& box, const FittedText& fitted, Align align)
 {
-    if (QFontMetricsF(font, device).horizontalAdvance(text) <= width) return {font, text};
-    const double points = font.pointSizeF();
-    for (double size = points - 0.25; size >= points * kSmallestShare; size -= 0.25) {
-        font.setPointSizeF(size);
-        if (QFontMetricsF(font, device).horizontalAdvance(text) <= width) return {font, text};
+    painter.setFont(fitted.font);
+    for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
+        const QRectF line(box.x(), box.y() + i * fitted.lineHeight, box.width(), fitted.lineHeight);
+        painter.drawText(line, textFlags(align) | Qt::TextDontClip, fitted.lines.at(i));
     }
-    font.setPointSizeF(points * kSmallestShare);
-    return {font, QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, width)};
 }
 
 // Lays the sections out one below the other, starting a new page when the
@@ -105,6 +80,8 @@ public:
     {
         const Section* footer = layout_.find(Section::PageFooter);
         bodyBottom_ = page_.height() - layout_.margin - (footer ? footer->height : 0);
+        const Section* header = layout_.find(Section::PageHeader);
+        bodyTop_ = layout_.margin + (header ? header->height : 0);
         openPage();
         emitSection(layout_.find(Section::ReportHeader));
         placePageHeader();
@@ -120,6 +97,7 @@ private:
         bool wrap = false;
         double shift = 0;  // moved down by growing controls above it
         double height = 0; // grown height
+        FittedText fitted; // a wrapped text's lines
     };
 
     void openPage()
@@ -190,11 +168,16 @@ private:
         return record ? fieldText(record->value(control.field), control.format) : QString();
     }
 
-    double textHeight(const Control& control, const QString& text) const
+    // The height a control's lines may take: its own, or for a growing one
+    // as much as lets its section end at the foot of the page: this page
+    // when the section starts it, else the next, where it will go when it
+    // does not fit here.
+    double roomFor(const Section& section, const Control& control) const
     {
-        QTextLayout layout(text, fontOf(control.font), device_);
-        const double height = wrapText(layout, control.align, twipsToX(device_, control.width));
-        return height * kTwipsPerInch / device_->logicalDpiY();
+        if (!control.canGrow) return control.height;
+        const double top = fresh_ ? y_ : bodyTop_;
+        return std::max<double>(control.height,
+                                bodyBottom_ - top - section.height + control.height);
     }
 
     bool holdsSeveralLines(const Control& control) const
@@ -214,8 +197,13 @@ private:
             p.text = textOfControl(section, control);
             p.height = control.height;
             p.wrap = control.canGrow || holdsSeveralLines(control);
-            if (control.canGrow && !p.text.isEmpty())
-                p.height = std::max<double>(control.height, textHeight(control, p.text));
+            if (p.wrap && !p.text.isEmpty()) {
+                p.fitted = fitLines(p.text, fontOf(control.font), twipsToX(device_, control.width),
+                                    twipsToY(device_, roomFor(section, control)), device_);
+                if (control.canGrow)
+                    p.height = std::max<double>(control.height, p.fitted.height() * kTwipsPerInch /
+                                                                    device_->logicalDpiY());
+            }
             growth.append(p.height - control.height);
             placed->append(p);
         }
@@ -243,11 +231,15 @@ private:
             item.rect = QRectF(layout_.margin + c.left, y_ + c.top + placed.at(i).shift, c.width,
                                placed.at(i).height);
             item.text = placed.at(i).text;
-            item.placeholders = c.kind == Control::Label;
+            item.placeholders = c.kind == Control::Label && hasPlaceholders(item.text);
             item.font = c.font;
             item.colour = c.colour;
             item.align = c.align;
             item.wrap = placed.at(i).wrap;
+            if (item.wrap && !item.placeholders) {
+                item.lines = placed.at(i).fitted.lines;
+                item.fittedPoints = placed.at(i).fitted.font.pointSizeF();
+            }
             page.items.append(item);
         }
         y_ += height;
@@ -260,6 +252,7 @@ private:
     QList<PageContent> pages_;
     QHash<QString, const Record*> current_;
     double y_ = 0;
+    double bodyTop_ = 0; // below the page header
     double bodyBottom_ = 0;
     bool fresh_ = true; // nothing but the page header on the page so far
 };
@@ -291,19 +284,25 @@ void paintPage(QPainter& painter, const PageContent& content, int page, int page
             item.placeholders ? expandPlaceholders(item.text, page, pages, today) : item.text;
         if (text.isEmpty()) continue;
         painter.setPen(item.colour);
+        const QFont font = fontOf(item.font);
         if (item.wrap) {
-            QTextLayout layout(text, fontOf(item.font), device);
-            wrapText(layout, item.align, box.width());
+            FittedText fitted;
+            if (item.placeholders) {
+                fitted = fitLines(text, font, box.width(), box.height(), device);
+            } else {
+                fitted.font = font;
+                fitted.font.setPointSizeF(item.fittedPoints);
+                fitted.lines = item.lines;
+                fitted.lineHeight = QFontMetricsF(fitted.font, device).height();
+            }
             painter.save();
             painter.setClipRect(box, Qt::IntersectClip);
-            layout.draw(&painter, box.topLeft());
+            paintLines(painter, box, fitted, item.align);
             painter.restore();
             continue;
         }
-        const FittedText fitted = fitToBox(text, fontOf(item.font), box.width(), device);
-        painter.setFont(fitted.font);
         // A box lower than its font's line keeps the whole line in sight.
-        painter.drawText(box, textFlags(item.align) | Qt::TextDontClip, fitted.text);
+        paintLines(painter, box, fitLine(text, font, box.width(), device), item.align);
     }
 }
 

@@ -34,6 +34,11 @@ struct PlacedItem {
     QColor colour;
     Align align = Align::Left;
     bool wrap = false; // breaks into lines within its box; else one line
+    // A wrapped text as it was fitted while laying the page out: its lines
+    // and their font size. Empty for a text fitted when it is painted (one
+    // line, or a caption whose placeholders change from page to page).
+    QStringList lines;
+    double fittedPoints = 0;
 };
 
 struct PageContent {

@@ -110,13 +110,15 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         names << line.section(u' ', 0, 0);
         // Each timed figure beside the engine's own time for the same work,
-        // or beside the engine's default way of beginning the same writes;
+        // or beside the engine's default way of beginning the same writes,
+        // or (text layout) beside the same work on texts a tenth as long;
         // the command line's start and memory stand alone.
         if (names.last() == QStringLiteral("cli_version_start") ||
             names.last().endsWith(QStringLiteral("_memory")))
             continue;
         QVERIFY2(line.contains(QStringLiteral(" ms  engine ")) ||
-                     line.contains(QStringLiteral(" ms  begin_deferred ")),
+                     line.contains(QStringLiteral(" ms  begin_deferred ")) ||
+                     line.contains(QStringLiteral(" ms  100,000 chars ")),
                  qPrintable(line));
     }
     QCOMPARE(
@@ -126,6 +128,7 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
             QStringLiteral("summary_rebuild_101_projects"),
             QStringLiteral("recount_10000_use_cases"), QStringLiteral("store_use_case"),
             QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
+            QStringLiteral("summary_pdf_name_1000000_chars"),
             QStringLiteral("write_transactions_1000_begin_immediate"),
             QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
             QStringLiteral("use_case_import_10000"), QStringLiteral("model_preview_5000_puml"),

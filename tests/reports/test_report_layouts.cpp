@@ -57,6 +57,44 @@ void saveCosting(TestEnv& env, const QString& name, double perDay,
     }
 }
 
+// The texts drawn within the column of control `name`, top to bottom.
+QStringList linesInColumnOf(const Drawing& d, const report::Layout& layout, const QString& name)
+{
+    const report::Control* control = nullptr;
+    for (const report::Section& section : layout.sections)
+        for (const report::Control& c : section.controls)
+            if (c.name == name) control = &c;
+    if (!control) qFatal("no control %s", qPrintable(name));
+    QList<DrawnText> texts;
+    for (const DrawnText& t : d.texts)
+        if (t.page == 1 && t.at.x() >= layout.margin + control->left - 1 &&
+            t.at.x() < layout.margin + control->left + control->width)
+            texts << t;
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const DrawnText& a, const DrawnText& b) { return a.at.y() < b.at.y(); });
+    QStringList lines;
+    for (const DrawnText& t : texts)
+        lines << t.text;
+    return lines;
+}
+
+// Replaces every value `from` in the report data; how many there were.
+int replaceValue(report::RecordSet& set, const QString& from, const QString& to)
+{
+    int replaced = 0;
+    for (report::Record& record : set.records) {
+        for (QVariant& value : record.values) {
+            if (value == from) {
+                value = to;
+                ++replaced;
+            }
+        }
+        for (report::RecordSet& child : record.children)
+            replaced += replaceValue(child, from, to);
+    }
+    return replaced;
+}
+
 report::ReportJob costJob(TestEnv& env, const QString& name)
 {
     const CostReportSource source = must(prepareCostReport(env.db(), name));
@@ -282,6 +320,90 @@ private Q_SLOTS:
                                  : must(report::projectSummaryReport(env.db(), kUcp, "P1"));
         QVERIFY(error.isEmpty());
         QCOMPARE(draw(job).collisions(), QStringList());
+    }
+
+    // A caption wider than its box prints smaller before a word is broken:
+    // "Environmental Factor" in a box narrower than "Environmental" at the
+    // caption's size.
+    void captionsBreakBetweenWordsOnly_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("lines");
+        // clang-format off
+        QTest::newRow("the project summary's environmental factor") << "summary" << "lblEnviFactors" << QStringList{"Environmental", "Factor"};
+        QTest::newRow("the detailed report's environmental factor") << "detail" << "lblEnviFactors" << QStringList{"Environmental", "Factor"};
+        QTest::newRow("the technical factors") << "summary" << "lblTechFactors" << QStringList{"Technical", "Factors"};
+        QTest::newRow("the effort in three lines") << "detail" << "lblEffort" << QStringList{"Effort", "Required in", "Person Days"};
+        // clang-format on
+    }
+    void captionsBreakBetweenWordsOnly()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, label);
+        QFETCH(QStringList, lines);
+        TestEnv env;
+        env.addProject("P1", "Alpha");
+        addFigures(env, "P1", 10);
+        addUseCase(env, "P1", "Billing", "Raise invoice");
+        const report::ReportJob job =
+            report == "detail" ? must(report::projectDetailReport(env.db(), kUcp, "P1"))
+                               : must(report::projectSummaryReport(env.db(), kUcp, "P1"));
+        const QStringList column = linesInColumnOf(draw(job), job.layout, label);
+        const qsizetype at = column.indexOf(lines.first());
+        QVERIFY2(at >= 0 && column.mid(at, lines.size()) == lines, qPrintable(column.join(" | ")));
+    }
+
+    // A name longer than a page's room: the summary's growing name field
+    // takes the room down to the page's foot, a word wider than the column
+    // breaks between its characters at the smallest size, and the last line
+    // ends in an ellipsis; nothing is printed past the edge or over another
+    // text, and the next project follows.
+    void aNameLongerThanAPageEndsAtTheFootWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("words") << QString("word ").repeated(4000);
+        QTest::newRow("one word") << QString(20000, u'x');
+    }
+    void aNameLongerThanAPageEndsAtTheFootWithAnEllipsis()
+    {
+        QFETCH(QString, name);
+        TestEnv env;
+        env.exec("INSERT INTO Report_EstimationData (fmcqv_prjid, fmcqv_prjname, fmcqv_tech) "
+                 "VALUES ('P1', ?, 'Use Case Points'), ('P2', 'Next', 'Use Case Points')",
+                 {name});
+        const report::ReportJob job = must(report::allProjectsReport(env.db(), "Acme"));
+        const Drawing d = draw(job);
+        // The name's lines, below the column's heading.
+        const QStringList column =
+            linesInColumnOf(d, job.layout, "txtfmcqv_prjname").mid(1).filter(name.left(1));
+        QCOMPARE(QStringList({d.collisions().join(", "), column.last().right(1),
+                              d.find("Next") ? "Next" : "no next project"}),
+                 QStringList({"", QString(QChar(0x2026)), "Next"}));
+        // Every line but the last is the name's text in order.
+        QString printed = column.mid(0, column.size() - 1).join(QString());
+        QVERIFY(column.size() > 20 && QString(name).remove(u' ').startsWith(printed.remove(u' ')));
+    }
+
+    // A one-line box given a million characters: the text is measured in
+    // pieces (one measure of it all overflows and said it fitted), so it is
+    // cut in its box at the smallest size. The name is put into the report's
+    // data, as a server's index refuses to store it.
+    void aMillionCharactersAreCutInAOneLineBox()
+    {
+        TestEnv env;
+        env.addProject("P1", "Alpha");
+        addFigures(env, "P1", 10);
+        report::ReportJob job = must(report::projectSummaryReport(env.db(), kUcp, "P1"));
+        QVERIFY(replaceValue(job.data, "Alpha", QString("word ").repeated(200000)) > 0);
+        const Drawing d = draw(job);
+        QStringList cut;
+        for (const DrawnText& t : d.texts)
+            if (t.text.startsWith("word")) cut << t.text;
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(cut.first().size() < 100 && cut.first().endsWith(QChar(0x2026)),
+                 qPrintable(cut.first().left(100)));
+        QCOMPARE(d.collisions(), QStringList());
     }
 
     void aGrowingFieldPushesTheControlsBelowItDown()

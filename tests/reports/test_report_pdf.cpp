@@ -49,8 +49,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         // clang-format off
         QTest::newRow("the summary of all projects, rebuilt first") << "summary" << QStringList{"Acme Estimators", "Summery Report Of All Project Estimates", "Billing System",  "Legacy Port", "202.61",          "10.00", "1 of 1"};
-        QTest::newRow("the summary report of a project") << "project-summary" << QStringList{"Summary Estimate of Project", "Billing System", "Use Case Points", "Total UUCP", "204", "Page 1 Of 1"};
-        QTest::newRow("the detailed report of a project") << "project-detail" << QStringList{"Detailed Estimate of Project", "Module Name :", "Billing", "Raise invoice", "Accounts", "Open account", "202.61"};
+        QTest::newRow("the summary report of a project") << "project-summary" << QStringList{"Summary Estimate of Project", "Billing System", "Use Case Points", "Total UUCP", "204", "Page 1 Of 1", "Environmental"};
+        QTest::newRow("the detailed report of a project") << "project-detail" << QStringList{"Detailed Estimate of Project", "Module Name :", "Billing", "Raise invoice", "Accounts", "Open account", "202.61", "Environmental"};
         QTest::newRow("the cost report of the saved costing") << "cost" << QStringList{"Cost Estimation Report", "Estimated Effort", "500.00", "Server", "300.00", "Total project Cost"};
         // clang-format on
     }
@@ -70,6 +70,25 @@ private Q_SLOTS:
         QCOMPARE(text.status, 0);
         for (const QString& t : expected)
             QVERIFY2(text.out.contains(t), qPrintable(t));
+    }
+
+    // A project name longer than a page (held by a sibling tool's rows) is
+    // printed down to the page's foot and cut there with an ellipsis; the
+    // next project follows on the next page.
+    void aNameLongerThanAPageIsCutAtItsFoot()
+    {
+        TERVOX_REQUIRE_PROGRAM(pdftotext, "pdftotext", "poppler-utils");
+        TestEnv env;
+        env.addProject("P1", QString("word ").repeated(20000).trimmed());
+        env.addProject("P2", "Next");
+        const QString pdf = env.dataDir() + "/summary.pdf";
+        const Run r =
+            run(TERVOX_CLI, {"--data-dir", env.dataDir(), "report", "summary", "--pdf", pdf});
+        QCOMPARE(r.status, 0);
+        const QStringList pages = run(pdftotext, {"-layout", pdf, "-"}).out.split(u'\f');
+        QCOMPARE(QList<bool>({pages.at(0).contains(QChar(0x2026)), pages.at(0).contains("Next"),
+                              pages.at(1).contains("Next")}),
+                 QList<bool>({true, false, true}));
     }
 
     void badRequestsAreRefused_data()
