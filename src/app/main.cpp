@@ -127,9 +127,8 @@ int main(int argc, char** argv)
     // while the splash window is shown.
     const bool writable = openDatabaseCheckingBeside(context);
 
-    // Other users' changes reach the open windows (a server; a file's news
-    // needs nothing).
-    if (writable && database.onServer()) {
+    // Other users' and other programs' changes reach the open windows.
+    if (writable) {
         if (const Result<> heard = database.listen(); !heard)
             prompter.plain(kAppTitle, heard.error());
     }

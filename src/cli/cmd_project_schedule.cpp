@@ -30,9 +30,6 @@ int runProjectSchedule(Context& ctx)
 
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
-    // The effort of the project's latest estimate, as the costing window and
-    // the reports bring it up to date.
-    checkDatabase(estimationdata(db));
     const ProjectPlanInputs inputs = projectPlanInputs(db, name);
     const projects::Project& project = inputs.project;
 

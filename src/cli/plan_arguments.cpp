@@ -2,6 +2,7 @@
 
 #include "common/input_ranges.h"
 #include "common/numbers.h"
+#include "reports/estimation_summary.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -90,6 +91,9 @@ QJsonArray detailJson(const QList<DetailRow>& rows)
 
 ProjectPlanInputs projectPlanInputs(QSqlDatabase db, const QString& name)
 {
+    // The effort of the project's current estimate, as the schedule window
+    // shows it.
+    checkDatabase(refreshEstimationSummary(db));
     const std::optional<projects::Project> project = checked(projects::byName(db, name));
     if (!project) throw UsageError(QStringLiteral("no project named \"") + name + u'"');
     ProjectPlanInputs inputs{*project, checked(loadSchedule(db, project->id)), {}, {}};

@@ -14,6 +14,7 @@
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/list_keys.h"
+#include "ui/project_list.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ frm_cost_estimation::frm_cost_estimation(const AppContext& appContext, QWidget* 
 
 void frm_cost_estimation::buildControls(QWidget* frame)
 {
-    cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
+    cmb_proj_name = makeProjectList(QStringLiteral("cmb_proj_name"), frame);
     txt_pd = makeBox(QStringLiteral("txt_pd"), frame, BoxUse::ReadOnly);
     txt_cost_pd = makeBox(QStringLiteral("txt_cost_pd"), frame);
     limitTyping(txt_cost_pd, kCostPerDayLength);
@@ -129,13 +130,12 @@ void frm_cost_estimation::connectControls()
 
 void frm_cost_estimation::window_open()
 {
-    cmb_proj_name->clear();
     txt_costitem->clear();
     // The summary is rebuilt first, so that a project registered since the
     // last rebuild is found with its current effort.
     reportFailure(estimationdata(db()).error());
     const Result<QStringList> names = projects::names(db(), projects::Names::DistinctIgnoringCase);
-    cmb_proj_name->addItems(names.valueOr({}));
+    setProjectNames(cmb_proj_name, names.valueOr({}));
     reportFailure(names.error());
     costitems_fill();
     if (cmb_proj_name->count() > 0) {
@@ -151,6 +151,8 @@ void frm_cost_estimation::window_open()
 void frm_cost_estimation::project_selected()
 {
     const QString name = cmb_proj_name->currentText();
+    // The project's current estimate: the summary takes in what changed.
+    if (reportFailure(refreshEstimationSummary(db()).error())) return;
     const Result<std::optional<QString>> effort = summaryEffortText(db(), name);
     if (reportFailure(effort.error())) return;
     if (!*effort) {
@@ -302,11 +304,17 @@ void frm_cost_estimation::databaseReplaced()
     window_open();
 }
 
-// Another user's catalogue or costing of the shown project is read again;
-// the chosen item and project stay chosen.
+// The project list follows the register, the effort the project's estimate;
+// another user's catalogue or costing of the shown project is read again.
+// The chosen item and project stay chosen.
 void frm_cost_estimation::storedElsewhere(const DataNews& news)
 {
-    if (news.topic == DataTopic::CostItems) {
+    if (news.topic == DataTopic::Projects) {
+        refillProjects();
+    } else if (news.topic == DataTopic::UseCases || news.topic == DataTopic::Ratings ||
+               news.topic == DataTopic::Summary) {
+        followEstimate();
+    } else if (news.topic == DataTopic::CostItems) {
         const QString chosen = txt_costitem->currentText();
         txt_costitem->clear();
         costitems_fill();
@@ -315,6 +323,29 @@ void frm_cost_estimation::storedElsewhere(const DataNews& news)
                news.key.compare(cmb_proj_name->currentText(), Qt::CaseInsensitive) == 0) {
         costing_load();
     }
+}
+
+void frm_cost_estimation::refillProjects()
+{
+    const Result<QStringList> names = projects::names(db(), projects::Names::DistinctIgnoringCase);
+    if (reportFailure(names.error())) return;
+    if (setProjectNames(cmb_proj_name, *names) || cmb_proj_name->count() == 0) return;
+    // The shown project is gone: the first one is shown, as on opening.
+    cmb_proj_name->setCurrentIndex(0);
+    project_selected();
+}
+
+// A new estimate of the shown project: its effort, the cost of effort and the
+// project cost follow it; what is being typed stays.
+void frm_cost_estimation::followEstimate()
+{
+    const QString name = cmb_proj_name->currentText();
+    if (name.isEmpty()) return;
+    if (reportFailure(refreshEstimationSummary(db()).error())) return;
+    const Result<std::optional<QString>> effort = summaryEffortText(db(), name);
+    if (reportFailure(effort.error()) || !*effort || **effort == txt_pd->text()) return;
+    txt_pd->setText(**effort);
+    effortcost_calc();
 }
 
 } // namespace tervox

@@ -48,6 +48,8 @@ private:
     void buildControls(QWidget* frame);
     void layOutControls(QWidget* frame);
     void connectControls();
+    void refillProjects();
+    void followEstimate();
 
     CostRows rows_;
     QString rate_;             // the chosen catalogue item's rate as stored

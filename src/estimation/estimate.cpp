@@ -4,6 +4,7 @@
 #include "sheet_checks.h"
 #include "store/news.h"
 #include "store/project_directory.h"
+#include "store/summary_pending.h"
 #include "store/transaction.h"
 
 namespace tervox::estimation {
@@ -56,6 +57,9 @@ Result<ListWrite> writeAndRecount(const QSqlDatabase& db, const QString& project
         const Result<Recount> r = recountWithin(db, projectId, factors, productivityShown);
         if (!r) return r.failure();
         w.recount = *r;
+        // The estimation summary takes the new figures in when it is read next.
+        if (const Result<> marked = markSummaryPending(db, projectId); !marked)
+            return marked.failure();
         const Result<> told = announce(db, DataTopic::UseCases, projectId);
         if (!told) return told.failure();
         return w;

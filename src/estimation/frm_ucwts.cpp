@@ -149,4 +149,11 @@ void frm_ucwts::databaseReplaced()
     list_factors();
 }
 
+// Descriptions and weights another window or user stored are listed; what is
+// being typed stays.
+void frm_ucwts::storedElsewhere(const DataNews& news)
+{
+    if (news.topic == DataTopic::Weights) list_factors();
+}
+
 } // namespace tervox

@@ -22,6 +22,7 @@ public:
 protected:
     bool saveUnsaved() override { return save_factor(); }
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void list_factors();

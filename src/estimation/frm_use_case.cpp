@@ -12,11 +12,13 @@
 #include "estimation/use_case_list_page.h"
 #include "evidence/sheet_evidence.h"
 #include "interchange/exchange_dialogs.h"
+#include "reports/estimation_summary.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
 #include "ui/list_keys.h"
+#include "ui/project_list.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -251,10 +253,10 @@ void Frm_Use_Case::open_sheet()
 
 void Frm_Use_Case::fmcqv_Prj_Fill()
 {
-    Cbo_prj_Name->clear();
+    Cbo_prj_Name->setCurrentIndex(-1);
     const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
+    setProjectNames(Cbo_prj_Name, names.valueOr({}));
     if (!storeOk(names.error())) return;
-    qobject_cast<QStringListModel*>(Cbo_prj_Name->model())->setStringList(*names);
     if (Cbo_prj_Name->count() > 0) {
         Cbo_prj_Name->setCurrentIndex(0);
         choose_project();
@@ -268,13 +270,51 @@ void Frm_Use_Case::choose_project()
     if (!storeOk(found.error())) return;
     std::optional<QString> id;
     if (*found) id = (*found)->id;
+    // A project of another technique is shown, never estimated here: the
+    // sheet holds no project then, so that nothing is stored for it.
+    const bool other = *found && (*found)->technique != kUseCasePointsTechnique;
     // A change begun on the project shown before must not be stored into a
     // row of this one.
-    state_.chooseProject(id);
+    state_.chooseProject(other ? std::nullopt : id);
     showEntryMode();
     fmcqv_EF_Cf_Disp();
     fmcqv_TF_Cf_Disp();
-    fmcqv_Summ_Disp();
+    allowEstimating(!other);
+    if (other)
+        showOtherTechnique(**found);
+    else
+        fmcqv_Summ_Disp();
+}
+
+void Frm_Use_Case::allowEstimating(bool allowed)
+{
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{entry_, list_, technical_, environmental_, Command1})
+        w->setEnabled(allowed);
+    if (allowed) summary_->showOwnTechnique();
+}
+
+void Frm_Use_Case::showOtherTechnique(const projects::Project& project)
+{
+    const Result<std::optional<ProjectFigures>> read = projectFigures(db(), project.id);
+    if (!storeOk(read.error())) return;
+    const std::optional<ProjectFigures>& figures = *read;
+    auto shown = [](const std::optional<double>& v) {
+        return v ? textOf(roundHalfEven(*v, 2)) : QString();
+    };
+    const QString size = figures ? shown(figures->size) : QString();
+    const QString effort = figures ? shown(figures->pd) : QString();
+    QString note = QStringLiteral("This project is estimated by %1, not by use case points: "
+                                  "it is shown here, never changed.")
+                       .arg(project.technique.isEmpty() ? QStringLiteral("no known technique")
+                                                        : project.technique);
+    if (size.isEmpty() && effort.isEmpty())
+        note += QStringLiteral(" Its technique has stored no size or effort for it yet.");
+    else
+        note += QStringLiteral(" Stored size: %1; effort: %2 person days.")
+                    .arg(size.isEmpty() ? QStringLiteral("none") : size,
+                         effort.isEmpty() ? QStringLiteral("none") : effort);
+    summary_->showOtherTechnique(note, effort);
 }
 
 void Frm_Use_Case::showEntryMode()
@@ -359,10 +399,34 @@ void Frm_Use_Case::databaseReplaced()
     open_sheet();
 }
 
+// The project list follows the register; the shown project stays chosen,
+// and when it is gone the first is shown, as on opening.
+void Frm_Use_Case::refill_projects()
+{
+    const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
+    if (!storeOk(names.error())) return;
+    if (setProjectNames(Cbo_prj_Name, *names)) return;
+    if (Cbo_prj_Name->count() > 0) {
+        Cbo_prj_Name->setCurrentIndex(0);
+        choose_project();
+    } else {
+        state_.chooseProject(std::nullopt);
+        showEntryMode();
+        fmcqv_Summ_Clear();
+    }
+}
+
 // Another user stored use cases or ratings of the shown project: the list,
 // the ratings and the figures are read again as stored, without writing.
 void Frm_Use_Case::storedElsewhere(const DataNews& news)
 {
+    if (news.topic == DataTopic::Projects) return refill_projects();
+    if (news.topic == DataTopic::Weights) {
+        // A factor tab shows the descriptions and weights as stored.
+        if (UseTab->currentIndex() == 2) readWeights(technical_);
+        if (UseTab->currentIndex() == 3) readWeights(environmental_);
+        return;
+    }
     if (!state_.hasProject() || news.key != state_.projectId()) return;
     if (news.topic == DataTopic::Ratings)
         showStoredFactors(); // else the ratings being typed stay

@@ -13,6 +13,7 @@
 #include "estimation/sheet_state.h"
 #include "estimation/ucp.h"
 #include "estimation/usecase_store.h"
+#include "store/project_directory.h"
 #include "ui/change_menu_target.h"
 #include "ui/task_window.h"
 
@@ -63,6 +64,12 @@ private:
     // The shell.
     void open_sheet();
     void fmcqv_Prj_Fill();
+    void refill_projects();
+    // Whether the chosen project can be estimated here (a use case points
+    // project); the entry, the lists, the factor sheets and Save follow.
+    void allowEstimating(bool allowed);
+    // The stored size and effort of a project another technique estimates.
+    void showOtherTechnique(const projects::Project& project);
     void choose_project();
     void show_tab(int index);
     // Makes `index` the shown tab, running show_tab also when it is shown already.

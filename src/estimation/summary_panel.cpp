@@ -83,6 +83,11 @@ SummaryPanel::SummaryPanel(QWidget* parent) : QGroupBox(parent)
     evidence_ = new SheetEvidence(this);
     grid->addWidget(evidence_->suggestionRow(), 7, 5, 2, 1, Qt::AlignTop);
     grid->addWidget(evidence_->rangeLine(), 9, 0, 1, 6);
+    technique_ = makeLabel(QString(), this, true);
+    technique_->setObjectName(QStringLiteral("lbl_technique"));
+    technique_->setWordWrap(true);
+    technique_->hide();
+    grid->addWidget(technique_, 10, 0, 1, 6);
     grid->setColumnStretch(5, 3);
     grid->setColumnStretch(0, 3);
     for (int c = 1; c < 5; ++c)
@@ -141,6 +146,28 @@ void SummaryPanel::showFactors(const QString& tcf, const QString& ef)
 void SummaryPanel::showEffort(const QString& effort)
 {
     effort_->setText(effort);
+}
+
+void SummaryPanel::showOtherTechnique(const QString& note, const QString& effort)
+{
+    for (QLineEdit* box :
+         {actorsSimple_, actorsAverage_, actorsComplex_, useCasesSimple_, useCasesAverage_,
+          useCasesComplex_, uaw_, uucw_, uucp_, tcf_, ef_, aucp_, productivity_})
+        box->clear();
+    effort_->setText(effort);
+    productivity_->setReadOnly(true);
+    evidence_->suggestionRow()->hide();
+    evidence_->rangeLine()->hide();
+    technique_->setText(note);
+    technique_->show();
+}
+
+void SummaryPanel::showOwnTechnique()
+{
+    productivity_->setReadOnly(false);
+    evidence_->suggestionRow()->show();
+    evidence_->rangeLine()->show();
+    technique_->hide();
 }
 
 } // namespace tervox

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 
+class QLabel;
 class QLineEdit;
 
 namespace tervox {
@@ -33,6 +34,12 @@ public:
     void showFigures(const ucp::Figures& figures);
     void showFactors(const QString& tcf, const QString& ef);
     void showEffort(const QString& effort);
+    // A project that another technique estimates: `note` says so and gives its
+    // stored size and effort; the boxes stay empty but for the effort, the
+    // productivity cannot be typed and no advice is given.
+    void showOtherTechnique(const QString& note, const QString& effort);
+    // Back to a use case points project's figures and advice.
+    void showOwnTechnique();
 
 private:
     QLineEdit* actorsSimple_ = nullptr;
@@ -50,6 +57,7 @@ private:
     QLineEdit* productivity_ = nullptr;
     QLineEdit* effort_ = nullptr;
     SheetEvidence* evidence_ = nullptr;
+    QLabel* technique_ = nullptr;
 };
 
 } // namespace tervox

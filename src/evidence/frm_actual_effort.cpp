@@ -93,9 +93,15 @@ void frm_actual_effort::refresh()
 {
     const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
     if (!storeOk(names.error())) return;
+    refillKeepingChoice(cmb_project, *names);
+    fillActuals();
+    showChosen();
+}
+
+void frm_actual_effort::fillActuals()
+{
     const Result<QList<evidence::NamedActual>> actuals = evidence::readActuals(db());
     if (!storeOk(actuals.error())) return;
-    refillKeepingChoice(cmb_project, *names);
     lvw_actuals->clear();
     int number = 0;
     for (const evidence::NamedActual& a : *actuals)
@@ -104,7 +110,6 @@ void frm_actual_effort::refresh()
             {QString::number(++number), a.projectName, textOf(a.actual.days),
              a.actual.completed.isValid() ? shortDateText(a.actual.completed) : QString(),
              a.actual.note});
-    showChosen();
 }
 
 bool frm_actual_effort::projectId(QString* id)
@@ -183,6 +188,25 @@ void frm_actual_effort::clear_actual()
 void frm_actual_effort::databaseReplaced()
 {
     refresh();
+}
+
+// The project list and the list of actual efforts follow what others store;
+// the fields being typed stay, unless the chosen project's actual effort was
+// stored elsewhere or the project is gone.
+void frm_actual_effort::storedElsewhere(const DataNews& news)
+{
+    if (news.topic == DataTopic::Projects) {
+        const QString chosen = cmb_project->currentText();
+        const Result<QStringList> names = projects::names(db(), projects::Names::AsRegistered);
+        if (!storeOk(names.error())) return;
+        refillKeepingChoice(cmb_project, *names);
+        fillActuals();
+        if (cmb_project->currentText() != chosen) showChosen();
+    } else if (news.topic == DataTopic::Evidence) {
+        fillActuals();
+        QString id;
+        if (news.key.isEmpty() || (projectId(&id) && id == news.key)) showChosen();
+    }
 }
 
 } // namespace tervox

@@ -30,9 +30,11 @@ public:
 protected:
     bool saveUnsaved() override { return save_actual(); }
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void showChosen();
+    void fillActuals();
     bool projectId(QString* id);
 
     QComboBox* cmb_project;

@@ -374,4 +374,23 @@ void frm_calibrate::databaseReplaced()
     refresh();
 }
 
+// Everything the window shows follows what others store: the projects, their
+// use cases and ratings, the actual efforts and history, and the hours of a
+// person day.
+void frm_calibrate::storedElsewhere(const DataNews& news)
+{
+    switch (news.topic) {
+    case DataTopic::Projects:
+    case DataTopic::UseCases:
+    case DataTopic::Ratings:
+    case DataTopic::Weights:
+    case DataTopic::Evidence:
+    case DataTopic::Settings:
+        refresh();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace tervox

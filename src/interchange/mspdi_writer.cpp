@@ -2,6 +2,7 @@
 
 #include "xml_text.h"
 
+#include <QDateTime>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kMinutesPerDay = 480;
 constexpr int kCalendarUid = 1;
+constexpr int kPhasePlanUid = 1;
+constexpr int kDetailedPlanUid = 2;
 constexpr int kAnalystsUid = 1;
 constexpr int kProgrammersUid = 2;
 // Longest texts the format takes for names.
@@ -158,51 +161,119 @@ private:
         return {0, 0};
     }
 
-    void task(int uid, const QString& name, const QString& outline, int level, SerialDay s,
-              SerialDay e, double days, double workDays, bool summary, const QList<int>& links)
+    // One task as the file lists it.
+    struct Task {
+        int uid = 0;
+        QString name;
+        QString outline;
+        int level = 1;
+        QString start;
+        QString finish;
+        double days = 0;
+        double workDays = 0;
+        bool summary = false;
+        QList<PlanLink> links;
+    };
+
+    Task leaf(int uid, const QString& name, const QString& outline, int level, SerialDay s,
+              SerialDay e, double days, double workDays, const QList<PlanLink>& links) const
+    {
+        return {uid,  name,     outline, level, startText(s), finishText(s, e, days),
+                days, workDays, false,   links};
+    }
+
+    // A summary spans its tasks: from the first start to the last finish.
+    Task summaryOver(int uid, const QString& name, const QString& outline, int level,
+                     const QList<Task>& children) const
+    {
+        Task t{uid, name, outline, level, {}, {}, 0, 0, true, {}};
+        for (const Task& c : children) {
+            if (t.start.isEmpty() || c.start < t.start) t.start = c.start;
+            if (c.finish > t.finish) t.finish = c.finish;
+            t.workDays += c.workDays;
+        }
+        const QDate first = QDateTime::fromString(t.start, Qt::ISODate).date();
+        const QDate last = QDateTime::fromString(t.finish, Qt::ISODate).date();
+        const bool milestone = std::all_of(children.cbegin(), children.cend(),
+                                           [](const Task& c) { return c.days <= 0; });
+        t.days = milestone ? 0 : planWorkingDays(plan_, first, last);
+        return t;
+    }
+
+    static int uidOf(const PlanLink& link)
+    {
+        return link.toPhase ? kPhaseUidBase + link.target + 1 : kActivityUidBase + link.target;
+    }
+
+    void write(const Task& t)
     {
         start(QStringLiteral("Task"));
-        text(QStringLiteral("UID"), QString::number(uid));
+        text(QStringLiteral("UID"), QString::number(t.uid));
         text(QStringLiteral("ID"), QString::number(++id_));
-        text(QStringLiteral("Name"), xmlText(name, kMaxName));
+        text(QStringLiteral("Name"), xmlText(t.name, kMaxName));
         text(QStringLiteral("Type"), QStringLiteral("1")); // fixed duration
-        text(QStringLiteral("OutlineNumber"), outline);
-        text(QStringLiteral("OutlineLevel"), QString::number(level));
-        text(QStringLiteral("Start"), startText(s));
-        text(QStringLiteral("Finish"), finishText(s, e, days));
-        text(QStringLiteral("Duration"), mspdiDuration(days));
+        text(QStringLiteral("OutlineNumber"), t.outline);
+        text(QStringLiteral("OutlineLevel"), QString::number(t.level));
+        text(QStringLiteral("Start"), t.start);
+        text(QStringLiteral("Finish"), t.finish);
+        text(QStringLiteral("Duration"), mspdiDuration(t.days));
         text(QStringLiteral("DurationFormat"), QStringLiteral("7")); // days
-        text(QStringLiteral("Work"), mspdiDuration(workDays));
-        text(QStringLiteral("Milestone"), days <= 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        text(QStringLiteral("Summary"), summary ? QStringLiteral("1") : QStringLiteral("0"));
-        for (int predecessor : links) {
+        text(QStringLiteral("Work"), mspdiDuration(t.workDays));
+        text(QStringLiteral("Milestone"), t.days <= 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        text(QStringLiteral("Summary"), t.summary ? QStringLiteral("1") : QStringLiteral("0"));
+        for (const PlanLink& link : t.links) {
             start(QStringLiteral("PredecessorLink"));
-            text(QStringLiteral("PredecessorUID"), QString::number(predecessor));
-            text(QStringLiteral("Type"), QStringLiteral("1")); // finish to start
-            text(QStringLiteral("LinkLag"), QStringLiteral("0"));
+            text(QStringLiteral("PredecessorUID"), QString::number(uidOf(link)));
+            // Finish to start, or start to start.
+            text(QStringLiteral("Type"),
+                 link.fromStart ? QStringLiteral("3") : QStringLiteral("1"));
+            // Tenths of a minute, shown in days.
+            text(QStringLiteral("LinkLag"),
+                 QString::number(qint64(link.lagDays) * kMinutesPerDay * 10));
             text(QStringLiteral("LagFormat"), QStringLiteral("7"));
             end();
         }
         end();
     }
 
+    // The two trees of both formats: the phase plan, and the detailed plan
+    // with each phase's activities under a summary of them.
     void tasks()
     {
-        start(QStringLiteral("Tasks"));
+        QList<Task> phases;
         for (int p = 0; p < kPhaseCount; ++p) {
             const PhaseRow& phase = plan_.phases[p];
-            task(p + 1, phase.name, QString::number(p + 1), 1, phase.start, phase.end,
-                 exportedDays(phase.duration), std::max(0.0, double(phase.effort)), true, {});
-            int child = 0;
+            phases << leaf(kPhaseUidBase + p + 1, phase.name, QStringLiteral("1.%1").arg(p + 1), 2,
+                           phase.start, phase.end, exportedDays(phase.duration),
+                           std::max(0.0, double(phase.effort)), phaseLinks(plan_, p));
+        }
+        QList<Task> groups;
+        QList<QList<Task>> activities;
+        for (int p = 0; p < kPhaseCount; ++p) {
+            QList<Task> children;
             for (const DetailRow* r : activitiesOf(plan_, static_cast<Phase>(p))) {
                 const double days = exportedDays(r->duration);
-                QList<int> links;
-                for (int n : listedPredecessors(*r))
-                    links << kActivityUidBase + n;
-                task(kActivityUidBase + r->slNo, r->activity,
-                     QStringLiteral("%1.%2").arg(p + 1).arg(++child), 2, r->start, r->end, days,
-                     days * resourceOf(*r).second, false, links);
+                children << leaf(kActivityUidBase + r->slNo, r->activity,
+                                 QStringLiteral("2.%1.%2").arg(p + 1).arg(children.size() + 1), 3,
+                                 r->start, r->end, days, days * resourceOf(*r).second,
+                                 activityLinks(plan_, *r));
             }
+            if (children.isEmpty()) continue;
+            groups << summaryOver(kGroupUidBase + p + 1, plan_.phases[p].name,
+                                  QStringLiteral("2.%1").arg(p + 1), 2, children);
+            activities << children;
+        }
+        start(QStringLiteral("Tasks"));
+        write(summaryOver(kPhasePlanUid, QStringLiteral("Phase plan"), QStringLiteral("1"), 1,
+                          phases));
+        for (const Task& t : std::as_const(phases))
+            write(t);
+        write(summaryOver(kDetailedPlanUid, QStringLiteral("Detailed plan"), QStringLiteral("2"), 1,
+                          groups));
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            write(groups.at(g));
+            for (const Task& t : std::as_const(activities.at(g)))
+                write(t);
         }
         end();
     }

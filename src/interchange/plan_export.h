@@ -51,4 +51,31 @@ QList<const DetailRow*> activitiesOf(const ExportPlan& plan, Phase phase);
 // effort) count as none.
 double exportedDays(float duration);
 
+// What a task waits for, written alike in both formats: the finish of
+// another task or, for a task that starts before that one ends, its start,
+// and how many working days later, so that a scheduler following the links
+// lands on Tervox's dates.
+struct PlanLink {
+    bool toPhase = false; // a phase of the phase plan, else an activity
+    int target = 0;       // the phase's index, or the activity's Sl. NO
+    bool fromStart = false;
+    int lagDays = 0; // working days, never negative
+};
+
+// An activity's links: the predecessors the detailed schedule lists, each
+// with the lag that keeps the activity on its date. An activity that starts
+// before a listed predecessor does (the programmers' first activity starts
+// with the design phase, while the analysts are still designing) waits for
+// what places it instead: the end of the requirements phase.
+QList<PlanLink> activityLinks(const ExportPlan& plan, const DetailRow& row);
+
+// A phase's link in the phase plan: each phase follows the one before;
+// documentation runs alongside testing after construction, training follows
+// testing and the close-out training.
+QList<PlanLink> phaseLinks(const ExportPlan& plan, int phase);
+
+// Working days (weekdays that are not holidays of the plan) from `from` to
+// `to`, both included; 0 when `to` is before `from`.
+int planWorkingDays(const ExportPlan& plan, const QDate& from, const QDate& to);
+
 } // namespace tervox::interchange

@@ -1,6 +1,7 @@
 #include "plan_source.h"
 
 #include "common/numbers.h"
+#include "reports/estimation_summary.h"
 #include "schedule/schedule_store.h"
 #include "store/project_directory.h"
 
@@ -19,6 +20,8 @@ Result<QList<PlanHoliday>> planHolidays(const QSqlDatabase& db)
 Result<std::optional<ExportPlan>> loadExportPlan(const QSqlDatabase& db, const QString& projectName,
                                                  const QDate& today)
 {
+    // The plan of an unscheduled project splits its current estimate.
+    if (const Result<> current = refreshEstimationSummary(db); !current) return current.failure();
     const Result<std::optional<projects::Project>> found = projects::byName(db, projectName);
     if (!found) return found.failure();
     if (!*found) return std::optional<ExportPlan>();

@@ -35,35 +35,27 @@ QString lengthOf(double days)
     return QStringLiteral("length %1d").arg(textOf(days));
 }
 
-// What each activity waits for, as Tervox places it: the kick-off activity
-// starts with the kick-off phase; the analysts' and the programmers' chains
-// follow their previous activity, the programmers' chain starting when the
-// requirements phase ends; the three activities side by side follow the
-// last of the programmers' chain; the close-out follows both.
-QStringList activityDepends(const DetailRow& r)
+// A link as TaskJuggler reads it: the task waited for, whether its start or
+// its end, and the gap in working days.
+QString dependsOn(const PlanLink& link)
 {
-    const int n = r.slNo;
-    if (n == 1) return {};
-    if (n == 29) return {QStringLiteral("phases.") + phaseKey(Requirements)};
-    if (n >= 51 && n <= 53) return {tjpActivityId(50)};
-    if (n == kDetailRowCount) return {tjpActivityId(50), tjpActivityId(53)};
-    return {tjpActivityId(n - 1)};
+    QString id = link.toPhase ? tjpPhaseId(link.target) : tjpActivityId(link.target);
+    QStringList attributes;
+    if (link.fromStart) attributes << QStringLiteral("onstart");
+    if (link.lagDays > 0) attributes << QStringLiteral("gaplength %1d").arg(link.lagDays);
+    if (!attributes.isEmpty())
+        id += QStringLiteral(" { ") + attributes.join(u' ') + QStringLiteral(" }");
+    return id;
 }
 
-// What each phase waits for: documentation runs alongside testing after
-// construction, training follows testing only.
-QString phaseDepends(int p)
+// "depends a, b", or the start given when there is nothing to wait for.
+QString whenOf(const QList<PlanLink>& links, const QString& start)
 {
-    switch (p) {
-    case KickOff:
-        return {};
-    case Documentation:
-        return QStringLiteral("!") + phaseKey(Construction);
-    case Training:
-        return QStringLiteral("!") + phaseKey(Testing);
-    default:
-        return QStringLiteral("!") + phaseKey(p == CloseOut ? Training : p - 1);
-    }
+    if (links.isEmpty()) return QStringLiteral("start ") + start;
+    QStringList depends;
+    for (const PlanLink& l : links)
+        depends << dependsOn(l);
+    return QStringLiteral("depends ") + depends.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -129,13 +121,12 @@ QByteArray writeTjp(const ExportPlan& plan)
     }
 
     // The kick-off and its activity start on the day Tervox starts them;
-    // everything else follows from the dependencies.
+    // everything else follows from the links both formats carry.
     const QString kickOffStart = dateText(dateOf(plan.phases[KickOff].start));
     t += QStringLiteral("\ntask phases \"Phase plan\" {\n");
     for (int p = 0; p < kPhaseCount; ++p) {
         const PhaseRow& phase = plan.phases[p];
-        const QString when = p == KickOff ? QStringLiteral("start ") + kickOffStart
-                                          : QStringLiteral("depends ") + phaseDepends(p);
+        const QString when = whenOf(phaseLinks(plan, p), kickOffStart);
         t += QStringLiteral("  task %1 %2 { %3 %4 }\n")
                  .arg(phaseKey(p), tjpString(phase.name), when,
                       lengthOf(exportedDays(phase.duration)));
@@ -144,10 +135,7 @@ QByteArray writeTjp(const ExportPlan& plan)
     for (int p = 0; p < kPhaseCount; ++p) {
         t += QStringLiteral("  task %1 %2 {\n").arg(phaseKey(p), tjpString(plan.phases[p].name));
         for (const DetailRow* r : activitiesOf(plan, static_cast<Phase>(p))) {
-            const QStringList depends = activityDepends(*r);
-            const QString when =
-                depends.isEmpty() ? QStringLiteral("start ") + kickOffStart
-                                  : QStringLiteral("depends ") + depends.join(QStringLiteral(", "));
+            const QString when = whenOf(activityLinks(plan, *r), kickOffStart);
             QString line = QStringLiteral("    task %1 %2 { %3 %4")
                                .arg(activityKey(r->slNo), tjpString(r->activity), when,
                                     lengthOf(exportedDays(r->duration)));

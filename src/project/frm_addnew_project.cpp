@@ -3,6 +3,7 @@
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
+#include "ui/project_list.h"
 #include "ui/widgets.h"
 
 #include <QCloseEvent>
@@ -315,6 +316,15 @@ void Frm_AddNew_Project::closeEvent(QCloseEvent* event)
 void Frm_AddNew_Project::databaseReplaced()
 {
     if (SSTab_New->currentIndex() == 1) fillSources(false);
+}
+
+// The projects to copy from follow the register; the chosen one stays.
+void Frm_AddNew_Project::storedElsewhere(const DataNews& news)
+{
+    if (news.topic != DataTopic::Projects || SSTab_New->currentIndex() != 1) return;
+    const Result<QStringList> listed = tervox::list_source_projects(db());
+    if (reportFailure(listed.error())) return;
+    if (!setProjectNames(cmb_ext_prjname, *listed)) fillSources(false);
 }
 
 } // namespace tervox

@@ -34,6 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     void databaseReplaced() override;
+    void storedElsewhere(const DataNews& news) override;
 
 private:
     void buildNewTab(QWidget* tab);

@@ -1,6 +1,7 @@
 #include "project_register.h"
 
 #include "store/database.h"
+#include "store/summary_pending.h"
 
 #include <QVariant>
 
@@ -178,6 +179,7 @@ Result<> copy_project_rows(const QSqlDatabase& db, const QString& sourceId, cons
         const Result<QSqlQuery> q = runSql(db, copyRowsSql(t), {newId, sourceId});
         if (!q) return q.failure();
     }
+    if (const Result<> marked = markSummaryPending(db, newId); !marked) return marked;
     return announce(db, DataTopic::UseCases, newId);
 }
 

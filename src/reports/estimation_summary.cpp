@@ -3,6 +3,8 @@
 #include "common/numbers.h"
 #include "fpa2.h"
 #include "store/database.h"
+#include "store/summary_pending.h"
+#include "summary_rules.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -14,12 +16,16 @@ namespace tervox {
 
 namespace {
 
+using namespace summary;
+
 // Rows are kept at the place they have in the summary (its rowkey); those
 // without a place go.
 const QString kDeleteBeforeFirst =
     QStringLiteral("DELETE FROM Report_EstimationData WHERE rowkey < 1");
 const QString kDeleteAfterLast =
     QStringLiteral("DELETE FROM Report_EstimationData WHERE rowkey > ?");
+// A rebuild takes every project in: none is left to bring up to date.
+const QString kClearPending = QStringLiteral("DELETE FROM tmcqv_summary_pending");
 // Every technique text in use and how many projects carry it; the index on
 // the column makes this quick.
 const QString kSelectTechniques =
@@ -31,162 +37,9 @@ const QString kSelectGroup =
 const QString kSelectGroupWithoutTechnique =
     QStringLiteral("SELECT rowkey, fmc_qv_project_id, fmc_qv_productivity, fmc_qv_estime "
                    "FROM project WHERE fmc_et_est_tech IS NULL ORDER BY rowkey");
-// Summary rows go in by chunks at the places their projects have in the
-// summary: the figures computed here are bound, the texts are copied from the
-// project rows by the engine. A row already there is written only when it
-// changes, so a rebuild over unchanged projects writes nearly nothing.
-// The first value bound is the place before the chunk, then each row's
-// project key, size and effort.
-const QString kInsertSummary = QStringLiteral(
-    "INSERT INTO Report_EstimationData (rowkey, fmcqv_prjid, fmcqv_prjname, fmcqv_tech, "
-    "fmcqv_size, fmcqv_pd) SELECT CAST(? AS BIGINT) + v.column4, p.fmc_qv_project_id, "
-    "p.fmc_qv_project_name, p.fmc_et_est_tech, v.column2, v.column3 FROM (VALUES %1) v "
-    "CROSS JOIN project p WHERE p.rowkey = v.column1 "
-    "ON CONFLICT (rowkey) DO UPDATE SET fmcqv_prjid = excluded.fmcqv_prjid, "
-    "fmcqv_prjname = excluded.fmcqv_prjname, fmcqv_tech = excluded.fmcqv_tech, "
-    "fmcqv_size = excluded.fmcqv_size, fmcqv_pd = excluded.fmcqv_pd "
-    "WHERE Report_EstimationData.fmcqv_prjid IS DISTINCT FROM excluded.fmcqv_prjid "
-    "OR Report_EstimationData.fmcqv_prjname IS DISTINCT FROM excluded.fmcqv_prjname "
-    "OR Report_EstimationData.fmcqv_tech IS DISTINCT FROM excluded.fmcqv_tech "
-    "OR Report_EstimationData.fmcqv_size IS DISTINCT FROM excluded.fmcqv_size "
-    "OR Report_EstimationData.fmcqv_pd IS DISTINCT FROM excluded.fmcqv_pd");
-const QString kInsertSummaryRow = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION), "
-                                                 "CAST(? AS DOUBLE PRECISION), %1)");
-constexpr int kRowsPerInsert = 100;
-// Efforts go in by chunks too: one statement for many projects.
-const QString kUpdateEfforts =
-    QStringLiteral("UPDATE project SET fmc_qv_estime = v.column2 FROM (VALUES %1) v "
-                   "WHERE project.rowkey = v.column1");
-const QString kUpdateEffortRow = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS DOUBLE PRECISION))");
 const QString kSelectSummary =
     QStringLiteral("SELECT fmcqv_prjid, fmcqv_prjname, fmcqv_tech, fmcqv_size, fmcqv_pd "
                    "FROM Report_EstimationData ORDER BY rowkey");
-
-// Result tables of the techniques: the key column first, then the figures.
-const QString kSelectObjectPoints = QStringLiteral(
-    "SELECT projectid, TotalObjectPoints, EffortPerMonth FROM Report_ObjectPoints ORDER BY rowkey");
-const QString kSelectFunctionPoints =
-    QStringLiteral("SELECT ProjectId, T_AdjFP, PerDays FROM Report_FP ORDER BY rowkey");
-const QString kSelectTaskBased =
-    QStringLiteral("SELECT Project_ID, effort FROM Report_TaskEstimator ORDER BY rowkey");
-const QString kSelectUseCase =
-    QStringLiteral("SELECT Project_Id, AUCP, Effort_Req FROM Report_UseCase ORDER BY rowkey");
-const QString kSelectLoc =
-    QStringLiteral("SELECT Projid, fmc_qv_exp_loc FROM Tmcqv_loc ORDER BY rowkey");
-const QString kSelectCocomo = QStringLiteral(
-    "SELECT fmc_qv_prjno, fmc_qv_effort, fmc_qv_loc FROM Tmcqv_cocomo1 ORDER BY rowkey");
-
-enum class Technique {
-    None,
-    ObjectPoints,
-    FunctionPoints,
-    TaskBased,
-    UseCasePoints,
-    Loc,
-    Cocomo,
-    Fpa2
-};
-
-// Exact, letter case included; an empty or unknown text matches none.
-Technique techniqueOf(const QVariant& tech)
-{
-    if (tech.isNull()) return Technique::None;
-    const int at = kEstimationTechniques.indexOf(tech.toString());
-    return at < 0 ? Technique::None : static_cast<Technique>(at + 1);
-}
-
-// The result table of each technique that has one, in the order they are
-// opened (a missing table is reported before any figure), with the names of
-// its figure columns in the order they are checked.
-struct Source {
-    Technique technique;
-    const QString& sql;
-    const char* table;
-    const char* columns[2];
-};
-const Source kSources[] = {
-    {Technique::ObjectPoints,
-     kSelectObjectPoints,
-     "Report_ObjectPoints",
-     {"TotalObjectPoints", "EffortPerMonth"}},
-    {Technique::FunctionPoints, kSelectFunctionPoints, "Report_FP", {"T_AdjFP", "PerDays"}},
-    {Technique::TaskBased, kSelectTaskBased, "Report_TaskEstimator", {"effort", nullptr}},
-    {Technique::UseCasePoints, kSelectUseCase, "Report_UseCase", {"AUCP", "Effort_Req"}},
-    {Technique::Loc, kSelectLoc, "Tmcqv_loc", {"fmc_qv_exp_loc", nullptr}},
-    {Technique::Cocomo, kSelectCocomo, "Tmcqv_cocomo1", {"fmc_qv_effort", "fmc_qv_loc"}},
-};
-
-const Source* sourceOf(Technique technique)
-{
-    for (const Source& s : kSources)
-        if (s.technique == technique) return &s;
-    return nullptr;
-}
-
-QString tableError(const QString& table, const QString& engineText)
-{
-    return table + QStringLiteral(": ") + engineText;
-}
-
-QString tableError(const char* table, const QString& engineText)
-{
-    return tableError(QString::fromLatin1(table), engineText);
-}
-
-using Figure = std::optional<double>; // empty is an empty value
-
-// A figure read from a technique table: Null and empty text stay empty,
-// numbers and numeric texts give their value; anything else is refused.
-bool readFigure(const QVariant& value, Figure* out)
-{
-    if (value.isNull()) {
-        out->reset();
-        return true;
-    }
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString();
-        if (text.trimmed().isEmpty()) {
-            out->reset();
-            return true;
-        }
-        if (!isNumeric(text)) return false;
-        *out = valueOf(text);
-        return true;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    // A server's number column can hold NaN and infinities, which no figure is.
-    if (!ok || !std::isfinite(number)) return false;
-    *out = number;
-    return true;
-}
-
-// Two decimals, ties to even; an empty value stays empty.
-Figure r2(Figure value)
-{
-    return value ? Figure(roundHalfEven(*value, 2)) : Figure();
-}
-
-QVariant variantOf(Figure value)
-{
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
-}
-
-// The first value of a project's result rows that is not a number: it stops
-// the rebuild, reported against the project.
-struct BadValue {
-    const char* column = nullptr;
-    QVariant value;
-};
-
-// What one technique table says about one project key, folded row by row as
-// the table is read, so that only this and not the rows is held.
-struct KeyFigures {
-    std::optional<BadValue> bad;
-    Figure size;
-    Figure effort;
-    float lines = 0; // lines of code, summed in single precision
-};
 
 // One project as its technique's group reads it.
 struct ProjectRow {
@@ -195,14 +48,6 @@ struct ProjectRow {
     QString key;
     QVariant productivity;
     QVariant estime;
-};
-
-// What a project's branch produces: its summary row's figures and, when the
-// branch writes it, the project's new effort.
-struct Outcome {
-    Figure size;
-    Figure pd;
-    std::optional<Figure> estime;
 };
 
 // Projects of one technique text, handled together. `place` is the summary
@@ -215,17 +60,9 @@ struct Group {
     qint64 place = 0;
 };
 
-// Lines of code and Mark II take the productivity of the first project row
-// with the project's key, which may belong to any technique: their groups
-// are written last, once every project has been read.
-bool waitsForProductivity(Technique technique)
-{
-    return technique == Technique::Loc || technique == Technique::Fpa2;
-}
-
 class Rebuild {
 public:
-    explicit Rebuild(QSqlDatabase db) : db_(std::move(db)) {}
+    explicit Rebuild(QSqlDatabase db) : db_(db), writer_(std::move(db)) {}
     QString run();
 
 private:
@@ -238,17 +75,12 @@ private:
     QString foldTable(Technique technique);
     QString writeGroup(const Group& group);
     QString outcomeOf(const Group& group, const ProjectRow& p, Outcome* out);
-    QString perRow(const Group& group, const ProjectRow& p, Outcome* out) const;
-    QString loc(const Group& group, const ProjectRow& p, Outcome* out) const;
-    QString cocomo(const Group& group, const ProjectRow& p, Outcome* out) const;
     QString fpa2(const ProjectRow& p, Outcome* out);
-    QString badValue(const Group& group, const ProjectRow& p, const char* column,
-                     const QVariant& value) const;
-    QString flush(std::optional<Statement>& insert, int* preparedRows);
-    QString updateEfforts();
+    QString flush();
     QString deleteAfterLast();
 
     QSqlDatabase db_;
+    SummaryWriter writer_;
     QList<Group> groups_;
     // Productivity by key, the first project row with the key winning; only
     // the keys of lines of code and Mark II projects.
@@ -271,15 +103,6 @@ private:
     QList<std::pair<qint64, Figure>> efforts_; // to write once the group is read
 };
 
-QString Rebuild::badValue(const Group& group, const ProjectRow& p, const char* column,
-                          const QVariant& value) const
-{
-    const QString shown =
-        value.isNull() ? QStringLiteral("empty") : QStringLiteral("\"%1\"").arg(value.toString());
-    return QStringLiteral("project \"%1\" (%2): %3 is %4, not a number")
-        .arg(p.id.toString(), group.tech.toString(), QString::fromLatin1(column), shown);
-}
-
 QString Rebuild::loadGroups()
 {
     Result<QSqlQuery> q = runSql(db_, kSelectTechniques);
@@ -288,16 +111,8 @@ QString Rebuild::loadGroups()
         const QVariant tech = q->value(0);
         groups_.append({tech, techniqueOf(tech), q->value(1).toLongLong(), 0});
     }
-    // Grouped by technique text in ascending order, letter case aside as the
-    // database's text order has it (an empty technique first); insertion
-    // order within one technique.
-    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
-        if (a.tech.isNull() || b.tech.isNull()) return a.tech.isNull() && !b.tech.isNull();
-        const QString x = a.tech.toString();
-        const QString y = b.tech.toString();
-        if (const int c = x.toUpper().compare(y.toUpper())) return c < 0;
-        return x < y;
-    });
+    std::sort(groups_.begin(), groups_.end(),
+              [](const Group& a, const Group& b) { return groupBefore(a.tech, b.tech); });
     qint64 place = 0;
     for (Group& g : groups_) {
         g.place = place;
@@ -315,10 +130,10 @@ bool uses(const QList<Group>& groups, Technique technique)
 QString Rebuild::openSources()
 {
     // A technique's table is read only when some project uses the technique.
-    for (const Source& s : kSources) {
+    for (const Source& s : sources()) {
         if (!uses(groups_, s.technique)) continue;
-        const Result<Statement> q = Statement::prepare(db_, s.sql);
-        if (!q) return tableError(s.table, q.error());
+        const Result<Statement> q = Statement::prepare(db_, sourceSql(s, false));
+        if (!q) return tableError(QString::fromLatin1(s.table), q.error());
     }
     if (uses(groups_, Technique::Fpa2)) {
         const Result<> loaded = fpa2Load(db_, &fpa2Inputs_);
@@ -379,98 +194,16 @@ QString Rebuild::foldTable(Technique technique)
 {
     figures_.clear();
     const Source* source = sourceOf(technique);
-    Result<QSqlQuery> read = runSql(db_, source->sql);
-    if (!read) return tableError(source->table, read.error());
+    Result<QSqlQuery> read = runSql(db_, sourceSql(*source, false));
+    if (!read) return tableError(QString::fromLatin1(source->table), read.error());
     QSqlQuery& q = *read;
     const int figureColumns = q.record().count() - 1;
     while (q.next()) {
         const QString key = textKey(q.value(0));
         if (key.isNull()) continue;
         const auto [entry, first] = figures_.tryEmplace(key);
-        KeyFigures& f = *entry;
-        // A key's first value that is not a number is kept; its later rows
-        // are not looked at. COCOMO-I takes a project's first row only.
-        if (f.bad || (technique == Technique::Cocomo && !first)) continue;
-        Figure values[2];
-        for (int i = 0; i < figureColumns && !f.bad; ++i) {
-            const QVariant value = q.value(i + 1);
-            // A line count must be there as well.
-            if (!readFigure(value, &values[i]) || (technique == Technique::Loc && !values[i]))
-                f.bad = BadValue{source->columns[i], value};
-        }
-        if (f.bad) continue;
-        switch (technique) {
-        case Technique::TaskBased:
-            f.size = 0.0;
-            f.effort = values[0];
-            break;
-        case Technique::Loc:
-            f.lines = static_cast<float>(static_cast<double>(f.lines) + *values[0]);
-            break;
-        case Technique::Cocomo:
-            f.effort = values[0];
-            f.size = values[1];
-            break;
-        default: // the last row wins
-            f.size = values[0];
-            f.effort = values[1];
-            break;
-        }
+        foldResultRow(*source, q, figureColumns, *entry, first);
     }
-    return {};
-}
-
-// Branches that take every result row of the project: the last row wins.
-QString Rebuild::perRow(const Group& group, const ProjectRow& p, Outcome* out) const
-{
-    const KeyFigures* found = figures_.find(p.key);
-    if (!found) return {};
-    const KeyFigures& f = *found;
-    if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
-    out->size = f.size;
-    out->pd = r2(f.effort);
-    out->estime = out->pd;
-    return {};
-}
-
-QString Rebuild::loc(const Group& group, const ProjectRow& p, Outcome* out) const
-{
-    const QVariant stored = productivityOf(p.key);
-    Figure productivity;
-    if (!readFigure(stored, &productivity))
-        return badValue(group, p, "fmc_qv_productivity", stored);
-    const float perDay = productivity ? static_cast<float>(roundHalfEven(*productivity, 2)) : 0.0f;
-
-    float lines = 0.0f;
-    if (const KeyFigures* found = figures_.find(p.key)) {
-        const KeyFigures& f = *found;
-        if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
-        lines = f.lines;
-    }
-    out->size = static_cast<double>(lines);
-    if (perDay > 0.0f) {
-        const float quotient =
-            static_cast<float>(static_cast<double>(lines) / static_cast<double>(perDay));
-        out->pd = roundHalfEven(static_cast<double>(quotient), 2);
-        out->estime = out->pd;
-    } else {
-        out->pd = 0.0;
-    }
-    return {};
-}
-
-QString Rebuild::cocomo(const Group& group, const ProjectRow& p, Outcome* out) const
-{
-    const KeyFigures* found = figures_.find(p.key);
-    if (!found) {
-        out->pd = 0.0;
-        return {};
-    }
-    const KeyFigures& f = *found;
-    if (f.bad) return badValue(group, p, f.bad->column, f.bad->value);
-    out->pd = r2(f.effort);
-    out->estime = out->pd;
-    out->size = f.size;
     return {};
 }
 
@@ -487,74 +220,20 @@ QString Rebuild::fpa2(const ProjectRow& p, Outcome* out)
 
 QString Rebuild::outcomeOf(const Group& group, const ProjectRow& p, Outcome* out)
 {
-    switch (group.technique) {
-    case Technique::None:
-        return {};
-    case Technique::ObjectPoints:
-    case Technique::FunctionPoints:
-    case Technique::TaskBased:
-    case Technique::UseCasePoints:
-        return perRow(group, p, out);
-    case Technique::Loc:
-        return loc(group, p, out);
-    case Technique::Cocomo:
-        return cocomo(group, p, out);
-    case Technique::Fpa2:
-        return fpa2(p, out);
-    }
-    return {};
+    if (group.technique == Technique::Fpa2) return fpa2(p, out);
+    const KeyFigures* found = figures_.find(p.key);
+    const QVariant productivity =
+        group.technique == Technique::Loc ? productivityOf(p.key) : QVariant();
+    return summary::outcomeOf(group.technique, p.id, group.tech, found, productivity, out);
 }
 
-bool sameValue(const QVariant& stored, const Figure& wanted)
-{
-    if (stored.isNull() || !wanted) return stored.isNull() == !wanted;
-    return stored.typeId() == QMetaType::Double && stored.toDouble() == *wanted;
-}
-
-// A statement of `rows` rows of `row` text, numbered from 0 where it asks.
-QString chunkStatement(const QString& statement, const QString& row, int rows)
-{
-    QStringList values;
-    for (int i = 0; i < rows; ++i)
-        values << (row.contains(QStringLiteral("%1")) ? row.arg(i) : row);
-    return statement.arg(values.join(u','));
-}
-
-QString Rebuild::flush(std::optional<Statement>& insert, int* preparedRows)
+QString Rebuild::flush()
 {
     if (chunk_.isEmpty()) return {};
-    const int rows = static_cast<int>(chunk_.size());
-    if (rows != *preparedRows || !insert) {
-        Result<Statement> prepared =
-            Statement::prepare(db_, chunkStatement(kInsertSummary, kInsertSummaryRow, rows));
-        if (!prepared) return tableError(QStringLiteral("Report_EstimationData"), prepared.error());
-        insert = std::move(*prepared);
-        *preparedRows = rows;
-    }
-    QVariantList values{chunkPlace_ + 1};
-    for (const auto& [rowkey, outcome] : std::as_const(chunk_))
-        values << rowkey << variantOf(outcome.size) << variantOf(outcome.pd);
-    chunkPlace_ += rows;
+    const QString error = writer_.write(chunkPlace_ + 1, chunk_);
+    chunkPlace_ += chunk_.size();
     chunk_.clear();
-    const Result<> r = insert->run(values);
-    if (!r) return tableError(QStringLiteral("Report_EstimationData"), r.error());
-    return {};
-}
-
-// Efforts; writing the value a project already holds would change nothing.
-QString Rebuild::updateEfforts()
-{
-    for (qsizetype from = 0; from < efforts_.size(); from += kRowsPerInsert) {
-        const qsizetype rows = std::min<qsizetype>(kRowsPerInsert, efforts_.size() - from);
-        QVariantList values;
-        for (qsizetype i = from; i < from + rows; ++i)
-            values << efforts_.at(i).first << variantOf(efforts_.at(i).second);
-        const Result<QSqlQuery> q =
-            runSql(db_, chunkStatement(kUpdateEfforts, kUpdateEffortRow, int(rows)), values);
-        if (!q) return tableError(QStringLiteral("project"), q.error());
-    }
-    efforts_.clear();
-    return {};
+    return error;
 }
 
 QString Rebuild::writeGroup(const Group& group)
@@ -564,8 +243,6 @@ QString Rebuild::writeGroup(const Group& group)
         error = foldTable(group.technique);
         if (!error.isEmpty()) return error;
     }
-    std::optional<Statement> insert;
-    int preparedRows = 0;
     chunkPlace_ = group.place;
     chunk_.reserve(kRowsPerInsert);
     qint64 place = group.place;
@@ -585,10 +262,11 @@ QString Rebuild::writeGroup(const Group& group)
         if (outcome.estime && !sameValue(p.estime, *outcome.estime))
             efforts_.append({p.rowkey, *outcome.estime});
         chunk_.append({p.rowkey, outcome});
-        if (chunk_.size() == kRowsPerInsert) error = flush(insert, &preparedRows);
+        if (chunk_.size() == kRowsPerInsert) error = flush();
     });
-    if (error.isEmpty() && failure_.isEmpty()) error = flush(insert, &preparedRows);
-    if (error.isEmpty() && failure_.isEmpty()) error = updateEfforts();
+    if (error.isEmpty() && failure_.isEmpty()) error = flush();
+    // Efforts; writing the value a project already holds would change nothing.
+    if (error.isEmpty() && failure_.isEmpty()) error = writer_.writeEfforts(efforts_);
     chunk_.clear();
     efforts_.clear();
     figures_.clear();
@@ -625,6 +303,8 @@ QString Rebuild::run()
         const Result<> written = fpa2Write(db_, *lastFpa2_);
         if (!written) return tableError(QStringLiteral("Report_fpa2"), written.error());
     }
+    if (const Result<QSqlQuery> q = runSql(db_, kClearPending); !q)
+        return tableError(kSummaryPendingTable, q.error());
     // The rows came with their places as keys.
     Result<> r = syncRowKeys(db_, {QStringLiteral("Report_EstimationData")});
     if (r) r = announce(db_, DataTopic::Summary);

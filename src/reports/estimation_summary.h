@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace tervox {
 
@@ -25,6 +26,10 @@ inline const QStringList kEstimationTechniques = {QStringLiteral("Object Points"
                                                   QStringLiteral("LOC"),
                                                   QStringLiteral("COCOMO-I"),
                                                   QStringLiteral("FPAII")};
+
+// The technique this program estimates by; projects of the others are shown,
+// never estimated, here.
+inline const QString kUseCasePointsTechnique = QStringLiteral("Use Case Points");
 
 // One row of the summary table. Texts and numbers as stored; a null QVariant
 // is an empty value.
@@ -41,11 +46,32 @@ class Database;
 // Rebuilds the summary table on `db` and brings every project's effort up to
 // date, in one transaction: on any failure (a missing table, a value that is
 // not a number) the reason, and the previous table and efforts are left
-// exactly as they were.
+// exactly as they were. No project is left waiting for its row
+// (store/summary_pending.h).
 Result<> estimationdata(const QSqlDatabase& db);
 
 // The same on a connection of its own to the database, closed again.
 Result<> estimationdata(Database& database);
+
+// Brings the summary up to date for the projects whose figures changed since
+// it last took them in (store/summary_pending.h): their rows only, at their
+// places and by the rebuild's rules, and their efforts in
+// project.fmc_qv_estime, in one transaction. Nothing is written when no
+// project waits, or on a file that cannot be written here. Every reader of
+// the summary or of the projects' efforts calls it first, so what it shows
+// is the current estimate without waiting for a rebuild of every project.
+Result<> refreshEstimationSummary(const QSqlDatabase& db);
+
+// A project's size and effort as its technique's results give them now, by
+// the summary's rules, with nothing written: what is shown of a project that
+// another technique estimates. None for an unknown identifier.
+struct ProjectFigures {
+    QString technique;
+    std::optional<double> size;
+    std::optional<double> pd;
+};
+Result<std::optional<ProjectFigures>> projectFigures(const QSqlDatabase& db,
+                                                     const QString& projectId);
 
 // The rows of the summary table in the order they were written.
 Result<QList<EstimateRow>> estimationRows(const QSqlDatabase& db);

@@ -7,6 +7,7 @@
 #include "store/organisation.h"
 #include "store/project_directory.h"
 #include "ui/default_button.h"
+#include "ui/project_list.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
@@ -178,6 +179,21 @@ void Frm_Report::report_generate()
 void Frm_Report::information(const QString& text)
 {
     prompter()->information(kInformation, text);
+}
+
+// The project list follows the register, the chosen project kept; the
+// organisation named in the headers follows its details.
+void Frm_Report::storedElsewhere(const DataNews& news)
+{
+    if (news.topic == DataTopic::Projects && cmb_projTech->currentIndex() == 1) {
+        const Result<QStringList> names =
+            projects::namesOfTechnique(db(), cmb_projTech->currentText());
+        if (reportFailure(names.error())) return;
+        if (!setProjectNames(cmb_projName, *names)) technique_chosen();
+    } else if (news.topic == DataTopic::Organisation) {
+        const Result<Organisation> org = loadOrganisation(db());
+        if (!reportFailure(org.error())) org_name = org->name;
+    }
 }
 
 // After a restore: the projects and the organisation may have changed.

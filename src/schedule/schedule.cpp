@@ -8,12 +8,14 @@
 #include "interchange/exchange_dialogs.h"
 #include "interchange/plan_source.h"
 #include "phase_table_model.h"
+#include "reports/estimation_summary.h"
 #include "schedule_export.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/folder_chooser.h"
 #include "ui/key_filter.h"
+#include "ui/project_list.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -64,8 +66,8 @@ Schedule::Schedule(const AppContext& appContext, QWidget* parent) : TaskWindow(a
     flat_buttons(this);
 
     connect(tabs_, &QTabWidget::currentChanged, this, &Schedule::tab_changed);
-    // Coming back to the window reads the estimate again: it may have been
-    // rebuilt meanwhile (the costing window and the reports rebuild it).
+    // Coming back to the window reads the estimate again (it follows every
+    // stored change anyway).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && isAncestorOf(now) && !(old && isAncestorOf(old))) refreshEstimate();
     });
@@ -92,8 +94,7 @@ void Schedule::buildHighLevelTab(QWidget* tab)
 QGroupBox* Schedule::buildProjectFrame(QWidget* tab)
 {
     QGroupBox* select = makeFrame(QStringLiteral("Frame2"), QStringLiteral("Select Project"), tab);
-    cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), select);
-    cmb_proj_name->setMinimumContentsLength(24);
+    cmb_proj_name = makeProjectList(QStringLiteral("cmb_proj_name"), select);
     txt_pd = makeBox(QStringLiteral("txt_pd"), select);
     txt_pd->setEnabled(false);
     auto* selectGrid = new QGridLayout(select);
@@ -190,10 +191,10 @@ void Schedule::connectHighLevelTab()
 void Schedule::open_schedule_window()
 {
     openConnection();
-    cmb_proj_name->clear();
+    hasProject_ = false;
     const Result<QStringList> names = projects::names(db(), projects::Names::Distinct);
+    setProjectNames(cmb_proj_name, names.valueOr({}));
     if (!names) return (void)reportFailure(names.error());
-    cmb_proj_name->addItems(*names);
     tabs_->setCurrentIndex(0);
     if (cmb_proj_name->count() == 0) return; // no project: an empty window
     cmb_proj_name->setCurrentIndex(0);
@@ -205,6 +206,8 @@ void Schedule::select_project()
     // Each project starts on its estimate; P80 is chosen anew.
     const QSignalBlocker block(chk_p80);
     chk_p80->setChecked(false);
+    // The project's current estimate: the summary takes in what changed.
+    reportFailure(refreshEstimationSummary(db()).error());
     const Result<std::optional<projects::Project>> found =
         projects::byName(db(), cmb_proj_name->currentText());
     if (!found) return (void)reportFailure(found.error());
@@ -278,6 +281,7 @@ void Schedule::showPlan(const HolidaySet& holidays)
 void Schedule::refreshEstimate()
 {
     if (!hasProject_) return;
+    if (reportFailure(refreshEstimationSummary(db()).error())) return;
     const Result<std::optional<projects::Project>> project =
         projects::byName(db(), cmb_proj_name->currentText());
     if (!project || !*project || (*project)->id != projectId_) return;
@@ -415,15 +419,30 @@ void Schedule::databaseReplaced()
     open_schedule_window();
 }
 
-// The shown plan follows another user's stored split or the holidays.
+// The project list follows the register; the shown plan follows another
+// window's or user's stored split, the holidays and the project's estimate.
 void Schedule::storedElsewhere(const DataNews& news)
 {
+    if (news.topic == DataTopic::Projects) return refillProjects();
     if (!hasProject_) return;
     if (news.topic == DataTopic::Holidays ||
         (news.topic == DataTopic::Schedule && news.key == projectId_))
         recompute();
-    else if (news.topic == DataTopic::Summary)
+    else if (news.topic == DataTopic::Summary || news.topic == DataTopic::UseCases ||
+             news.topic == DataTopic::Ratings)
         refreshEstimate();
+}
+
+void Schedule::refillProjects()
+{
+    const Result<QStringList> names = projects::names(db(), projects::Names::Distinct);
+    if (reportFailure(names.error())) return;
+    if (setProjectNames(cmb_proj_name, *names)) return;
+    // The shown project is gone: the first one is shown, as on opening.
+    hasProject_ = false;
+    if (cmb_proj_name->count() == 0) return;
+    cmb_proj_name->setCurrentIndex(0);
+    select_project();
 }
 
 } // namespace tervox

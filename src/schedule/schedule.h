@@ -75,6 +75,8 @@ private:
     // Reads the project's estimated effort again and says beside the total
     // when the stored split no longer follows it.
     void refreshEstimate();
+    // The project list read again, the chosen project kept.
+    void refillProjects();
     void showSplitNote();
     bool phaseEditTyped() const;
     bool resourcesTyped() const;

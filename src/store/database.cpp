@@ -2,6 +2,7 @@
 
 #include "common/outlet_gate.h"
 #include "con_class.h"
+#include "file_news.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -95,6 +96,7 @@ Database::~Database()
     for (ConClass* handle : std::as_const(handles_))
         handle->forgetDatabase();
     if (!listener_.isEmpty()) closeConnection(listener_);
+    fileNews_.reset();
 }
 
 Result<> Database::prepare() const
@@ -159,9 +161,16 @@ Result<> Database::withConnection(const std::function<Result<>(QSqlDatabase)>& w
 
 Result<> Database::listen()
 {
-    if (!onServer() || !listener_.isEmpty()) return {};
+    if (!listener_.isEmpty() || fileNews_) return {};
     const QString name =
         QStringLiteral("tervox-news-%1").arg(listenerCounter.fetchAndAddRelaxed(1));
+    if (!onServer()) {
+        auto watcher = std::make_unique<FileNewsWatcher>(
+            location_.filePath, name, [this](const DataNews& news) { receive(news); });
+        if (const Result<> started = watcher->start(); !started) return started;
+        fileNews_ = std::move(watcher);
+        return {};
+    }
     const Result<QSqlDatabase> db = openConnection(name, location_, Access::ReadWrite);
     if (!db) {
         closeConnection(name);
@@ -197,8 +206,7 @@ void Database::receive(const DataNews& news)
         return;
     }
     // This program's own restore told its windows already.
-    const QString ours = QString::number(QCoreApplication::applicationPid()) + u':';
-    if (!news.origin.startsWith(ours)) Q_EMIT events_->databaseReplaced();
+    if (!fromThisProgram(news.origin)) Q_EMIT events_->databaseReplaced();
 }
 
 ConnectionPause::ConnectionPause(Database& database) : database_(database)

@@ -25,6 +25,7 @@
 namespace tervox {
 
 class ConClass;
+class FileNewsWatcher;
 
 class Database final : public NewsReceiver {
 public:
@@ -67,8 +68,10 @@ public:
 
     // News of stored changes and of the database being replaced.
     DatabaseEvents& events() { return *events_; }
-    // Starts hearing other users' changes (a server; call once, from a
-    // program with an event loop). An SQLite file's news is heard without.
+    // Starts hearing other users' and programs' changes (call once, from a
+    // program with an event loop): a server's notifications, or for a file
+    // what other programs on it leave in its news table (file_news.h). The
+    // windows of this program hear each other without.
     Result<> listen();
     // After a restore: every window refreshes, here and, on a server, at
     // every other user's.
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<DatabaseEvents> events_;
     QList<ConClass*> handles_;
     QString listener_;
+    std::unique_ptr<FileNewsWatcher> fileNews_;
 };
 
 // Closes every open connection of the database's handles, so a file can be

@@ -29,6 +29,25 @@ NewsReceiver* receiverOf(const QSqlDatabase& db)
     return state ? state->receiver : nullptr;
 }
 
+// A file's news also goes into its news table, for the other programs
+// working on the file (file_news.h); the last rows are kept.
+const QString kLogNews = QStringLiteral(
+    "INSERT INTO tmcqv_news (fmc_qv_topic, fmc_qv_key, fmc_qv_origin) VALUES (?, ?, ?)");
+const QString kPruneNews = QStringLiteral("DELETE FROM tmcqv_news WHERE rowkey <= ?");
+constexpr qint64 kNewsKept = 1000;
+
+Result<> logNews(const QSqlDatabase& db, const DataNews& news)
+{
+    const Result<QSqlQuery> q =
+        runSql(db, kLogNews, {kTopicNames[int(news.topic)], news.key, news.origin});
+    if (!q) return q.failure();
+    const qint64 logged = q->lastInsertId().toLongLong();
+    if (logged > kNewsKept && logged % 100 == 0)
+        if (const Result<QSqlQuery> pruned = runSql(db, kPruneNews, {logged - kNewsKept}); !pruned)
+            return pruned.failure();
+    return {};
+}
+
 void send(const QSqlDatabase& db, const QStringList& payloads)
 {
     NewsReceiver* receiver = receiverOf(db);
@@ -54,13 +73,29 @@ QString newsPayload(const DataNews& news)
     return kTopicNames[int(news.topic)] + kSeparator + news.key + kSeparator + news.origin;
 }
 
+QString topicName(DataTopic topic)
+{
+    return kTopicNames[int(topic)];
+}
+
+std::optional<DataTopic> topicNamed(const QString& name)
+{
+    for (int t = 0; t < int(std::size(kTopicNames)); ++t)
+        if (kTopicNames[t] == name) return static_cast<DataTopic>(t);
+    return std::nullopt;
+}
+
+bool fromThisProgram(const QString& origin)
+{
+    return origin.startsWith(QString::number(QCoreApplication::applicationPid()) + u':');
+}
+
 std::optional<DataNews> newsOfPayload(const QString& payload)
 {
     const QStringList parts = payload.split(kSeparator);
     if (parts.size() != 3) return std::nullopt;
-    for (int t = 0; t < int(std::size(kTopicNames)); ++t)
-        if (kTopicNames[t] == parts.at(0))
-            return DataNews{static_cast<DataTopic>(t), parts.at(1), parts.at(2)};
+    if (const std::optional<DataTopic> topic = topicNamed(parts.at(0)))
+        return DataNews{*topic, parts.at(1), parts.at(2)};
     return std::nullopt;
 }
 
@@ -76,11 +111,16 @@ Result<> announce(const QSqlDatabase& db, DataTopic topic, const QString& key)
         return {};
     }
     if (!inTransaction(db)) {
+        if (const Result<> logged = logNews(db, {topic, key, originOf(db)}); !logged) return logged;
         send(db, {payload});
         return {};
     }
-    if (ConnectionState* state = connectionState(db))
-        if (!state->pendingNews.contains(payload)) state->pendingNews << payload;
+    if (ConnectionState* state = connectionState(db)) {
+        if (state->pendingNews.contains(payload)) return {};
+        // Logged inside the transaction: other programs hear it only if it commits.
+        if (const Result<> logged = logNews(db, {topic, key, originOf(db)}); !logged) return logged;
+        state->pendingNews << payload;
+    }
     return {};
 }
 

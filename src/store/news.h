@@ -3,7 +3,8 @@
 // themselves. A write announces what it changed inside its transaction; the
 // news goes out when the transaction commits, never for one rolled back. On a
 // server every user's program hears it (PostgreSQL notifications); on an
-// SQLite file the windows of the same program do.
+// SQLite file the windows of the same program hear it at once, and other
+// programs on the same file from its news table (file_news.h).
 
 #include "result.h"
 
@@ -46,6 +47,13 @@ Result<> announce(const QSqlDatabase& db, DataTopic topic, const QString& key = 
 // so that a window can tell its own stores from others'.
 QString originOf(const QSqlDatabase& db);
 QString originOf(const QString& connectionName);
+
+// The name a topic travels by (a server's notification, a file's news table),
+// and back.
+QString topicName(DataTopic topic);
+std::optional<DataTopic> topicNamed(const QString& name);
+// Whether news was sent by this very program (any of its connections).
+bool fromThisProgram(const QString& origin);
 
 // The text a server carries, and back.
 QString newsPayload(const DataNews& news);

@@ -2,6 +2,7 @@
 
 #include "news.h"
 #include "sql.h"
+#include "summary_pending.h"
 
 #include <QSet>
 #include <algorithm>
@@ -191,6 +192,8 @@ Result<> add(const QSqlDatabase& db, const Project& p)
     const Result<QSqlQuery> q = runSql(
         db, kInsert, {p.id, p.name, p.type, dateValue(p.start), dateValue(p.end), p.technique});
     if (!q) return q.failure();
+    // The summary gets the project's row when it is read next.
+    if (const Result<> marked = markSummaryPending(db, p.id); !marked) return marked;
     return announce(db, DataTopic::Projects, p.id);
 }
 

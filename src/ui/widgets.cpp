@@ -115,6 +115,11 @@ void fillReportList(QTreeWidget* list, const QAbstractItemModel& model)
         items << item;
     }
     list->addTopLevelItems(items);
+    // The whole list is painted again. Left to the list, a list refilled
+    // while one of its rows is current (chosen by a click) repaints only that
+    // row on a real screen, and the rows after it keep their old texts;
+    // offscreen pictures are drawn afresh and never show it.
+    list->viewport()->update();
 }
 
 QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent)

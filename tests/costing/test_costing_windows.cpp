@@ -1,8 +1,10 @@
 // The cost item catalogue and the project costing window, driven through
 // their own widgets.
 
+#include "common/numbers.h"
 #include "costing/frm_cost_estimation.h"
 #include "costing/matls.h"
+#include "estimation/estimate.h"
 #include "support/test_env.h"
 #include "support/widget_lookup.h"
 
@@ -154,6 +156,25 @@ struct Catalogue : Window<matls> {
 class TestCostingWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // An open costing window follows the project's estimate: the effort, the
+    // cost of effort and the project cost its report prints.
+    void theCostingFollowsANewEstimate()
+    {
+        TestEnv env;
+        addEstimatedProject(env, "P1", "Alpha", 10);
+        frm_cost_estimation w(env.context());
+        auto* effort = w.findChild<QLineEdit*>("txt_pd");
+        auto* costOfEffort = w.findChild<QLineEdit*>("txt_cost_eff");
+        QCOMPARE(effort->text(), QStringLiteral("10"));
+        const estimation::Factors factors = must(estimation::storedFactors(env.db(), "P1"));
+        const Result<estimation::ListWrite> written = estimation::storeUseCase(
+            env.db(), "P1", {"BILLING", "Pay", "Complex", 4, 2, 3}, "0.25", factors);
+        QVERIFY2(written && written->stored(), qPrintable(written.error()));
+        const double days = roundHalfEven(valueOf(*written->recount.figures.effort), 2);
+        QTRY_COMPARE(effort->text(), textOf(days));
+        QCOMPARE(valueOf(costOfEffort->text()), days * 2500);
+        QCOMPARE(valueOf(w.findChild<QLineEdit*>("txt_amt")->text()), days * 2500);
+    }
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // --- cost item catalogue ---

@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "estimation/estimate.h"
 #include "sheet_fixture.h"
+#include "store/project_directory.h"
 #include "support/process_run.h"
 
 #include <QHBoxLayout>
@@ -317,6 +318,88 @@ private Q_SLOTS:
         QTRY_COMPARE(listLines(s), QStringList{"1|BILLING|Pay|Average|2|0|0"});
         QCOMPARE(s.texts({"Txt_Simple", "Txt_Avg1", "Txt_UAW1", "Txt_UAW2"}),
                  QStringList({"2", "1", "2", "10"}));
+    }
+
+    // Another program on the same database (a second Tervox, tervox-cli)
+    // changes what the sheet shows: the figures and the project list follow.
+    void changesByAnotherProgramShowOnTheSheet()
+    {
+        SheetFixture s;
+        s.env.addProject("P1", "Alpha");
+        storeExample(s, "P1");
+        must(s.env.database().listen());
+        s.open();
+        QCOMPARE(s.text("Txt_UAW2"), QStringLiteral("30"));
+        auto cli = [&](const QStringList& args) {
+            return runProcess(TERVOX_CLI,
+                              withTestDatabase(QStringList{"--data-dir", s.env.dataDir()} + args));
+        };
+        ProcessRun run = cli({"use-case", "delete", "--project", "Alpha", "--number", "2"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QTRY_COMPARE(s.text("Txt_UAW2"), QStringLiteral("20"));
+        run = cli({"project", "add", "--id", "P2", "--name", "Beta", "--start", "2026-01-05",
+                   "--end", "2026-02-05"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        auto* projects = s.find<QComboBox>("Cbo_prj_Name");
+        QTRY_COMPARE(projects->count(), 2);
+        QCOMPARE(projects->currentText(), QStringLiteral("Alpha"));
+    }
+
+    // A project registered while the sheet is open joins its list; on an
+    // empty database the sheet takes it up as it would on opening.
+    void aNewProjectJoinsTheOpenSheet()
+    {
+        SheetFixture s;
+        s.open();
+        QCOMPARE(s.find<QComboBox>("Cbo_prj_Name")->count(), 0);
+        projects::Project p;
+        p.id = "P1";
+        p.name = "Alpha";
+        p.type = "Development";
+        p.technique = "Use Case Points";
+        p.start = QDate(2026, 1, 5);
+        p.end = QDate(2026, 2, 5);
+        must(projects::add(s.env.db(), p));
+        auto* projects = s.find<QComboBox>("Cbo_prj_Name");
+        QTRY_COMPARE(projects->count(), 1);
+        QCOMPARE(projects->currentText(), QStringLiteral("Alpha"));
+        // Chosen, its summary row is made as on opening.
+        QCOMPARE(
+            s.env.scalar("SELECT COUNT(*) FROM Report_UseCase WHERE Project_Id = 'P1'").toInt(), 1);
+    }
+
+    // A project estimated by another technique is shown with what that
+    // technique stored, read-only: no use case points figures, no advice,
+    // nothing written for it.
+    void aProjectOfAnotherTechniqueIsShownNotEstimated()
+    {
+        SheetFixture s;
+        s.env.addProject("F1", "Ledger", "Function Points");
+        s.env.exec("INSERT INTO Report_FP (ProjectId, T_AdjFP, PerDays) VALUES ('F1', 120, 23.5)");
+        s.env.addProject("P1", "Alpha");
+        s.open();
+        auto* note = s.sheet->findChild<QLabel*>("lbl_technique");
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains("Function Points") && note->text().contains("120") &&
+                     note->text().contains("23.5"),
+                 qPrintable(note->text()));
+        QCOMPARE(s.text("Txt_UAW8"), QStringLiteral("23.5"));
+        QCOMPARE(s.text("Txt_UAW6"), QString());
+        for (QLabel* l : s.sheet->findChildren<QLabel*>())
+            QVERIFY2(!l->isVisible() || !l->text().contains("risk", Qt::CaseInsensitive),
+                     qPrintable(l->text()));
+        QVERIFY(!s.find<QPushButton>("Cmd_Usave")->isEnabled());
+        QVERIFY(!s.find<QPushButton>("Command1")->isEnabled());
+        QCOMPARE(s.env.scalar("SELECT COUNT(*) FROM Report_UseCase").toInt(), 0);
+
+        // A use case points project is estimated again.
+        auto* projects = s.find<QComboBox>("Cbo_prj_Name");
+        projects->setCurrentIndex(projects->findText("Alpha"));
+        Q_EMIT projects->activated(projects->currentIndex());
+        QVERIFY(!note->isVisible());
+        QVERIFY(s.find<QPushButton>("Cmd_Usave")->isEnabled());
+        QCOMPARE(s.text("Txt_UAW6"), QStringLiteral("0"));
     }
 
     void theListPopsUpTheChangeMenuOnTheRightButton()

@@ -221,7 +221,9 @@ private Q_SLOTS:
             if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"Task")
                 ++tasks;
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-        QCOMPARE(tasks, 8 + 54);
+        // The phase plan with its eight phases, the detailed plan with a
+        // summary of each phase's activities, and the 54 activities.
+        QCOMPARE(tasks, 1 + 8 + 1 + 8 + 54);
     }
 };
 

@@ -4,6 +4,7 @@
 // the schema's order and reads back to the same tasks, dates and links.
 
 #include "common/csv.h"
+#include "common/numbers.h"
 #include "external_programs.h"
 #include "interchange/mspdi_writer.h"
 #include "interchange/tjp_writer.h"
@@ -12,6 +13,10 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -202,6 +207,85 @@ QString hoursOf(double days)
     return QStringLiteral("PT%1H0M0S").arg(qRound(days * 8));
 }
 
+QDate dateIn(const QString& dateTime)
+{
+    return QDate::fromString(dateTime.left(10), Qt::ISODate);
+}
+
+// The day a successor starts on when it waits `lag` working days after the
+// last day its predecessor works (after the day before it starts, for one
+// of no length), or after the day before its start.
+QDate afterWorkingDays(QDate day, int lag, const QList<PlanHoliday>& holidays)
+{
+    day = firstWorkingDay(day.addDays(1), holidays);
+    for (int i = 0; i < lag; ++i)
+        day = firstWorkingDay(day.addDays(1), holidays);
+    return day;
+}
+
+// Every task of the file by UID, its outline number and what it links to.
+struct FileTask {
+    const Node* node = nullptr;
+    QString outline;
+};
+QHash<int, FileTask> tasksByUid(const Node& project)
+{
+    QHash<int, FileTask> out;
+    for (const Node* t : project.all("Tasks")[0]->all("Task"))
+        out.insert(t->child("UID").toInt(), {t, t->child("OutlineNumber")});
+    return out;
+}
+
+// A link as "<what> <FS|SS> <working days>", what being a Sl. NO or
+// "phase N" (1 to 8).
+QString linkText(const QString& target, bool fromStart, int lag)
+{
+    return QStringLiteral("%1 %2 %3").arg(target, fromStart ? "SS" : "FS").arg(lag);
+}
+
+// The links of each activity of the TaskJuggler file, by Sl. NO.
+QHash<int, QStringList> tjpActivityLinks(const QByteArray& tjp)
+{
+    static const QRegularExpression head(QStringLiteral(R"(^\s*task a(\d\d) ".*" \{ (.*)$)"));
+    static const QRegularExpression end(QStringLiteral(R"( (length \d|milestone))"));
+    static const QRegularExpression link(
+        QStringLiteral(R"((?:activities\.p\d\.a(\d\d)|phases\.p(\d))(?: \{ ([^}]*) \})?)"));
+    static const QRegularExpression gap(QStringLiteral(R"(gaplength (\d+)d)"));
+    QHash<int, QStringList> out;
+    for (const QString& line : QString::fromUtf8(tjp).split(u'\n')) {
+        const QRegularExpressionMatch m = head.match(line);
+        if (!m.hasMatch()) continue;
+        QStringList links;
+        const QString body = m.captured(2);
+        if (body.startsWith(QStringLiteral("depends "))) {
+            const QString depends = body.mid(8).left(int(body.mid(8).indexOf(end)));
+            for (const QRegularExpressionMatch& l : link.globalMatch(depends)) {
+                const QString attributes = l.captured(3);
+                const QString target = l.captured(1).isEmpty()
+                                           ? QStringLiteral("phase ") + l.captured(2)
+                                           : QString::number(l.captured(1).toInt());
+                links << linkText(target, attributes.contains(QStringLiteral("onstart")),
+                                  gap.match(attributes).captured(1).toInt());
+            }
+        }
+        out.insert(m.captured(1).toInt(), links);
+    }
+    return out;
+}
+
+// The links of a task of the Microsoft Project file.
+QStringList xmlLinks(const Node& task)
+{
+    QStringList links;
+    for (const Node* l : task.all("PredecessorLink")) {
+        const int uid = l->child("PredecessorUID").toInt();
+        const QString target = uid >= 100 ? QString::number(uid - 100)
+                                          : QStringLiteral("phase ") + QString::number(uid - 10);
+        links << linkText(target, l->child("Type") == "3", l->child("LinkLag").toInt() / 4800);
+    }
+    return links;
+}
+
 } // namespace
 
 class TestPlanExport : public QObject {
@@ -293,6 +377,134 @@ taskreport "dates" {
             compare(tjpActivityId(r.slNo), r.start, r.end);
     }
 
+    // Both files carry the detailed schedule as `tervox-cli schedule
+    // --detail` gives it: every activity on its dates, every summary spanning
+    // the tasks under it, and the same links in both, each the predecessor
+    // the schedule lists (or what places the activity, where it starts before
+    // that one does) with the gap that keeps the activity on its date.
+    void bothFormatsCarryTheDetailedSchedule_data()
+    {
+        QTest::addColumn<double>("effort");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<Dates>("holidays");
+        // clang-format off
+        QTest::newRow("whole days from a Friday start") << 240.0 << QDate(2026, 1, 2) << Dates{};
+        QTest::newRow("weekday holidays in every phase") << 240.0 << QDate(2026, 1, 2) << Dates{QDate(2026, 1, 13), QDate(2026, 2, 16), QDate(2026, 4, 3), QDate(2026, 5, 4)};
+        QTest::newRow("a small plan with activities of no length") << 10.0 << QDate(2026, 1, 2) << Dates{QDate(2026, 1, 13)};
+        // clang-format on
+    }
+    void bothFormatsCarryTheDetailedSchedule()
+    {
+        QFETCH(double, effort);
+        QFETCH(QDate, start);
+        QFETCH(Dates, holidays);
+        const QList<PlanHoliday> hols = holidaysOn(holidays);
+
+        test::TestDataFolder folder;
+        QStringList args{"--data-dir",
+                         folder.path(),
+                         "--json",
+                         "schedule",
+                         "--effort",
+                         textOf(effort),
+                         "--analysts",
+                         "2",
+                         "--programmers",
+                         "4",
+                         "--start",
+                         start.toString(Qt::ISODate),
+                         "--no-stored-holidays",
+                         "--detail"};
+        for (const QDate& d : holidays)
+            args << "--holiday" << d.toString(Qt::ISODate);
+        const test::ProcessRun cli =
+            test::runProcess(QStringLiteral(TERVOX_CLI), test::withTestDatabase(args));
+        QVERIFY2(cli.status == 0, qPrintable(cli.err));
+        const QJsonObject schedule = QJsonDocument::fromJson(cli.out.toUtf8()).object();
+        struct Dated {
+            QDate start;
+            QDate last; // the last day worked; the day before the start for none
+        };
+        auto datedOf = [](const QJsonObject& o) {
+            const QDate s = QDate::fromString(o["start"].toString(), Qt::ISODate);
+            const QDate e = QDate::fromString(o["end"].toString(), Qt::ISODate);
+            return Dated{s, o["duration"].toString() == "0" ? s.addDays(-1) : e};
+        };
+        QList<Dated> phases;
+        for (const QJsonValue v : schedule["phases"].toArray())
+            phases << datedOf(v.toObject());
+        const QJsonArray detail = schedule["detail"].toArray();
+        QCOMPARE(detail.size(), kDetailRowCount);
+
+        const ExportPlan p = plan(effort, start, hols);
+        QXmlStreamReader xml(writeMspdi(p));
+        QVERIFY(xml.readNextStartElement());
+        QStringList problems;
+        const Node project = readElement(xml, &problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        const QHash<int, FileTask> tasks = tasksByUid(project);
+        const QHash<int, QStringList> tjp = tjpActivityLinks(writeTjp(p));
+        QCOMPARE(tjp.size(), kDetailRowCount);
+
+        for (const QJsonValue v : detail) {
+            const QJsonObject row = v.toObject();
+            const int slNo = row["sl_no"].toInt();
+            const Dated dated = datedOf(row);
+            const QString tag = QStringLiteral("activity %1").arg(slNo);
+            const Node& task = *tasks.value(100 + slNo).node;
+            QCOMPARE(dateIn(task.child("Start")), dated.start);
+            QCOMPARE(dateIn(task.child("Finish")),
+                     dated.last < dated.start ? dated.start : dated.last);
+
+            // The same links in both files, to the listed predecessors.
+            const QStringList links = xmlLinks(task);
+            QVERIFY2(links == tjp.value(slNo), qPrintable(tag + ": " + links.join(", ") + " / " +
+                                                          tjp.value(slNo).join(", ")));
+            QStringList listed;
+            for (const QString& n : row["predecessor"].toString().split(u',', Qt::SkipEmptyParts)) {
+                const Dated before = datedOf(detail.at(n.trimmed().toInt() - 1).toObject());
+                // One that starts after this activity cannot place it: the end
+                // of the requirements phase does.
+                listed << (before.start <= dated.start ? n.trimmed() : QStringLiteral("phase 2"));
+            }
+            QStringList targets;
+            for (const QString& l : links)
+                targets << l.section(u' ', 0, -3);
+            QVERIFY2(targets == listed, qPrintable(tag + ": " + links.join(", ")));
+
+            // Each link's gap puts the activity on its first working day.
+            for (const QString& l : links) {
+                const QString target = l.section(u' ', 0, -3);
+                const Dated before = target.startsWith("phase")
+                                         ? phases.at(target.mid(6).toInt() - 1)
+                                         : datedOf(detail.at(target.toInt() - 1).toObject());
+                const bool fromStart = l.section(u' ', -2, -2) == "SS";
+                const int lag = l.section(u' ', -1).toInt();
+                const QDate placed =
+                    afterWorkingDays(fromStart ? before.start.addDays(-1) : before.last, lag, hols);
+                QVERIFY2(placed == firstWorkingDay(dated.start, hols),
+                         qPrintable(tag + ": " + l + " gives " + placed.toString(Qt::ISODate)));
+            }
+        }
+
+        // Every summary spans exactly the tasks under it.
+        for (const FileTask& t : tasks) {
+            if (t.node->child("Summary") != "1") continue;
+            QString first;
+            QString last;
+            for (const FileTask& c : tasks) {
+                if (!c.outline.startsWith(t.outline + u'.') ||
+                    c.outline.count(u'.') != t.outline.count(u'.') + 1)
+                    continue;
+                if (first.isEmpty() || c.node->child("Start") < first)
+                    first = c.node->child("Start");
+                if (c.node->child("Finish") > last) last = c.node->child("Finish");
+            }
+            QCOMPARE(t.node->child("Start") + " - " + t.node->child("Finish"),
+                     first + " - " + last);
+        }
+    }
+
     void namesFromFilesAreDataInBothFormats()
     {
         const QString nasty = QStringLiteral("Q \"uote\" ${x} <b>&amp;</b> back\\ ") + QChar(7) +
@@ -344,40 +556,51 @@ taskreport "dates" {
         QCOMPARE(exceptions,
                  (QStringList{"2026-01-13T00:00:00 Founders' day", "2026-05-25T00:00:00 Holiday"}));
 
-        // Tasks in outline order: each phase, then its activities.
-        QStringList expected;
-        auto line = [](const QString& uid, const QString& name, const QString& level,
-                       const QString& s, const QString& f, const QString& d, const QString& links) {
-            return QStringList{uid, name, level, s, f, d, links}.join(" | ");
-        };
+        // Two trees in outline order, as in the TaskJuggler file: the phase
+        // plan with its phases, then the detailed plan with each phase's
+        // activities under a summary of them.
+        QStringList outline;
+        for (const Node* t : project.all("Tasks")[0]->all("Task"))
+            outline << t->child("UID") + u' ' + t->child("OutlineNumber") + u' ' +
+                           t->child("OutlineLevel") + u' ' + t->child("Summary");
+        QStringList expectedOutline{"1 1 1 1"};
+        for (int k = 1; k <= kPhaseCount; ++k)
+            expectedOutline << QStringLiteral("%1 1.%2 2 0").arg(10 + k).arg(k);
+        expectedOutline << "2 2 1 1";
+        for (int k = 1; k <= kPhaseCount; ++k) {
+            expectedOutline << QStringLiteral("%1 2.%2 2 1").arg(20 + k).arg(k);
+            int child = 0;
+            for (const DetailRow* r : activitiesOf(p, static_cast<Phase>(k - 1)))
+                expectedOutline
+                    << QStringLiteral("%1 2.%2.%3 3 0").arg(100 + r->slNo).arg(k).arg(++child);
+        }
+        QCOMPARE(outline, expectedOutline);
+
+        // The phases and activities with Tervox's dates and durations.
         auto startOf = [](SerialDay s) { return dateOf(s).toString("yyyy-MM-dd") + "T08:00:00"; };
         auto finishOf = [&](SerialDay s, SerialDay e, float d) {
             return d <= 0 ? startOf(s) : dateOf(e).toString("yyyy-MM-dd") + "T17:00:00";
         };
+        const QHash<int, FileTask> byUid = tasksByUid(project);
+        auto dates = [&](int uid) {
+            const Node& t = *byUid.value(uid).node;
+            return QStringList{t.child("Name"), t.child("Start"), t.child("Finish"),
+                               t.child("Duration")}
+                .join(" | ");
+        };
         for (int k = 0; k < kPhaseCount; ++k) {
             const PhaseRow& ph = p.phases[k];
-            expected << line(QString::number(k + 1), ph.name, "1", startOf(ph.start),
-                             finishOf(ph.start, ph.end, ph.duration), hoursOf(ph.duration), "");
-            for (const DetailRow* r : activitiesOf(p, static_cast<Phase>(k))) {
-                QStringList links;
-                for (int n : listedPredecessors(*r))
-                    links << QString::number(100 + n);
-                expected << line(QString::number(100 + r->slNo), r->activity, "2",
-                                 startOf(r->start), finishOf(r->start, r->end, r->duration),
-                                 hoursOf(r->duration), links.join(","));
-            }
+            QCOMPARE(dates(11 + k),
+                     QStringList({ph.name, startOf(ph.start),
+                                  finishOf(ph.start, ph.end, ph.duration), hoursOf(ph.duration)})
+                         .join(" | "));
         }
-        QStringList got;
-        for (const Node* t : project.all("Tasks")[0]->all("Task")) {
-            QStringList links;
-            for (const Node* l : t->all("PredecessorLink"))
-                links << l->child("PredecessorUID");
-            got << line(t->child("UID"), t->child("Name"), t->child("OutlineLevel"),
-                        t->child("Start"), t->child("Finish"), t->child("Duration"),
-                        links.join(","));
-        }
-        QCOMPARE(got, expected);
-        QCOMPARE(got.size(), kPhaseCount + kDetailRowCount);
+        for (const DetailRow& r : p.activities)
+            QCOMPARE(dates(100 + r.slNo),
+                     QStringList({r.activity, startOf(r.start),
+                                  finishOf(r.start, r.end, r.duration), hoursOf(r.duration)})
+                         .join(" | "));
+        QCOMPARE(byUid.size(), 2 + 2 * kPhaseCount + kDetailRowCount);
 
         // Every activity done by analysts or programmers is assigned to them.
         int assigned = 0;

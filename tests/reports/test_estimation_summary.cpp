@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "reports/estimation_summary.h"
 #include "reports/fpa2.h"
+#include "store/summary_pending.h"
 #include "support/process_run.h"
 #include "support/test_env.h"
 
@@ -114,6 +115,36 @@ void workedExample(TestEnv& env, const QString& id, const QString& name)
     markTwoTransaction(env, id, 2, QStringLiteral("4"), QStringLiteral("12"));
     markTwoTransaction(env, id, 1, QStringLiteral("6"), QStringLiteral("8"));
     markTwoRatings(env, id, QStringLiteral("3"));
+}
+
+// Places of the summary rows, in order.
+QStringList places(TestEnv& env)
+{
+    return env.values(QStringLiteral("SELECT rowkey FROM Report_EstimationData ORDER BY rowkey"));
+}
+
+void mark(TestEnv& env, const QString& id)
+{
+    must(markSummaryPending(env.db(), id));
+}
+
+// Projects of every kind of group: the summary of these is rebuilt before
+// each refresh case changes something.
+void projectsOfEveryGroup(TestEnv& env)
+{
+    env.addProject("U1", "Portal");
+    useCaseRow(env, "U1", 80.5, 12);
+    env.addProject("C1", "Batch", "COCOMO-I");
+    env.addProject("T1", "Move", "Task Based Estimation");
+    env.exec("INSERT INTO Report_TaskEstimator (Project_ID, effort) VALUES (?,?)", {"T1", 8.125});
+    env.addProject("U2", "Intranet");
+    useCaseRow(env, "U2", 40, 6);
+    env.addProject("L1", "Parser", "LOC");
+    setProductivity(env, "L1", 250);
+    env.exec("INSERT INTO Tmcqv_loc (Projid, fmc_qv_exp_loc) VALUES (?,?)", {"L1", 1000});
+    env.addProject("X1", "Odd", "Estimated by hand");
+    env.addProject("F1", "Ledger", "Function Points");
+    env.exec("INSERT INTO Report_FP (ProjectId, T_AdjFP, PerDays) VALUES (?,?,?)", {"F1", 100, 20});
 }
 
 } // namespace
@@ -353,6 +384,143 @@ private Q_SLOTS:
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(summary(env), rowsBefore);
         QCOMPARE(efforts(env), effortsBefore);
+    }
+
+    // The refresh takes in the marked projects only, and gives each the row,
+    // the place and the effort the rebuild of every project gives it.
+    void aRefreshGivesWhatARebuildGives_data()
+    {
+        QTest::addColumn<Fixture>("change");
+        QTest::newRow("new use case figures of a project") << Fixture([](TestEnv& env) {
+            useCaseRow(env, "U2", 44, 7.5);
+            mark(env, "U2");
+        });
+        QTest::newRow("a project registered in the last group") << Fixture([](TestEnv& env) {
+            env.addProject("U3", "Shop");
+            useCaseRow(env, "U3", 10, 2.5);
+            mark(env, "U3");
+        });
+        QTest::newRow("a project registered in a group in the middle") << Fixture([](TestEnv& env) {
+            env.addProject("T2", "Pack", "Task Based Estimation");
+            env.exec("INSERT INTO Report_TaskEstimator (Project_ID, effort) VALUES (?,?)",
+                     {"T2", 3});
+            mark(env, "T2");
+        });
+        QTest::newRow("a project of a technique that sorts before every other")
+            << Fixture([](TestEnv& env) {
+                   env.addProject("A1", "Early", "Analogy");
+                   mark(env, "A1");
+               });
+        QTest::newRow("a project without a technique comes first") << Fixture([](TestEnv& env) {
+            env.exec("INSERT INTO project (fmc_qv_project_id, fmc_qv_project_name) VALUES (?,?)",
+                     {"N1", "Nameless technique"});
+            mark(env, "N1");
+        });
+        QTest::newRow("a project removed from the first group") << Fixture([](TestEnv& env) {
+            env.exec("DELETE FROM project WHERE fmc_qv_project_id = ?", {"C1"});
+            mark(env, "C1");
+        });
+        QTest::newRow("a renamed project") << Fixture([](TestEnv& env) {
+            env.exec("UPDATE project SET fmc_qv_project_name = ? WHERE fmc_qv_project_id = ?",
+                     {"Portal 2", "U1"});
+            mark(env, "U1");
+        });
+        QTest::newRow("a project moved to another technique") << Fixture([](TestEnv& env) {
+            env.exec("UPDATE project SET fmc_et_est_tech = ? WHERE fmc_qv_project_id = ?",
+                     {"Use Case Points", "T1"});
+            mark(env, "T1");
+        });
+        QTest::newRow("a new productivity of a lines of code project") << Fixture([](TestEnv& env) {
+            setProductivity(env, "L1", 400);
+            mark(env, "L1");
+        });
+        QTest::newRow("result rows whose key differs in letter case") << Fixture([](TestEnv& env) {
+            useCaseRow(env, "u2", 50, 9.375);
+            mark(env, "U2");
+        });
+        QTest::newRow("a second project with the same identifier") << Fixture([](TestEnv& env) {
+            env.addProject("U2", "Intranet copy", "COCOMO-I");
+            mark(env, "U2");
+        });
+        QTest::newRow("one project removed and two registered at once")
+            << Fixture([](TestEnv& env) {
+                   env.exec("DELETE FROM project WHERE fmc_qv_project_id = ?", {"U1"});
+                   env.addProject("U4", "Web");
+                   env.addProject("C2", "Nightly", "COCOMO-I");
+                   for (const char* id : {"C2", "U1", "U4"})
+                       mark(env, id);
+               });
+        QTest::newRow("a Mark II project") << Fixture([](TestEnv& env) {
+            workedExample(env, "M1", "Payroll");
+            mark(env, "M1");
+        });
+        QTest::newRow("a mark of a project that is not there")
+            << Fixture([](TestEnv& env) { mark(env, "ZZ"); });
+    }
+    void aRefreshGivesWhatARebuildGives()
+    {
+        QFETCH(Fixture, change);
+        TestEnv env;
+        projectsOfEveryGroup(env);
+        QCOMPARE(estimationdata(env.db()).error(), QString());
+        change(env);
+        QCOMPARE(refreshEstimationSummary(env.db()).error(), QString());
+        const QStringList refreshed = summary(env);
+        const QStringList refreshedEfforts = efforts(env);
+        const QStringList refreshedPlaces = places(env);
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_summary_pending").toInt(), 0);
+
+        QCOMPARE(estimationdata(env.db()).error(), QString());
+        QCOMPARE(refreshed, summary(env));
+        QCOMPARE(refreshedEfforts, efforts(env));
+        QCOMPARE(refreshedPlaces, places(env));
+    }
+
+    void aRefreshLeavesTheProjectsNotMarked()
+    {
+        TestEnv env;
+        projectsOfEveryGroup(env);
+        QCOMPARE(estimationdata(env.db()).error(), QString());
+        // A sibling tool's new figure, which only a rebuild takes in.
+        env.exec("UPDATE Report_FP SET PerDays = ? WHERE ProjectId = ?", {30, "F1"});
+        useCaseRow(env, "U1", 90, 15);
+        mark(env, "U1");
+        QCOMPARE(refreshEstimationSummary(env.db()).error(), QString());
+        const QStringList rows = summary(env);
+        QVERIFY2(rows.contains("U1|Portal|Use Case Points|90|15"), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains("F1|Ledger|Function Points|100|20"), qPrintable(rows.join('\n')));
+        // Nothing waits any more: a second refresh changes nothing.
+        env.exec("UPDATE Report_UseCase SET Effort_Req = ? WHERE Project_Id = ?", {99, "U1"});
+        QCOMPARE(refreshEstimationSummary(env.db()).error(), QString());
+        QCOMPARE(summary(env), rows);
+    }
+
+    void aRebuildLeavesNoProjectWaiting()
+    {
+        TestEnv env;
+        projectsOfEveryGroup(env);
+        mark(env, "U1");
+        mark(env, "gone");
+        QCOMPARE(estimationdata(env.db()).error(), QString());
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_summary_pending").toInt(), 0);
+    }
+
+    void aRefreshThatFailsKeepsItsMarks()
+    {
+        if (TestEnv::onServer())
+            QSKIP("only a database file's loose column types let text into a number column");
+        TestEnv env;
+        projectsOfEveryGroup(env);
+        QCOMPARE(estimationdata(env.db()).error(), QString());
+        const QStringList before = summary(env);
+        env.exec("UPDATE Report_TaskEstimator SET effort = ? WHERE Project_ID = ?", {"lots", "T1"});
+        useCaseRow(env, "U1", 90, 15);
+        mark(env, "U1");
+        mark(env, "T1");
+        const QString error = refreshEstimationSummary(env.db()).error();
+        QVERIFY2(error.contains("effort"), qPrintable(error));
+        QCOMPARE(summary(env), before);
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_summary_pending").toInt(), 2);
     }
 
     void entityReferenceCells_data()

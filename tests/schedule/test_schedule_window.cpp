@@ -1,6 +1,8 @@
 // "Schedule a Project" driven through its widgets.
 
 #include "common/numbers.h"
+#include "estimation/estimate.h"
+#include "reports/estimation_summary.h"
 #include "schedule/gantt.h"
 #include "schedule/gantt_chart.h"
 #include "schedule/schedule.h"
@@ -187,6 +189,29 @@ private Q_SLOTS:
         }
         QCOMPARE(labels.value(0).text, first);
         QCOMPARE(faults, QStringList());
+    }
+
+    // What the estimation sheet stores reaches the schedule at once: a
+    // window opened afterwards and one open all along show the new effort.
+    void aNewEstimateReachesTheScheduleAtOnce()
+    {
+        TestEnv env;
+        addProject(env, "P1", "Alpha", QVariant());
+        QCOMPARE(estimationdata(env.db()).error(), QString());
+        Window open(env);
+        QCOMPARE(open.effort->text(), QStringLiteral("0"));
+        const estimation::Factors factors = must(estimation::storedFactors(env.db(), "P1"));
+        const Result<estimation::ListWrite> written = estimation::storeUseCase(
+            env.db(), "P1", {"BILLING", "Pay", "Complex", 4, 2, 3}, "0.25", factors);
+        QVERIFY2(written && written->stored(), qPrintable(written.error()));
+        const QString effort = textOf(roundHalfEven(valueOf(*written->recount.figures.effort), 2));
+        QVERIFY(valueOf(effort) > 13);
+        QTRY_COMPARE(open.effort->text(), effort);
+        // The split stored when the window opened stays, and says it no
+        // longer follows the estimate.
+        QTRY_VERIFY(!open.w.findChild<QLabel*>("lbl_split_note")->isHidden());
+        Window later(env);
+        QCOMPARE(later.effort->text(), effort);
     }
 
     void aMissingOrNegativeEstimateGivesTheFixedPhasesOnly_data()
