@@ -111,28 +111,35 @@ void TestBenchGenerator::measuringProgramPrintsEveryFigure()
         names << line.section(u' ', 0, 0);
         // Each timed figure beside the engine's own time for the same work,
         // or beside the engine's default way of beginning the same writes,
-        // or (text layout) beside the same work on texts a tenth as long;
-        // the command line's start and memory stand alone.
+        // or (text layout) beside the same work on texts a tenth as long,
+        // or (the summary command) beside the one-statement rebuild; the
+        // command line's start, a changed file's run and memory stand alone.
         if (names.last() == QStringLiteral("cli_version_start") ||
+            names.last() == QStringLiteral("cli_start_unchanged_file") ||
+            names.last().endsWith(QStringLiteral("_changed_file")) ||
             names.last().endsWith(QStringLiteral("_memory")))
             continue;
         QVERIFY2(line.contains(QStringLiteral(" ms  engine ")) ||
+                     line.contains(QStringLiteral(" ms  one_statement ")) ||
                      line.contains(QStringLiteral(" ms  begin_deferred ")) ||
                      line.contains(QStringLiteral(" ms  100,000 chars ")),
                  qPrintable(line));
     }
-    QCOMPARE(
-        names,
-        (QStringList{
-            QStringLiteral("cli_summary_101_projects"), QStringLiteral("cli_summary_peak_memory"),
-            QStringLiteral("summary_rebuild_101_projects"),
-            QStringLiteral("recount_10000_use_cases"), QStringLiteral("store_use_case"),
-            QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
-            QStringLiteral("summary_pdf_name_1000000_chars"),
-            QStringLiteral("write_transactions_1000_begin_immediate"),
-            QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
-            QStringLiteral("use_case_import_10000"), QStringLiteral("model_preview_5000_puml"),
-            QStringLiteral("model_preview_5000_xmi"), QStringLiteral("cli_version_start")}));
+    QCOMPARE(names,
+             (QStringList{
+                 QStringLiteral("cli_summary_101_projects"),
+                 QStringLiteral("cli_summary_101_projects_vs_sql"),
+                 QStringLiteral("cli_summary_peak_memory"),
+                 QStringLiteral("cli_summary_101_projects_changed_file"),
+                 QStringLiteral("cli_start_unchanged_file"),
+                 QStringLiteral("summary_rebuild_101_projects"),
+                 QStringLiteral("recount_10000_use_cases"), QStringLiteral("store_use_case"),
+                 QStringLiteral("schedule_with_detail"), QStringLiteral("summary_pdf_101_projects"),
+                 QStringLiteral("summary_pdf_name_1000000_chars"),
+                 QStringLiteral("write_transactions_1000_begin_immediate"),
+                 QStringLiteral("history_import_10000"), QStringLiteral("calibrate_10000"),
+                 QStringLiteral("use_case_import_10000"), QStringLiteral("model_preview_5000_puml"),
+                 QStringLiteral("model_preview_5000_xmi"), QStringLiteral("cli_version_start")}));
 }
 
 QTEST_GUILESS_MAIN(TestBenchGenerator)
