@@ -10,10 +10,13 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
 namespace tervox {
+
+class SummaryRebuildTask;
 
 class frm_cost_estimation : public TaskWindow {
     Q_OBJECT
@@ -34,6 +37,8 @@ public:
     void costitems_show();
     void costing_save();
     void print_cost_report();
+    // The summary of every project was rebuilt beside the window.
+    void summary_rebuilt(const QString& error);
 
 protected:
     void databaseReplaced() override;
@@ -48,6 +53,9 @@ private:
 
     CostRows rows_;
     QString rate_; // the chosen catalogue item's rate as stored
+    SummaryRebuildTask* rebuild_ = nullptr;
+    bool selectWhenRebuilt_ = false; // the chosen project waits for its summary row
+    QString printWhenRebuilt_;       // the project whose report waits for the rebuild
 
     QComboBox* cmb_proj_name;
     QLineEdit* txt_pd;
@@ -56,6 +64,7 @@ private:
     QLineEdit* txt_amt;
     QPushButton* Command1;
     QPushButton* cmd_prntcost;
+    QProgressBar* pgb_summary;
     QFrame* Line1;
     QLabel* Label5;
     QComboBox* txt_costitem;

@@ -7,6 +7,7 @@
 #include "reports/frm_report.h"
 #include "reports/report_preview.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,7 +64,11 @@ class TestReportWindows : public QObject {
         std::unique_ptr<Frm_Report> w;
         void open() { w = std::make_unique<Frm_Report>(env.context()); }
         QComboBox* list(const char* name) { return w->findChild<QComboBox*>(name); }
-        void generate() { QTest::mouseClick(w->findChild<QPushButton*>("cmdOk"), Qt::LeftButton); }
+        void generate()
+        {
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+            QVERIFY(summaryRebuilt(w.get()));
+        }
         ReportPreview* preview(const char* layout) { return w->findChild<ReportPreview*>(layout); }
     };
 
@@ -192,6 +197,7 @@ private Q_SLOTS:
         QPushButton* generate = dialog->findChild<QPushButton*>("cmdOk");
         QTest::mouseClick(generate, Qt::LeftButton);
         QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY(summaryRebuilt(dialog));
         QStringList windows;
         for (QMdiSubWindow* sub : area.subWindowList())
             windows << sub->widget()->objectName();
@@ -261,10 +267,12 @@ private Q_SLOTS:
         addFigures(env, "P1", 10);
         env.exec("UPDATE project SET fmc_qv_pd_cost = 50");
         frm_cost_estimation costing(env.context());
+        QVERIFY(summaryRebuilt(&costing));
         costing.findChild<QLineEdit*>("txt_cost_pd")->setText("60");
         costing.effortcost_calc();
         QCOMPARE(costing.findChild<QLineEdit*>("txt_cost_eff")->text(), QString("600.00"));
         QTest::mouseClick(costing.findChild<QPushButton*>("cmd_prntcost"), Qt::LeftButton);
+        QVERIFY(summaryRebuilt(&costing));
         const auto* preview = costing.findChild<ReportPreview*>("DataReport15");
         QVERIFY(preview);
         const QStringList texts = drawnTexts(preview);
