@@ -35,12 +35,17 @@ public:
     void costitem_add();
     void costitem_delete();
     void costitems_show();
-    void costing_save();
+    // True when the costing was stored.
+    bool costing_save();
     void print_cost_report();
     // The summary of every project was rebuilt beside the window.
     void summary_rebuilt(const QString& error);
 
+    // A cost per PD typed, or cost items added or deleted, and not saved.
+    QStringList unsavedChanges() const override;
+
 protected:
+    bool saveUnsaved() override { return costing_save(); }
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
 
@@ -52,7 +57,8 @@ private:
     void followEstimate();
 
     CostRows rows_;
-    QString rate_; // the chosen catalogue item's rate as stored
+    QString rate_;             // the chosen catalogue item's rate as stored
+    bool rowsChanged_ = false; // cost items added or deleted since the costing was loaded or saved
     SummaryRebuildTask* rebuild_ = nullptr;
     bool selectWhenRebuilt_ = false; // the chosen project waits for its summary row
     QString printWhenRebuilt_;       // the project whose report waits for the rebuild
