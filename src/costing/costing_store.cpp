@@ -12,8 +12,6 @@ namespace {
 
 const QString kSelectSummaryEfforts =
     QStringLiteral("SELECT fmcqv_prjname, fmcqv_pd FROM Report_EstimationData ORDER BY rowkey");
-const QString kSelectSummaryEffortsWhere = QStringLiteral(
-    "SELECT fmcqv_prjname, fmcqv_pd FROM Report_EstimationData WHERE %1 ORDER BY rowkey");
 
 QString costingColumns()
 {
@@ -48,12 +46,7 @@ Result<std::optional<qint64>> projectKey(const QSqlDatabase& db, const QString& 
 
 Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db, const QString& projectName)
 {
-    const projects::CaseFreeLookup lookup =
-        projects::caseFreeLookup(QStringLiteral("fmcqv_prjname"), projectName);
-    Result<QSqlQuery> q =
-        lookup.condition.isEmpty()
-            ? runSql(db, kSelectSummaryEfforts)
-            : runSql(db, kSelectSummaryEffortsWhere.arg(lookup.condition), lookup.values);
+    Result<QSqlQuery> q = runSql(db, kSelectSummaryEfforts);
     if (!q) return q.failure();
     while (q->next()) {
         if (q->value(0).isNull() ||

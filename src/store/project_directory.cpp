@@ -15,7 +15,6 @@ const QString kColumns = QStringLiteral(
     "rowkey, fmc_qv_project_id, fmc_qv_project_name, fmc_qv_project_type, fmc_et_est_tech, "
     "fmc_qv_project_start_date, fmc_qv_project_end_date, fmc_qv_estime, fmc_qv_productivity");
 const QString kAll = QStringLiteral("SELECT %1 FROM project ORDER BY rowkey").arg(kColumns);
-const QString kWhereOrdered = QStringLiteral("SELECT %1 FROM project WHERE %2 ORDER BY rowkey");
 const QString kByName =
     QStringLiteral("SELECT %1 FROM project WHERE fmc_qv_project_name = ? ORDER BY rowkey LIMIT 1")
         .arg(kColumns);
@@ -153,20 +152,9 @@ Result<std::optional<Project>> byName(const QSqlDatabase& db, const QString& nam
     return first(db, kByName, name);
 }
 
-CaseFreeLookup caseFreeLookup(const QString& column, const QString& name)
-{
-    for (const QChar c : name)
-        if (c.unicode() > 127) return {};
-    return {QStringLiteral("upper(%1) = ?").arg(column), {name.toUpper()}};
-}
-
 Result<std::optional<Project>> byNameIgnoringCase(const QSqlDatabase& db, const QString& name)
 {
-    const CaseFreeLookup lookup = caseFreeLookup(QStringLiteral("fmc_qv_project_name"), name);
-    Result<QSqlQuery> q =
-        lookup.condition.isEmpty()
-            ? runSql(db, kAll)
-            : runSql(db, kWhereOrdered.arg(kColumns, lookup.condition), lookup.values);
+    Result<QSqlQuery> q = runSql(db, kAll);
     if (!q) return q.failure();
     while (q->next())
         if (!q->value(2).isNull() && sameIgnoringCase(q->value(2).toString(), name))

@@ -19,17 +19,6 @@ namespace tervox::projects {
 // Two texts are the same name without regard to letter case when their
 // capitals are equal.
 bool sameIgnoringCase(const QString& a, const QString& b);
-
-// The statement's rows whose text column equals `name` without regard to
-// letter case are found through an index on the column's upper case when the
-// name is plain ASCII (the engine's upper() is, for SQLite): the condition to
-// add for those candidates, and its bound value; empty when every row must be
-// looked at. The caller still compares each candidate.
-struct CaseFreeLookup {
-    QString condition; // "upper(COLUMN) = ?" or empty
-    QVariantList values;
-};
-CaseFreeLookup caseFreeLookup(const QString& column, const QString& name);
 // The capitals of a name: equal for names that are the same without regard
 // to letter case, so names can be matched by it as a key.
 QString caseKey(const QString& name);
