@@ -419,13 +419,16 @@ void startCli(const QString& cli)
 }
 
 // What `tervox --startup-check` prints, per line "name value".
-QHash<QString, double> startupCheck(const QString& gui, const QString& dataDir)
+QHash<QString, double> startupCheck(const QString& gui, const QString& dataDir,
+                                    const QStringList& more = {})
 {
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     app.setProcessEnvironment(env);
-    app.start(gui, {QStringLiteral("--data-dir"), dataDir, QStringLiteral("--startup-check")});
+    app.start(
+        gui, QStringList{QStringLiteral("--data-dir"), dataDir, QStringLiteral("--startup-check")} +
+                 more);
     if (!app.waitForFinished(60000) || app.exitCode() != 0)
         fail(gui + QStringLiteral(" --startup-check: ") +
              QString::fromUtf8(app.readAllStandardError()));
@@ -795,6 +798,32 @@ void benchStartUp(const Options& options)
     print({QStringLiteral("sheet_shown"), median(shown), QStringLiteral("ms"), std::nullopt, 300});
     print({QStringLiteral("sheet_peak_memory"), median(memory), QStringLiteral("MB"), std::nullopt,
            80});
+}
+
+// The costing and schedule windows opened over the large database after the
+// sheet: how long showing each took, and the longest time the program did not
+// answer in the three seconds after (the costing's rebuild of the summary runs
+// beside it then).
+void benchWindows(const Options& options)
+{
+    if (options.gui.isEmpty()) return;
+    const std::pair<QString, QString> windows[] = {
+        {QStringLiteral("frm_cost_estimation"), QStringLiteral("cost_window")},
+        {QStringLiteral("Schedule"), QStringLiteral("schedule_window")}};
+    for (const auto& [window, figure] : windows) {
+        if (!options.wanted(figure)) continue;
+        QList<double> shown, stalls;
+        for (int r = 0; r < options.runsOr(5); ++r) {
+            const QHash<QString, double> v =
+                startupCheck(options.gui, options.data, {QStringLiteral("--open-window"), window});
+            shown << v.value(QStringLiteral("window_shown_ms"), -1);
+            stalls << v.value(QStringLiteral("longest_stall_ms"), -1);
+        }
+        print({figure + QStringLiteral("_shown"), median(shown), QStringLiteral("ms"), std::nullopt,
+               300});
+        print({figure + QStringLiteral("_longest_stall"), median(stalls), QStringLiteral("ms"),
+               std::nullopt, 100});
+    }
 }
 
 // A history of 10,000 projects imported from CSV into a fresh database, and
@@ -1248,6 +1277,7 @@ int main(int argc, char** argv)
     benchUseCaseImport(options);
     benchModelImport(options);
     benchStartUp(options);
+    benchWindows(options);
     benchServer(options);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 using namespace tervox;
 
@@ -40,6 +41,34 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(TERVOX_VERSION_TEXT));
 }
 
+// Opens the task window `name` and prints how long it took to show it, then
+// watches the event loop for three seconds (the window's work beside it
+// included) and prints the longest time it did not answer; then quits.
+void measureOpening(Estimator& estimator, const QString& name)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* window = estimator.showWindow(name);
+    QTimer::singleShot(0, &estimator, [&estimator, window, clock]() mutable {
+        const qint64 shown = clock.elapsed();
+        auto* beat = new QTimer(&estimator);
+        auto last = std::make_shared<qint64>(clock.elapsed());
+        auto longest = std::make_shared<qint64>(0);
+        QObject::connect(beat, &QTimer::timeout, &estimator, [=]() mutable {
+            const qint64 now = clock.elapsed();
+            *longest = std::max(*longest, now - *last);
+            *last = now;
+            if (now - shown < 3000) return;
+            beat->stop();
+            QTextStream(stdout) << "window_shown_ms " << shown << "\nlongest_stall_ms " << *longest
+                                << "\nwindow "
+                                << (window && window->isVisible() ? "visible" : "missing") << "\n";
+            QCoreApplication::exit(window && window->isVisible() ? 0 : 1);
+        });
+        beat->start(10);
+    });
+}
+
 struct Options {
     QCommandLineOption help;
     QCommandLineOption version;
@@ -47,6 +76,12 @@ struct Options {
         QStringLiteral("startup-check"),
         QStringLiteral("Start as usual, print how long showing the estimation sheet took "
                        "(the splash screen's wait left out) and the peak memory, and quit.")};
+    QCommandLineOption openWindow{
+        QStringLiteral("open-window"),
+        QStringLiteral("With --startup-check: then open the task window NAME (such as "
+                       "frm_cost_estimation or Schedule) and print how long showing it took "
+                       "and the longest time the window did not answer in the next seconds."),
+        QStringLiteral("NAME")};
     QCommandLineOption dataDir{
         QStringLiteral("data-dir"),
         QStringLiteral("Folder holding the database file Tervox.mdb (default: $TERVOX_DATA_DIR, "
@@ -65,6 +100,7 @@ struct Options {
             QStringLiteral("Estimates software projects by use case points, and plans and "
                            "prices them on that estimate."));
         parser.addOption(startupCheck);
+        parser.addOption(openWindow);
         parser.addOption(dataDir);
         parser.addOption(database);
     }
@@ -100,6 +136,7 @@ int main(int argc, char** argv)
     const Options options(parser);
     parser.process(app); // an unknown option is reported and ends the program
     const bool startupCheck = parser.isSet(options.startupCheck);
+    const QString windowToOpen = parser.value(options.openWindow);
     QApplication::setWindowIcon(tervoxIcon());
     // Desktops match the windows to the installed entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tervox.Tervox"));
@@ -150,7 +187,9 @@ int main(int argc, char** argv)
             QTextStream(stdout) << "sheet_shown_ms " << (sinceStart.elapsed() - splashWait)
                                 << "\npeak_memory_kb " << peakMemoryKb() << "\nsheet "
                                 << (sheet && sheet->isVisible() ? "visible" : "missing") << "\n";
-            QCoreApplication::exit(sheet && sheet->isVisible() ? 0 : 1);
+            if (!sheet || !sheet->isVisible()) return QCoreApplication::exit(1);
+            if (windowToOpen.isEmpty()) return QCoreApplication::exit(0);
+            QTimer::singleShot(0, &estimator, [&] { measureOpening(estimator, windowToOpen); });
         });
     });
     splash->show();

@@ -9,6 +9,7 @@
 #include "costing_store.h"
 #include "reports/cost_report.h"
 #include "reports/estimation_summary.h"
+#include "reports/summary_rebuild_task.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
@@ -24,9 +25,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tervox {
 
@@ -58,6 +61,8 @@ void frm_cost_estimation::buildControls(QWidget* frame)
         makeButton(QStringLiteral("Command1"), QStringLiteral("&Save Project Costing"), frame);
     cmd_prntcost =
         makeButton(QStringLiteral("cmd_prntcost"), QStringLiteral("&Print Cost Report"), frame);
+    pgb_summary = makeRebuildBar(frame);
+    rebuild_ = new SummaryRebuildTask(context().database, pgb_summary, this);
     Line1 = new QFrame(frame);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -94,7 +99,8 @@ void frm_cost_estimation::layOutControls(QWidget* frame)
     grid->addWidget(txt_cost_eff, row, 1);
     grid->addWidget(makeLabel(QStringLiteral("Project Cost"), frame), row, 2);
     grid->addWidget(txt_amt, row++, 3);
-    grid->addLayout(buttonRow({Command1, cmd_prntcost}), row++, 0, 1, 4);
+    grid->addWidget(pgb_summary, row, 0, 1, 2);
+    grid->addLayout(buttonRow({Command1, cmd_prntcost}), row++, 2, 1, 2);
     grid->addWidget(Line1, row++, 0, 1, 4);
     grid->addWidget(Label5, row++, 0, 1, 4);
     grid->addWidget(makeLabel(QStringLiteral("Cost item Description"), frame), row, 0);
@@ -126,18 +132,21 @@ void frm_cost_estimation::connectControls()
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
     onDeleteKey(lvw_cost, [this] { costitem_delete(); });
     addListMenu(lvw_cost, {deleteEntry(this, [this] { costitem_delete(); })});
+    connect(rebuild_, &SummaryRebuildTask::finished, this, &frm_cost_estimation::summary_rebuilt);
 }
 
 void frm_cost_estimation::window_open()
 {
     txt_costitem->clear();
-    // The summary is rebuilt first, so that a project registered since the
-    // last rebuild is found with its current effort.
-    reportFailure(estimationdata(db()).error());
+    // What changed since the summary last took it in is taken in at once;
+    // the rebuild of every project (what the other estimation tools stored)
+    // runs beside the open window, and the effort follows when it is done.
+    reportFailure(refreshEstimationSummary(db()).error());
     const Result<QStringList> names = projects::names(db(), projects::Names::DistinctIgnoringCase);
     setProjectNames(cmb_proj_name, names.valueOr({}));
     reportFailure(names.error());
     costitems_fill();
+    rebuild_->start();
     if (cmb_proj_name->count() > 0) {
         cmb_proj_name->setCurrentIndex(0);
         project_selected();
@@ -155,6 +164,12 @@ void frm_cost_estimation::project_selected()
     if (reportFailure(refreshEstimationSummary(db()).error())) return;
     const Result<std::optional<QString>> effort = summaryEffortText(db(), name);
     if (reportFailure(effort.error())) return;
+    if (!*effort && rebuild_->running()) {
+        // Not in the summary yet: the rebuild under way brings it.
+        txt_pd->clear();
+        selectWhenRebuilt_ = true;
+        return;
+    }
     if (!*effort) {
         prompter()->information(kAppTitle, QStringLiteral("Wrong Project Name"));
         return;
@@ -294,9 +309,28 @@ QStringList frm_cost_estimation::unsavedChanges() const
 void frm_cost_estimation::print_cost_report()
 {
     // The report refuses an empty name; the focus then goes to the project list.
-    if (!costreport_print(context(), connection(), cmb_proj_name->currentText(), this) &&
-        cmb_proj_name->currentText().trimmed().isEmpty())
+    if (cmb_proj_name->currentText().trimmed().isEmpty()) {
+        costreport_print(context(), connection(), QString(), this);
         cmb_proj_name->setFocus();
+        return;
+    }
+    // The report shows once the summary of every project is rebuilt.
+    printWhenRebuilt_ = cmb_proj_name->currentText();
+    cmd_prntcost->setEnabled(false);
+    rebuild_->start();
+}
+
+void frm_cost_estimation::summary_rebuilt(const QString& error)
+{
+    cmd_prntcost->setEnabled(true);
+    const QString print = std::exchange(printWhenRebuilt_, QString());
+    const bool select = std::exchange(selectWhenRebuilt_, false);
+    if (reportFailure(error)) return;
+    if (select)
+        project_selected();
+    else
+        followEstimate();
+    if (!print.isEmpty()) costreport_print(context(), connection(), print, this, true);
 }
 
 void frm_cost_estimation::databaseReplaced()

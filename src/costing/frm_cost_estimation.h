@@ -10,10 +10,13 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
 namespace tervox {
+
+class SummaryRebuildTask;
 
 class frm_cost_estimation : public TaskWindow {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     // True when the costing was stored.
     bool costing_save();
     void print_cost_report();
+    // The summary of every project was rebuilt beside the window.
+    void summary_rebuilt(const QString& error);
 
     // A cost per PD typed, or cost items added or deleted, and not saved.
     QStringList unsavedChanges() const override;
@@ -54,6 +59,9 @@ private:
     CostRows rows_;
     QString rate_;             // the chosen catalogue item's rate as stored
     bool rowsChanged_ = false; // cost items added or deleted since the costing was loaded or saved
+    SummaryRebuildTask* rebuild_ = nullptr;
+    bool selectWhenRebuilt_ = false; // the chosen project waits for its summary row
+    QString printWhenRebuilt_;       // the project whose report waits for the rebuild
 
     QComboBox* cmb_proj_name;
     QLineEdit* txt_pd;
@@ -62,6 +70,7 @@ private:
     QLineEdit* txt_amt;
     QPushButton* Command1;
     QPushButton* cmd_prntcost;
+    QProgressBar* pgb_summary;
     QFrame* Line1;
     QLabel* Label5;
     QComboBox* txt_costitem;

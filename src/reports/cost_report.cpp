@@ -7,14 +7,15 @@
 namespace tervox {
 
 bool costreport_print(const AppContext& ctx, ConClass& con, const QString& projectName,
-                      QWidget* parent)
+                      QWidget* parent, bool rebuilt)
 {
     if (projectName.trimmed().isEmpty()) {
         ctx.prompter->information(kAppTitle, QStringLiteral("No project selected"));
         return false;
     }
     if (!con.isOpen() && !con.conopen(ctx.prompter)) return false;
-    const Result<CostReportSource> source = prepareCostReport(con.cn(), projectName);
+    const Result<CostReportSource> source = prepareCostReport(
+        con.cn(), projectName, rebuilt ? SummaryUpdate::Refresh : SummaryUpdate::Rebuild);
     if (!source) {
         ctx.prompter->plain(kAppTitle, source.error());
         return false;

@@ -18,7 +18,9 @@ namespace tervox {
 // `parent`. An empty name shows "No project selected" and returns false, so
 // the caller can put the focus on its project list; an unknown name shows
 // "Wrong Project Name" and returns false.
+// `rebuilt`: the summary was rebuilt just before (by a SummaryRebuildTask),
+// so only what changed since is brought up to date.
 bool costreport_print(const AppContext& ctx, ConClass& con, const QString& projectName,
-                      QWidget* parent);
+                      QWidget* parent, bool rebuilt = false);
 
 } // namespace tervox

@@ -48,7 +48,8 @@ const QString kCopyCosting = copyCostingSql();
 
 } // namespace
 
-Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString& projectName)
+Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString& projectName,
+                                           SummaryUpdate update)
 {
     CostReportSource out;
     const Result<Organisation> organisation = loadOrganisation(db);
@@ -61,7 +62,8 @@ Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString
     out.projectId = (*project)->id;
     const qint64 rowkey = (*project)->rowkey;
 
-    const Result<> rebuilt = estimationdata(db);
+    const Result<> rebuilt =
+        update == SummaryUpdate::Rebuild ? estimationdata(db) : refreshEstimationSummary(db);
     if (!rebuilt) return rebuilt.failure();
     const Result<> copied = transact(db, [&]() -> Result<> {
         Result<QSqlQuery> q = runSql(db, kClearCosting);

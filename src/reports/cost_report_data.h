@@ -22,6 +22,10 @@ struct CostReportSource {
 // database's rule that an empty operand gives an empty result: a row without
 // quantity or rate has no amount and then no total, a project never costed
 // has no cost of effort and no total.
-Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString& projectName);
+// Refresh: the summary was rebuilt just before; only what changed since is
+// taken in.
+enum class SummaryUpdate { Rebuild, Refresh };
+Result<CostReportSource> prepareCostReport(const QSqlDatabase& db, const QString& projectName,
+                                           SummaryUpdate update = SummaryUpdate::Rebuild);
 
 } // namespace tervox

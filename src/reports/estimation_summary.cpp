@@ -62,7 +62,10 @@ struct Group {
 
 class Rebuild {
 public:
-    explicit Rebuild(QSqlDatabase db) : db_(db), writer_(std::move(db)) {}
+    Rebuild(QSqlDatabase db, RebuildProgress progress)
+        : db_(db), writer_(std::move(db)), progress_(std::move(progress))
+    {
+    }
     QString run();
 
 private:
@@ -101,6 +104,9 @@ private:
     qint64 chunkPlace_ = 0;
     QList<std::pair<qint64, Outcome>> chunk_;
     QList<std::pair<qint64, Figure>> efforts_; // to write once the group is read
+    RebuildProgress progress_;
+    qint64 total_ = 0;
+    qint64 done_ = 0;
 };
 
 QString Rebuild::loadGroups()
@@ -118,6 +124,7 @@ QString Rebuild::loadGroups()
         g.place = place;
         place += g.count;
     }
+    total_ = place;
     return {};
 }
 
@@ -248,6 +255,7 @@ QString Rebuild::writeGroup(const Group& group)
     qint64 place = group.place;
     error = readGroup(group, [&](const ProjectRow& p) {
         ++place;
+        if (progress_ && ++done_ % 500 == 0) progress_(done_, total_);
         if (!waitsForProductivity(group.technique)) noticeProductivity(p, p.productivity);
         // After a failure only a project placed before it can change what is
         // reported.
@@ -322,18 +330,24 @@ Result<> failed(const Result<>& r)
 
 Result<> estimationdata(const QSqlDatabase& db)
 {
+    return estimationdata(db, RebuildProgress());
+}
+
+Result<> estimationdata(const QSqlDatabase& db, const RebuildProgress& progress)
+{
     return failed(transact(db, [&]() -> Result<> {
         // A rebuild run again after a lost race starts from nothing.
-        Rebuild rebuild(db);
+        Rebuild rebuild(db, progress);
         const QString error = rebuild.run();
         if (error.isEmpty()) return {};
         return Failure{error};
     }));
 }
 
-Result<> estimationdata(Database& database)
+Result<> estimationdata(Database& database, const RebuildProgress& progress)
 {
-    return database.withConnection([](QSqlDatabase db) { return estimationdata(db); });
+    return database.withConnection(
+        [&progress](QSqlDatabase db) { return estimationdata(db, progress); });
 }
 
 Result<> forEachEstimationRow(const QSqlDatabase& db,

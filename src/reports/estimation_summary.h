@@ -50,8 +50,14 @@ class Database;
 // (store/summary_pending.h).
 Result<> estimationdata(const QSqlDatabase& db);
 
-// The same on a connection of its own to the database, closed again.
-Result<> estimationdata(Database& database);
+// How far a rebuild has come: projects done of all of them.
+using RebuildProgress = std::function<void(qint64 done, qint64 total)>;
+// The same, telling `progress` as it goes (every few hundred projects).
+Result<> estimationdata(const QSqlDatabase& db, const RebuildProgress& progress);
+
+// The same on a connection of its own to the database, closed again; on any
+// thread (each thread's connection is its own).
+Result<> estimationdata(Database& database, const RebuildProgress& progress = {});
 
 // Brings the summary up to date for the projects whose figures changed since
 // it last took them in (store/summary_pending.h): their rows only, at their

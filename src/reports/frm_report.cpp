@@ -6,6 +6,7 @@
 #include "store/database_events.h"
 #include "store/organisation.h"
 #include "store/project_directory.h"
+#include "summary_rebuild_task.h"
 #include "ui/default_button.h"
 #include "ui/project_list.h"
 #include "ui/widgets.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,6 +83,9 @@ Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent)
     buttons->addStretch();
     fields->addSpacing(12);
     fields->addLayout(buttons);
+    pgb_summary = makeRebuildBar(frame);
+    rebuild_ = new SummaryRebuildTask(context().database, pgb_summary, this);
+    fields->addWidget(pgb_summary);
     frame->setFixedWidth(420);
 
     auto* outer = new QVBoxLayout(this);
@@ -95,6 +100,7 @@ Frm_Report::Frm_Report(const AppContext& appContext, QWidget* parent)
 
     connect(cmdOk, &QPushButton::clicked, this, &Frm_Report::report_generate);
     connect(Command1, &QPushButton::clicked, this, [this] { closeWindow(); });
+    connect(rebuild_, &SummaryRebuildTask::finished, this, &Frm_Report::summary_rebuilt);
 
     // Open: the connection, the techniques, the organisation's name.
     openConnection();
@@ -163,15 +169,29 @@ void Frm_Report::report_generate()
 
     Result<report::ReportJob> job = Failure{};
     if (technique == 0) {
-        if (reportFailure(estimationdata(db()).error())) return;
-        // The report reads through a fresh connection.
-        if (!openConnection()) return;
-        job = report::allProjectsReport(db(), org_name);
+        // The summary of every project is rebuilt beside the open dialog;
+        // the report shows when it is done.
+        cmdOk->setEnabled(false);
+        rebuild_->start();
+        return;
     } else if (cmb_ProjIndividualName->currentText() == kDetailedReport) {
         job = report::projectDetailReport(db(), cmb_projTech->currentText(), chosenId_);
     } else {
         job = report::projectSummaryReport(db(), cmb_projTech->currentText(), chosenId_);
     }
+    if (reportFailure(job.error())) return;
+    showReportPreview(context(), std::move(*job), this);
+}
+
+void Frm_Report::summary_rebuilt(const QString& error)
+{
+    cmdOk->setEnabled(true);
+    if (reportFailure(error)) return;
+    // What changed since the rebuild began is taken in too.
+    if (reportFailure(refreshEstimationSummary(db()).error())) return;
+    // The report reads through a fresh connection.
+    if (!openConnection()) return;
+    Result<report::ReportJob> job = report::allProjectsReport(db(), org_name);
     if (reportFailure(job.error())) return;
     showReportPreview(context(), std::move(*job), this);
 }

@@ -6,9 +6,12 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tervox {
+
+class SummaryRebuildTask;
 
 class Frm_Report : public TaskWindow {
     Q_OBJECT
@@ -21,6 +24,8 @@ public:
     void projectlist_fill();
     // "&Generate": checks the choices, then shows the chosen report.
     void report_generate();
+    // The summary of all projects, once its table is rebuilt.
+    void summary_rebuilt(const QString& error);
 
     QLabel* Label3 = nullptr;
     QComboBox* cmb_projTech = nullptr;
@@ -30,6 +35,7 @@ public:
     QComboBox* cmb_ProjIndividualName = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* Command1 = nullptr;
+    QProgressBar* pgb_summary = nullptr;
 
 protected:
     void databaseReplaced() override;
@@ -42,6 +48,7 @@ private:
     // The project of the last successful lookup, kept between generations.
     QString chosenId_;
     QString chosenName_;
+    SummaryRebuildTask* rebuild_ = nullptr;
 };
 
 } // namespace tervox

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QThread>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -352,6 +353,13 @@ void Database::announceReplaced()
 
 void Database::receive(const DataNews& news)
 {
+    // Work on a thread of its own (a rebuild beside a window) tells the
+    // windows on theirs.
+    if (QThread::currentThread() != events_->thread()) {
+        QMetaObject::invokeMethod(
+            events_.get(), [this, news] { receive(news); }, Qt::QueuedConnection);
+        return;
+    }
     if (news.topic != DataTopic::Replaced) {
         Q_EMIT events_->dataChanged(news);
         return;

@@ -5,6 +5,7 @@
 #include "app/estimator.h"
 #include "app/window_catalog.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ struct MainWindow {
         if (!w) qFatal("no window %s", qPrintable(window));
         if (tab >= 0) w->findChild<QTabWidget*>()->setCurrentIndex(tab);
         QCoreApplication::processEvents();
+        // The costing window's rebuild of the summary runs beside it.
+        if (!summaryRebuilt(w)) qFatal("the summary was not rebuilt");
         return w;
     }
 

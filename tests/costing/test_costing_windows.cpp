@@ -125,7 +125,10 @@ template <typename W> struct Window {
 };
 
 struct Costing : Window<frm_cost_estimation> {
-    using Window::Window;
+    explicit Costing(TestEnv& env) : Window(env)
+    {
+        if (!summaryRebuilt(w.get())) qFatal("the summary was not rebuilt");
+    }
     QTreeWidget* list() const { return find<QTreeWidget>("lvw_cost"); }
     // Chooses a catalogue item as the user does, runs the add button.
     void add(const QString& item, const QString& quantity) const
@@ -163,6 +166,7 @@ private Q_SLOTS:
         TestEnv env;
         addEstimatedProject(env, "P1", "Alpha", 10);
         frm_cost_estimation w(env.context());
+        QVERIFY(summaryRebuilt(&w));
         auto* effort = w.findChild<QLineEdit*>("txt_pd");
         auto* costOfEffort = w.findChild<QLineEdit*>("txt_cost_eff");
         QCOMPARE(effort->text(), QStringLiteral("10"));

@@ -1,14 +1,19 @@
 // The report dialog and the cost report command, driven as the user does,
 // with the preview windows they open.
 
+#include "common/numbers.h"
 #include "costing/frm_cost_estimation.h"
 #include "recording_device.h"
 #include "reports/cost_report.h"
 #include "reports/frm_report.h"
 #include "reports/report_preview.h"
+#include "support/process_run.h"
 #include "support/test_env.h"
+#include "support/widget_lookup.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,7 +68,11 @@ class TestReportWindows : public QObject {
         std::unique_ptr<Frm_Report> w;
         void open() { w = std::make_unique<Frm_Report>(env.context()); }
         QComboBox* list(const char* name) { return w->findChild<QComboBox*>(name); }
-        void generate() { QTest::mouseClick(w->findChild<QPushButton*>("cmdOk"), Qt::LeftButton); }
+        void generate()
+        {
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+            QVERIFY(summaryRebuilt(w.get()));
+        }
         ReportPreview* preview(const char* layout) { return w->findChild<ReportPreview*>(layout); }
     };
 
@@ -192,6 +201,7 @@ private Q_SLOTS:
         QPushButton* generate = dialog->findChild<QPushButton*>("cmdOk");
         QTest::mouseClick(generate, Qt::LeftButton);
         QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY(summaryRebuilt(dialog));
         QStringList windows;
         for (QMdiSubWindow* sub : area.subWindowList())
             windows << sub->widget()->objectName();
@@ -261,10 +271,12 @@ private Q_SLOTS:
         addFigures(env, "P1", 10);
         env.exec("UPDATE project SET fmc_qv_pd_cost = 50");
         frm_cost_estimation costing(env.context());
+        QVERIFY(summaryRebuilt(&costing));
         costing.findChild<QLineEdit*>("txt_cost_pd")->setText("60");
         costing.effortcost_calc();
         QCOMPARE(costing.findChild<QLineEdit*>("txt_cost_eff")->text(), QString("600.00"));
         QTest::mouseClick(costing.findChild<QPushButton*>("cmd_prntcost"), Qt::LeftButton);
+        QVERIFY(summaryRebuilt(&costing));
         const auto* preview = costing.findChild<ReportPreview*>("DataReport15");
         QVERIFY(preview);
         const QStringList texts = drawnTexts(preview);
@@ -272,6 +284,54 @@ private Q_SLOTS:
         QVERIFY(texts.contains("500.00"));
         QVERIFY(!texts.contains("60"));
         QVERIFY(!texts.contains("600.00"));
+    }
+    // Another program on the same file (tervox-cli) changes the shown
+    // project's estimate while the costing window is open: the window follows
+    // within a second, with the program's own figure, and its report prints
+    // the effort and cost of effort the window shows.
+    void theCostingWindowFollowsAnotherProgramAndPrintsWhatItShows()
+    {
+        TestEnv env;
+        addOrganisation(env, "Acme Estimators");
+        env.addProject("P1", "Alpha");
+        env.exec("UPDATE project SET fmc_qv_pd_cost = 100");
+        must(env.database().listen());
+        auto cli = [&](const QStringList& args) {
+            return runProcess(TERVOX_CLI,
+                              withTestDatabase(QStringList{"--data-dir", env.dataDir()} + args));
+        };
+        auto addUseCase = [&](const QString& name) {
+            const ProcessRun run =
+                cli({"use-case", "add", "--project", "Alpha", "--module", "M", "--name", name,
+                     "--complexity", "Complex", "--actors", "1,1,1"});
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        };
+        addUseCase("Pay");
+        const ProcessRun rated = cli({"productivity", "--project", "Alpha", "20"});
+        QVERIFY2(rated.status == 0, qPrintable(rated.err));
+        frm_cost_estimation costing(env.context());
+        QVERIFY(summaryRebuilt(&costing));
+        auto* effort = costing.findChild<QLineEdit*>("txt_pd");
+        const QString before = effort->text();
+        QVERIFY2(valueOf(before) > 0, qPrintable(before));
+
+        addUseCase("Refund");
+        QTRY_VERIFY_WITH_TIMEOUT(effort->text() != before, 2000);
+        const ProcessRun estimate = cli({"--json", "estimate", "--project", "Alpha"});
+        QVERIFY2(estimate.status == 0, qPrintable(estimate.err));
+        const QString current =
+            QJsonDocument::fromJson(estimate.out.toUtf8()).object().value("effort").toString();
+        QCOMPARE(valueOf(effort->text()), valueOf(current));
+        const QString costOfEffort = costing.findChild<QLineEdit*>("txt_cost_eff")->text();
+        QCOMPARE(valueOf(costOfEffort), roundHalfEven(valueOf(current) * 100, 2));
+
+        QTest::mouseClick(costing.findChild<QPushButton*>("cmd_prntcost"), Qt::LeftButton);
+        QVERIFY(summaryRebuilt(&costing));
+        const auto* preview = costing.findChild<ReportPreview*>("DataReport15");
+        QVERIFY(preview);
+        const QStringList texts = drawnTexts(preview);
+        QVERIFY2(texts.contains(effort->text()), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(costOfEffort), qPrintable(texts.join('|')));
     }
 };
 

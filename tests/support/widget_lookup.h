@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace tervox::test {
@@ -25,6 +26,14 @@ inline QString screenshotPath(const QString& name)
     const QString dir = qEnvironmentVariable("TERVOX_TEST_OUTPUT", QDir::tempPath());
     QDir().mkpath(dir);
     return QDir(dir).filePath(name);
+}
+
+// Waits until the window's rebuild of the estimation summary, which runs
+// beside it (its bar "pgb_summary" shown meanwhile), is done; true then.
+inline bool summaryRebuilt(QWidget* window)
+{
+    auto* bar = window->findChild<QWidget*>(QStringLiteral("pgb_summary"));
+    return !bar || QTest::qWaitFor([bar] { return bar->isHidden(); }, 30000);
 }
 
 // A picture of `w` as `name` (with its extension); true when written.
