@@ -44,6 +44,7 @@ TERVOX_CLI_COMMAND({
     .details = QStringLiteral("On a server the replaced database is kept as a backup file in the "
                               "data folder (server-NAME.mdb.before-restore) and the backup's rows "
                               "are written in one transaction; every user's windows show them."),
+    .ownConnections = true,
 });
 
 } // namespace tervox::cli
