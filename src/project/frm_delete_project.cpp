@@ -16,8 +16,8 @@ frm_delete_project::frm_delete_project(const AppContext& appContext, QWidget* pa
     : TaskWindow(appContext, parent)
 {
     setWindowTitle(QStringLiteral("Delete Project"));
-    QGroupBox* frame = makeFrame(QStringLiteral("Fr_delete"), QStringLiteral("Delete Project"),
-                                 this, true);
+    QGroupBox* frame =
+        makeFrame(QStringLiteral("Fr_delete"), QStringLiteral("Delete Project"), this, true);
     cmb_proj_name = makeDropDown(QStringLiteral("cmb_proj_name"), frame);
     cmb_proj_name->setMinimumContentsLength(32);
     cmd_delete = makeButton(QStringLiteral("cmd_delete"), QStringLiteral("&Delete"), frame,
@@ -69,7 +69,7 @@ void frm_delete_project::delete_project_chosen()
     const int index = cmb_proj_name->currentIndex();
     if (index < 0 || index >= listed_.size()) return;
     const projects::Project project = listed_.at(index);
-    if (!confirmDeleting(project.name)) return;
+    if (!confirmDelete(project.name)) return;
     const Result<DeletedProject> deleted = delete_project(db(), project);
     if (!storeOk(deleted.error())) return;
     if (!deleted->refusal.isEmpty())

@@ -18,7 +18,8 @@ public:
     // Fills the project list again, keeping the chosen project when it is
     // still there.
     void refresh();
-    // Asks "You are Deleting : NAME"; on OK deletes the chosen project.
+    // Asks "Delete NAME?" as every deletion does; on Yes deletes the chosen
+    // project.
     void delete_project_chosen();
 
 protected:

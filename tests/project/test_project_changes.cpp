@@ -93,8 +93,7 @@ private Q_SLOTS:
         env.addProject("P1", "Alpha");
         env.addProject("P2", "Beta");
         const projects::Project alpha = registered(env, "Alpha");
-        const SaveOutcome outcome =
-            change_project(env.db(), {alpha, name, type, alpha.start, end});
+        const SaveOutcome outcome = change_project(env.db(), {alpha, name, type, alpha.start, end});
         QCOMPARE(outcome.message, message);
         const projects::Project now = *must(projects::byId(env.db(), "P1"));
         const bool saved = message == "Project saved";
@@ -168,8 +167,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("left");
         // clang-format off
-        QTest::newRow("OK deletes the chosen project") << true << QStringList{"Alpha", "Counted"};
-        QTest::newRow("Cancel keeps it") << false << QStringList{"Alpha", "Beta", "Counted"};
+        QTest::newRow("Yes deletes the chosen project") << true << QStringList{"Alpha", "Counted"};
+        QTest::newRow("No keeps it") << false << QStringList{"Alpha", "Beta", "Counted"};
         // clang-format on
     }
     void theWindowAsksBeforeItDeletes()
@@ -189,12 +188,12 @@ private Q_SLOTS:
         list->setCurrentIndex(list->findText("Beta"));
         env.prompter.answer(ok);
         child<QPushButton>(&window, "cmd_delete")->click();
-        QCOMPARE(env.prompter.prompts.first().kind, Prompt::OkCancel);
+        QCOMPARE(env.prompter.prompts.first().kind, Prompt::Delete);
         QCOMPARE(env.prompter.prompts.first().title, QStringLiteral("Tervox"));
-        QCOMPARE(env.prompter.prompts.first().text, QStringLiteral("You are Deleting : Beta"));
+        QCOMPARE(env.prompter.prompts.first().text, QStringLiteral("Delete Beta?"));
         QCOMPARE(env.values("SELECT fmc_qv_project_name FROM project ORDER BY rowkey"), left);
         QCOMPARE(env.prompter.lastText(),
-                 ok ? QStringLiteral("Project deleted") : QStringLiteral("You are Deleting : Beta"));
+                 ok ? QStringLiteral("Project deleted") : QStringLiteral("Delete Beta?"));
         QCOMPARE(list->count(), ok ? 1 : 2);
         QCOMPARE(env.scalar("SELECT COUNT(*) FROM schedule").toString(), ok ? "0" : "1");
     }
