@@ -42,6 +42,111 @@ double axisStep(double maximum, int wanted)
     return 10 * power;
 }
 
+namespace {
+
+// The scatter chart's plot area and scales: axes from 0 to a little beyond
+// the largest point (so no point sits on the frame), in round steps.
+struct ScatterFrame {
+    QRect area;
+    QRect plot;
+    int left = 0;
+    int bottom = 0;
+    double maxX = 0;
+    double maxY = 0;
+    double stepX = 1;
+    double stepY = 1;
+    QPointF at(double x, double y) const
+    {
+        return QPointF(plot.left() + x / maxX * plot.width(),
+                       plot.bottom() - y / maxY * plot.height());
+    }
+};
+
+ScatterFrame scatterFrame(const QFontMetrics& fm, const QRect& area, const ScatterData& data)
+{
+    ScatterFrame f;
+    f.area = area;
+    for (const Observation& o : data.observations) {
+        f.maxX = std::max(f.maxX, o.aucp);
+        f.maxY = std::max(f.maxY, o.days);
+    }
+    if (data.k) f.maxY = std::max(f.maxY, *data.k * f.maxX);
+    f.stepX = axisStep(f.maxX, 5);
+    f.stepY = axisStep(f.maxY, 5);
+    f.maxX = std::ceil(f.maxX * 1.04 / f.stepX) * f.stepX;
+    f.maxY = std::ceil(f.maxY * 1.04 / f.stepY) * f.stepY;
+    f.left = area.left() + fm.horizontalAdvance(axisText(f.maxY)) + fm.height() + 12;
+    f.bottom = area.bottom() - 2 * fm.height() - 8;
+    f.plot = QRect(QPoint(f.left, area.top() + fm.height()), QPoint(area.right() - 12, f.bottom));
+    return f;
+}
+
+void paintScatterAxes(QPainter& p, const QFontMetrics& fm, const ScatterFrame& f)
+{
+    for (double x = 0; x <= f.maxX + f.stepX / 2; x += f.stepX) {
+        const QPointF foot = f.at(x, 0);
+        p.setPen(kGrid);
+        p.drawLine(foot, f.at(x, f.maxY));
+        p.setPen(kAxis);
+        p.drawText(QRectF(foot.x() - 40, foot.y() + 4, 80, fm.height()), Qt::AlignHCenter,
+                   axisText(x));
+    }
+    for (double y = 0; y <= f.maxY + f.stepY / 2; y += f.stepY) {
+        const QPointF start = f.at(0, y);
+        p.setPen(kGrid);
+        p.drawLine(start, f.at(f.maxX, y));
+        p.setPen(kAxis);
+        p.drawText(QRectF(f.area.left(), start.y() - fm.height() / 2.0, f.left - f.area.left() - 6,
+                          fm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, axisText(y));
+    }
+    p.setPen(kAxis);
+    p.drawLine(f.at(0, 0), f.at(f.maxX, 0));
+    p.drawLine(f.at(0, 0), f.at(0, f.maxY));
+    p.drawText(QRect(f.plot.left(), f.bottom + fm.height() + 6, f.plot.width(), fm.height()),
+               Qt::AlignHCenter, QStringLiteral("Adjusted use case points"));
+    p.save();
+    p.translate(f.area.left() + fm.height(), f.plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRect(-f.plot.height() / 2, -fm.height(), f.plot.height(), fm.height()),
+               Qt::AlignHCenter, QStringLiteral("Actual person days"));
+    p.restore();
+}
+
+void paintDot(QPainter& p, const QPointF& centre, double radius, const QColor& colour)
+{
+    p.setPen(colour.darker(140));
+    p.setBrush(colour);
+    p.drawEllipse(centre, radius, radius);
+}
+
+// The legend in the top left corner of the plot.
+void paintScatterLegend(QPainter& p, const QFontMetrics& fm, const ScatterFrame& f, bool fitted,
+                        double radius)
+{
+    double x = f.plot.left() + 8;
+    const double y = f.plot.top() + fm.height() / 2.0 + 4;
+    auto legend = [&](const QString& text) {
+        p.setPen(kAxis);
+        p.drawText(QPointF(x, y + fm.ascent() / 2.0 - 1), text);
+        x += fm.horizontalAdvance(text) + 14;
+    };
+    paintDot(p, QPointF(x + radius, y), radius, kProject);
+    x += 2 * radius + 4;
+    legend(QStringLiteral("This database"));
+    paintDot(p, QPointF(x + radius, y), radius, kHistory);
+    x += 2 * radius + 4;
+    legend(QStringLiteral("History"));
+    if (fitted) {
+        p.setPen(QPen(kFitted, 2));
+        p.drawLine(QPointF(x, y), QPointF(x + 16, y));
+        x += 20;
+        legend(QStringLiteral("Fitted"));
+    }
+}
+
+} // namespace
+
 void paintScatter(QPainter& p, const QRect& area, const ScatterData& data)
 {
     p.save();
@@ -52,90 +157,18 @@ void paintScatter(QPainter& p, const QRect& area, const ScatterData& data)
         return;
     }
     const QFontMetrics fm(p.font());
-    double maxX = 0, maxY = 0;
-    for (const Observation& o : data.observations) {
-        maxX = std::max(maxX, o.aucp);
-        maxY = std::max(maxY, o.days);
-    }
-    if (data.k) maxY = std::max(maxY, *data.k * maxX);
-    const double stepX = axisStep(maxX, 5);
-    const double stepY = axisStep(maxY, 5);
-    // A little room beyond the largest point, so no point sits on the frame.
-    maxX = std::ceil(maxX * 1.04 / stepX) * stepX;
-    maxY = std::ceil(maxY * 1.04 / stepY) * stepY;
-
-    const int left = area.left() + fm.horizontalAdvance(axisText(maxY)) + fm.height() + 12;
-    const int bottom = area.bottom() - 2 * fm.height() - 8;
-    const QRect plot(QPoint(left, area.top() + fm.height()), QPoint(area.right() - 12, bottom));
-    auto at = [&](double x, double y) {
-        return QPointF(plot.left() + x / maxX * plot.width(),
-                       plot.bottom() - y / maxY * plot.height());
-    };
-
-    for (double x = 0; x <= maxX + stepX / 2; x += stepX) {
-        const QPointF foot = at(x, 0);
-        p.setPen(kGrid);
-        p.drawLine(foot, at(x, maxY));
-        p.setPen(kAxis);
-        p.drawText(QRectF(foot.x() - 40, foot.y() + 4, 80, fm.height()), Qt::AlignHCenter,
-                   axisText(x));
-    }
-    for (double y = 0; y <= maxY + stepY / 2; y += stepY) {
-        const QPointF start = at(0, y);
-        p.setPen(kGrid);
-        p.drawLine(start, at(maxX, y));
-        p.setPen(kAxis);
-        p.drawText(
-            QRectF(area.left(), start.y() - fm.height() / 2.0, left - area.left() - 6, fm.height()),
-            Qt::AlignRight | Qt::AlignVCenter, axisText(y));
-    }
-    p.setPen(kAxis);
-    p.drawLine(at(0, 0), at(maxX, 0));
-    p.drawLine(at(0, 0), at(0, maxY));
-    p.drawText(QRect(plot.left(), bottom + fm.height() + 6, plot.width(), fm.height()),
-               Qt::AlignHCenter, QStringLiteral("Adjusted use case points"));
-    p.save();
-    p.translate(area.left() + fm.height(), plot.center().y());
-    p.rotate(-90);
-    p.drawText(QRect(-plot.height() / 2, -fm.height(), plot.height(), fm.height()),
-               Qt::AlignHCenter, QStringLiteral("Actual person days"));
-    p.restore();
-
+    const ScatterFrame f = scatterFrame(fm, area, data);
+    paintScatterAxes(p, fm, f);
     p.setRenderHint(QPainter::Antialiasing);
     if (data.k) {
         p.setPen(QPen(kFitted, 2));
-        const double endX = std::min(maxX, maxY / *data.k);
-        p.drawLine(at(0, 0), at(endX, *data.k * endX));
+        const double endX = std::min(f.maxX, f.maxY / *data.k);
+        p.drawLine(f.at(0, 0), f.at(endX, *data.k * endX));
     }
     const double radius = std::max(3.0, fm.height() / 5.0);
-    auto dot = [&](const QPointF& centre, const QColor& colour) {
-        p.setPen(colour.darker(140));
-        p.setBrush(colour);
-        p.drawEllipse(centre, radius, radius);
-    };
     for (const Observation& o : data.observations)
-        dot(at(o.aucp, o.days), o.history ? kHistory : kProject);
-
-    // Legend in the top left corner of the plot.
-    double x = plot.left() + 8;
-    const double y = plot.top() + fm.height() / 2.0 + 4;
-    auto legend = [&](const QString& text) {
-        p.setPen(kAxis);
-        p.drawText(QPointF(x, y + fm.ascent() / 2.0 - 1), text);
-        x += fm.horizontalAdvance(text) + 14;
-    };
-    dot(QPointF(x + radius, y), kProject);
-    x += 2 * radius + 4;
-    legend(QStringLiteral("This database"));
-    dot(QPointF(x + radius, y), kHistory);
-    x += 2 * radius + 4;
-    legend(QStringLiteral("History"));
-    if (data.k) {
-        p.setPen(QPen(kFitted, 2));
-        p.drawLine(QPointF(x, y), QPointF(x + 16, y));
-        x += 20;
-        legend(QStringLiteral("Fitted"));
-    }
+        paintDot(p, f.at(o.aucp, o.days), radius, o.history ? kHistory : kProject);
+    paintScatterLegend(p, fm, f, data.k.has_value(), radius);
     p.restore();
 }
 

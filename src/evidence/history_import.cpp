@@ -77,16 +77,20 @@ QString headerProblem(const csv::Row& header, Columns* columns)
              missing.join(QStringLiteral("; ")));
 }
 
-// Reads one data row; `reasons` collects what is wrong with it.
-HistoryRow rowOf(const csv::Row& row, const Columns& c, QChar separator, double hoursPerDay,
-                 QStringList* reasons)
-{
-    HistoryRow h;
-    auto field = [&](const QString& name) {
+// The fields of one data row; `reasons` collects what is wrong with them.
+struct RowReader {
+    const csv::Row& row;
+    const Columns& c;
+    QChar separator;
+    QStringList* reasons;
+
+    QString field(const QString& name) const
+    {
         return c.has(name) ? row.fields.at(c.index.value(name)).trimmed() : QString();
-    };
+    }
     // The number in a column; `positive` refuses 0 as well as negatives.
-    auto number = [&](const QString& name, bool positive) -> std::optional<double> {
+    std::optional<double> number(const QString& name, bool positive) const
+    {
         const QString text = field(name);
         if (text.isEmpty()) {
             *reasons << QStringLiteral("%1 is empty").arg(name);
@@ -105,51 +109,77 @@ HistoryRow rowOf(const csv::Row& row, const Columns& c, QChar separator, double 
             return std::nullopt;
         }
         return v;
-    };
+    }
+};
 
-    h.name = field(kName);
+// The adjusted use case points: given, or from their four parts.
+double aucpOf(const RowReader& r)
+{
+    double aucp = 0;
+    if (r.c.has(kAucp)) {
+        if (auto v = r.number(kAucp, true)) aucp = *v;
+    } else {
+        const auto uaw = r.number(kParts[0], false), uucw = r.number(kParts[1], false),
+                   tcf = r.number(kParts[2], true), ecf = r.number(kParts[3], true);
+        if (uaw && uucw && tcf && ecf) {
+            // (UAW + UUCW) x TCF x ECF, rounded as the estimation sheet rounds AUCP.
+            aucp = valueOf(ucp::adjustedPoints(textOf(*uaw + *uucw), textOf(*tcf), textOf(*ecf)));
+            if (aucp <= 0) *r.reasons << QStringLiteral("the adjusted use case points come to 0");
+        }
+    }
+    if (aucp > kMaxAucp)
+        *r.reasons << QStringLiteral("the adjusted use case points pass %1").arg(textOf(kMaxAucp));
+    return aucp;
+}
+
+// The actual effort in person days: given, or from hours.
+double daysOf(const RowReader& r, double hoursPerDay)
+{
+    double days = 0;
+    if (r.c.has(kDays)) {
+        if (auto v = r.number(kDays, true)) days = *v;
+    } else if (auto v = r.number(kHours, true)) {
+        days = *v / hoursPerDay;
+    }
+    if (days > kMaxDays)
+        *r.reasons
+            << QStringLiteral("the actual effort passes %1 person days").arg(textOf(kMaxDays));
+    return days;
+}
+
+// The completion date, when given: exactly YYYY-MM-DD (the ISO reading is
+// quick, the pattern keeps it strict) within the accepted years.
+QDate completedOf(const RowReader& r)
+{
+    const QString completed = r.field(kCompleted);
+    if (completed.isEmpty()) return {};
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    QDate date;
+    if (shape.match(completed).hasMatch()) date = QDate::fromString(completed, Qt::ISODate);
+    if (!date.isValid() || date < kEarliestCompletion || date > kLatestCompletion)
+        *r.reasons << QStringLiteral("completed is not a date from %1 to %2 (YYYY-MM-DD): \"%3\"")
+                          .arg(kEarliestCompletion.toString(Qt::ISODate),
+                               kLatestCompletion.toString(Qt::ISODate), completed);
+    return date;
+}
+
+// Reads one data row; `reasons` collects what is wrong with it.
+HistoryRow rowOf(const csv::Row& row, const Columns& c, QChar separator, double hoursPerDay,
+                 QStringList* reasons)
+{
+    const RowReader r{row, c, separator, reasons};
+    HistoryRow h;
+    h.name = r.field(kName);
     if (h.name.isEmpty())
         *reasons << QStringLiteral("name is empty");
     else if (h.name.size() > kMaxNameLength)
         *reasons << QStringLiteral("name is longer than %1 characters").arg(kMaxNameLength);
-
-    if (c.has(kAucp)) {
-        if (auto v = number(kAucp, true)) h.aucp = *v;
-    } else {
-        const auto uaw = number(kParts[0], false), uucw = number(kParts[1], false),
-                   tcf = number(kParts[2], true), ecf = number(kParts[3], true);
-        if (uaw && uucw && tcf && ecf) {
-            // (UAW + UUCW) x TCF x ECF, rounded as the estimation sheet rounds AUCP.
-            h.aucp = valueOf(ucp::adjustedPoints(textOf(*uaw + *uucw), textOf(*tcf), textOf(*ecf)));
-            if (h.aucp <= 0) *reasons << QStringLiteral("the adjusted use case points come to 0");
-        }
-    }
-    if (h.aucp > kMaxAucp)
-        *reasons << QStringLiteral("the adjusted use case points pass %1").arg(textOf(kMaxAucp));
-
-    if (c.has(kDays)) {
-        if (auto v = number(kDays, true)) h.days = *v;
-    } else if (auto v = number(kHours, true)) {
-        h.days = *v / hoursPerDay;
-    }
-    if (h.days > kMaxDays)
-        *reasons << QStringLiteral("the actual effort passes %1 person days").arg(textOf(kMaxDays));
-
-    h.type = field(kType);
+    h.aucp = aucpOf(r);
+    h.days = daysOf(r, hoursPerDay);
+    h.type = r.field(kType);
     if (h.type.size() > kMaxTypeLength)
         *reasons << QStringLiteral("type is longer than %1 characters").arg(kMaxTypeLength);
-    const QString completed = field(kCompleted);
-    if (!completed.isEmpty()) {
-        // Exactly YYYY-MM-DD; the ISO reading is quick, the pattern keeps it strict.
-        static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-        if (shape.match(completed).hasMatch())
-            h.completed = QDate::fromString(completed, Qt::ISODate);
-        if (!h.completed.isValid() || h.completed < kEarliestCompletion ||
-            h.completed > kLatestCompletion)
-            *reasons << QStringLiteral("completed is not a date from %1 to %2 (YYYY-MM-DD): \"%3\"")
-                            .arg(kEarliestCompletion.toString(Qt::ISODate),
-                                 kLatestCompletion.toString(Qt::ISODate), completed);
-    }
+    h.completed = completedOf(r);
     return h;
 }
 

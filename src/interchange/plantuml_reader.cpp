@@ -1,6 +1,7 @@
 #include "plantuml_reader.h"
 
 #include "common/text_input.h"
+#include "plantuml_tokens.h"
 
 #include <QRegularExpression>
 
@@ -8,141 +9,14 @@ namespace tervox::interchange {
 
 namespace {
 
+using namespace plantuml;
+
 enum class Kind { Actor, UseCase };
 
 struct Ref {
     Kind kind;
     int index;
 };
-
-// One piece of a declaration or link: "quoted", :colons:, (parentheses) or a
-// bare word; `open` when a quoted text goes on past the end of the line.
-struct Token {
-    QString text;
-    QChar kind; // '"', ':', '(' or 'w'
-    bool open = false;
-};
-
-QString displayName(QString text)
-{
-    text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
-    return text.simplified();
-}
-
-void skipBlanks(QStringView& s)
-{
-    while (!s.isEmpty() && s.front().isSpace())
-        s = s.mid(1);
-}
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$' || c == u'@';
-}
-
-std::optional<Token> takeToken(QStringView& s, bool allowOpenQuote)
-{
-    skipBlanks(s);
-    if (s.isEmpty()) return std::nullopt;
-    const QChar first = s.front();
-    const QChar close = first == u'"'   ? u'"'
-                        : first == u':' ? u':'
-                        : first == u'(' ? u')'
-                                        : QChar();
-    if (!close.isNull()) {
-        const qsizetype end = s.indexOf(close, 1);
-        if (end < 0) {
-            if (first != u'"' || !allowOpenQuote) return std::nullopt;
-            Token t{s.mid(1).toString(), first, true};
-            s = {};
-            return t;
-        }
-        Token t{s.mid(1, end - 1).toString(), first};
-        s = s.mid(end + 1);
-        if (first == u'(' && s.startsWith(u'/')) s = s.mid(1); // business use case
-        if (first == u':' && s.startsWith(u'/')) s = s.mid(1);
-        return t;
-    }
-    qsizetype n = 0;
-    while (n < s.size() && isWordChar(s[n]))
-        ++n;
-    if (n == 0) return std::nullopt;
-    Token t{s.left(n).toString(), u'w'};
-    s = s.mid(n);
-    return t;
-}
-
-// Stereotypes and colours after a declaration; false when something else stands there.
-bool takeDecorations(QStringView& s, QStringList* stereotypes)
-{
-    for (;;) {
-        skipBlanks(s);
-        if (s.startsWith(QStringLiteral("<<"))) {
-            const qsizetype end = s.indexOf(QStringLiteral(">>"));
-            if (end < 0) return false;
-            *stereotypes << s.mid(2, end - 2).toString().simplified();
-            s = s.mid(end + 2);
-        } else if (s.startsWith(u'#')) {
-            qsizetype n = 0;
-            while (n < s.size() && !s[n].isSpace())
-                ++n;
-            s = s.mid(n);
-        } else {
-            return true;
-        }
-    }
-}
-
-struct Declaration {
-    QString name;
-    QString alias;
-    QStringList stereotypes;
-    bool open = false; // a quoted name going on over the next lines
-};
-
-// `X`, `"Long" as A`, `A as "Long"`, `:Name: as A`, `(Name) as UC1`, with
-// stereotypes and colours before or after the alias.
-std::optional<Declaration> parseDeclaration(QStringView s)
-{
-    Declaration d;
-    const std::optional<Token> first = takeToken(s, true);
-    if (!first) return std::nullopt;
-    std::optional<Token> second;
-    if (!first->open) {
-        if (!takeDecorations(s, &d.stereotypes)) return std::nullopt;
-        skipBlanks(s);
-        if (s.startsWith(QStringLiteral("as")) && (s.size() == 2 || s[2].isSpace())) {
-            s = s.mid(2);
-            second = takeToken(s, true);
-            if (!second) return std::nullopt;
-            if (!second->open && !takeDecorations(s, &d.stereotypes)) return std::nullopt;
-        }
-        skipBlanks(s);
-        if (!s.isEmpty() && !(second && second->open)) return std::nullopt;
-    }
-    const Token* name = &*first;
-    const Token* alias = nullptr;
-    if (second) {
-        if (first->kind == u'w' && second->kind != u'w') {
-            name = &*second;
-            alias = &*first;
-        } else {
-            alias = &*second;
-        }
-    }
-    d.name = name->open ? name->text : displayName(name->text);
-    d.open = name->open;
-    if (alias) d.alias = alias->text.trimmed();
-    return d;
-}
-
-// The separators that part a description's title from its text.
-bool isSeparator(const QString& line)
-{
-    static const QRegularExpression separator(
-        QStringLiteral("^\\s*(--|==|\\.\\.|__)(.*\\1)?\\s*$"));
-    return separator.match(line).hasMatch();
-}
 
 class Reader {
 public:
@@ -175,6 +49,9 @@ private:
     bool link(QStringView s, int line, bool* failed);
     bool statement(const QString& s, int line);
     void startDiagram(int line);
+    bool pendingLine(const QString& raw);
+    void openContainer(const QRegularExpressionMatch& m, int line);
+    bool line(const QString& raw, int ln);
 
     struct Container {
         QString name; // empty for a block that is no module (together { })
@@ -194,6 +71,10 @@ private:
     QList<Container> containers_;
     std::optional<Pending> pending_;
     qint64 elements_ = 0;
+    bool inDiagram_ = false;
+    int diagramLine_ = 0;
+    int diagrams_ = 0;
+    LineFilter filter_;
 };
 
 std::optional<Ref> Reader::actor(const QString& name, int line)
@@ -270,31 +151,10 @@ std::optional<Ref> Reader::endpoint(const Token& t, int line)
 
 bool Reader::link(QStringView s, int line, bool* failed)
 {
-    static const QRegularExpression arrow(QStringLiteral(
-        "^\\s*(<\\|?|\\*)?([-.]+(?:\\[[^\\]]*\\])?(?:(?:left|right|up|down|le|ri|do|l|r|u|d)"
-        "(?=[-.\\[]))?(?:\\[[^\\]]*\\])?[-.]*)(\\|?>|\\*)?"));
-    static const QRegularExpression multiplicity(QStringLiteral("^\\s*\"[^\"]*\""));
-    QStringView rest = s;
-    const std::optional<Token> left = takeToken(rest, false);
-    if (!left || left->kind == u'"') return false;
-    if (const auto m = multiplicity.match(rest); m.hasMatch()) rest = rest.mid(m.capturedEnd());
-    const QRegularExpressionMatch a = arrow.match(rest);
-    if (!a.hasMatch()) return false;
-    const QString leftHead = a.captured(1);
-    const QString rightHead = a.captured(3);
-    rest = rest.mid(a.capturedEnd());
-    if (const auto m = multiplicity.match(rest); m.hasMatch()) rest = rest.mid(m.capturedEnd());
-    const std::optional<Token> right = takeToken(rest, false);
-    if (!right || right->kind == u'"') return false;
-    skipBlanks(rest);
-    QString label;
-    if (rest.startsWith(u':'))
-        label = rest.mid(1).toString().trimmed().toLower();
-    else if (!rest.isEmpty())
-        return false;
-
-    const std::optional<Ref> from = endpoint(*left, line);
-    const std::optional<Ref> to = from ? endpoint(*right, line) : std::nullopt;
+    const std::optional<LinkParts> parts = parseLink(s);
+    if (!parts) return false;
+    const std::optional<Ref> from = endpoint(parts->left, line);
+    const std::optional<Ref> to = from ? endpoint(parts->right, line) : std::nullopt;
     if (!from || !to || !counted(line)) {
         *failed = true;
         return true;
@@ -302,9 +162,10 @@ bool Reader::link(QStringView s, int line, bool* failed)
     auto keyOf = [&](const Ref& r) {
         return r.kind == Kind::Actor ? model_.actors[r.index].key : model_.useCases[r.index].key;
     };
-    if (leftHead == QLatin1String("<|")) {
+    const QString& label = parts->label;
+    if (parts->leftHead == QLatin1String("<|")) {
         model_.generalisations << ModelLink{keyOf(*to), keyOf(*from), line};
-    } else if (rightHead == QLatin1String("|>")) {
+    } else if (parts->rightHead == QLatin1String("|>")) {
         model_.generalisations << ModelLink{keyOf(*from), keyOf(*to), line};
     } else if (!label.contains(QLatin1String("include")) &&
                !label.contains(QLatin1String("extend"))) {
@@ -317,6 +178,22 @@ void Reader::startDiagram(int /*line*/)
 {
     aliases_.clear();
     containers_.clear();
+}
+
+// A `package`, `rectangle` (...) block: its name is the module of the use
+// cases declared in it; `together` groups without naming.
+void Reader::openContainer(const QRegularExpressionMatch& m, int line)
+{
+    Container c;
+    c.line = line;
+    if (m.captured(1) != QLatin1String("together")) {
+        QStringView spec = m.capturedView(2);
+        QStringList ignoredStereotypes;
+        const std::optional<Token> name = takeToken(spec, false);
+        if (name) c.name = displayName(name->text);
+        takeDecorations(spec, &ignoredStereotypes);
+    }
+    containers_ << c;
 }
 
 // One statement of a diagram; false when the file cannot be read on.
@@ -344,16 +221,7 @@ bool Reader::statement(const QString& s, int line)
                                          "whole diagram into one file."));
     if (const auto m = s.endsWith(u'{') ? container.match(s) : QRegularExpressionMatch();
         m.hasMatch()) {
-        Container c;
-        c.line = line;
-        if (m.captured(1) != QLatin1String("together")) {
-            QStringView spec = m.capturedView(2);
-            QStringList ignoredStereotypes;
-            const std::optional<Token> name = takeToken(spec, false);
-            if (name) c.name = displayName(name->text);
-            takeDecorations(spec, &ignoredStereotypes);
-        }
-        containers_ << c;
+        openContainer(m, line);
         return true;
     }
     if (ignored.match(s).hasMatch() || plainElement.match(s).hasMatch()) return true;
@@ -385,128 +253,90 @@ bool Reader::statement(const QString& s, int line)
     return true;
 }
 
+// The next line of a quoted name that goes on over lines; false when the
+// declaration it closes cannot be stored.
+bool Reader::pendingLine(const QString& raw)
+{
+    // The quote that closes it ends the line, but for an alias,
+    // stereotypes or a colour; one inside a step does not close it.
+    static const QRegularExpression closing(
+        QStringLiteral("\"((?:\\s*(?:as\\s+[^\\s<#\"]+|<<[^>]*>>|#\\S+))*)\\s*$"));
+    const QRegularExpressionMatch close =
+        raw.contains(u'"') ? closing.match(raw) : QRegularExpressionMatch();
+    if (!close.hasMatch()) {
+        pending_->lines << raw;
+        return true;
+    }
+    pending_->lines << raw.left(close.capturedStart());
+    // The title is what stands before the first separator (without one, the
+    // first line), the description what follows it.
+    const QStringList& text = pending_->lines;
+    qsizetype separator = 0;
+    while (separator < text.size() && !isSeparator(text[separator]))
+        ++separator;
+    const bool separated = separator < text.size();
+    const QStringList title = text.mid(0, separated ? separator : 1);
+    const qsizetype descriptionFrom = separated ? separator + 1 : 1;
+    Declaration d = pending_->declaration;
+    d.name = displayName(title.join(u' '));
+    d.open = false;
+    QStringView after = close.capturedView(1);
+    takeDecorations(after, &d.stereotypes);
+    if (after.startsWith(QStringLiteral("as"))) {
+        after = after.mid(2);
+        if (const std::optional<Token> alias = takeToken(after, false)) d.alias = alias->text;
+        takeDecorations(after, &d.stereotypes);
+    }
+    const QString description = pending_->lines.mid(descriptionFrom).join(u'\n');
+    const Pending p = *pending_;
+    pending_.reset();
+    return declare(p.kind, d, description, p.line);
+}
+
+// One line of the file; false when the file cannot be read on.
+bool Reader::line(const QString& raw, int ln)
+{
+    static const QRegularExpression start(QStringLiteral("^@startuml\\b"));
+    static const QRegularExpression end(QStringLiteral("^@enduml\\b"));
+    const QString s = raw.trimmed();
+    if (!inDiagram_) {
+        if (start.match(s).hasMatch()) {
+            inDiagram_ = true;
+            diagramLine_ = ln;
+            ++diagrams_;
+            startDiagram(ln);
+        }
+        return true;
+    }
+    if (pending_) return pendingLine(raw);
+    if (filter_.insideBlock(s)) return true;
+    if (end.match(s).hasMatch()) {
+        if (!containers_.isEmpty())
+            return fail(containers_.last().line,
+                        QStringLiteral("the block opened here is not closed with \"}\" before "
+                                       "@enduml."));
+        inDiagram_ = false;
+        return true;
+    }
+    if (start.match(s).hasMatch())
+        return fail(diagramLine_, QStringLiteral("the diagram begun here has no @enduml."));
+    if (filter_.leftOut(s)) return true;
+    return statement(s, ln);
+}
+
 UseCaseModel Reader::read(const QString& text)
 {
     model_.format = QStringLiteral("PlantUML");
-    static const QRegularExpression start(QStringLiteral("^@startuml\\b"));
-    static const QRegularExpression end(QStringLiteral("^@enduml\\b"));
-    static const QRegularExpression blockEnd(
-        QStringLiteral("^end\\s*(?:note|legend|title|header|footer)\\b"));
-    static const QRegularExpression opensBlock(QStringLiteral(
-        "^(?:(?:title|header|footer|legend)(?:\\s+(?:left|right|center|top|bottom))*\\s*$|"
-        "note\\b[^:\"]*$)"));
     const QStringList lines = text.split(u'\n');
-    bool inDiagram = false;
-    int diagramLine = 0;
-    int diagrams = 0;
-    bool blockComment = false;
-    bool skippingBlock = false;
-    int skinDepth = 0;
-    for (int i = 0; i < lines.size() && model_.ok(); ++i) {
-        const int ln = i + 1;
-        const QString raw = lines[i];
-        const QString s = raw.trimmed();
-        if (!inDiagram) {
-            if (start.match(s).hasMatch()) {
-                inDiagram = true;
-                diagramLine = ln;
-                ++diagrams;
-                startDiagram(ln);
-            }
-            continue;
-        }
-        if (pending_) {
-            // The quote that closes it ends the line, but for an alias,
-            // stereotypes or a colour; one inside a step does not close it.
-            static const QRegularExpression closing(
-                QStringLiteral("\"((?:\\s*(?:as\\s+[^\\s<#\"]+|<<[^>]*>>|#\\S+))*)\\s*$"));
-            const QRegularExpressionMatch close =
-                raw.contains(u'"') ? closing.match(raw) : QRegularExpressionMatch();
-            if (!close.hasMatch()) {
-                pending_->lines << raw;
-                continue;
-            }
-            const qsizetype quote = close.capturedStart();
-            pending_->lines << raw.left(quote);
-            // The title is what stands before the first separator (without
-            // one, the first line), the description what follows it.
-            const QStringList& text = pending_->lines;
-            qsizetype separator = 0;
-            while (separator < text.size() && !isSeparator(text[separator]))
-                ++separator;
-            QStringList title;
-            qsizetype k = 1;
-            if (separator < text.size()) {
-                title = text.mid(0, separator);
-                k = separator + 1;
-            } else {
-                title = text.mid(0, 1);
-            }
-            Declaration d = pending_->declaration;
-            d.name = displayName(title.join(u' '));
-            d.open = false;
-            QStringView after = close.capturedView(1);
-            takeDecorations(after, &d.stereotypes);
-            if (after.startsWith(QStringLiteral("as"))) {
-                after = after.mid(2);
-                if (const std::optional<Token> alias = takeToken(after, false))
-                    d.alias = alias->text;
-                takeDecorations(after, &d.stereotypes);
-            }
-            const QString description = pending_->lines.mid(k).join(u'\n');
-            const Pending p = *pending_;
-            pending_.reset();
-            if (!declare(p.kind, d, description, p.line)) break;
-            continue;
-        }
-        if (blockComment) {
-            if (s.contains(QStringLiteral("'/"))) blockComment = false;
-            continue;
-        }
-        if (skippingBlock) {
-            if (blockEnd.match(s).hasMatch()) skippingBlock = false;
-            continue;
-        }
-        if (skinDepth > 0) {
-            skinDepth += static_cast<int>(s.count(u'{') - s.count(u'}'));
-            continue;
-        }
-        if (s.isEmpty() || s.startsWith(u'\'')) continue;
-        if (s.startsWith(QStringLiteral("/'"))) {
-            blockComment = !s.mid(2).contains(QStringLiteral("'/"));
-            continue;
-        }
-        if (end.match(s).hasMatch()) {
-            if (!containers_.isEmpty()) {
-                fail(containers_.last().line,
-                     QStringLiteral("the block opened here is not closed with \"}\" before "
-                                    "@enduml."));
-                break;
-            }
-            inDiagram = false;
-            continue;
-        }
-        if (start.match(s).hasMatch()) {
-            fail(diagramLine, QStringLiteral("the diagram begun here has no @enduml."));
-            break;
-        }
-        if (s.startsWith(QStringLiteral("skinparam")) && s.endsWith(u'{')) {
-            skinDepth = 1;
-            continue;
-        }
-        if (opensBlock.match(s).hasMatch()) {
-            skippingBlock = true;
-            continue;
-        }
-        if (!statement(s, ln)) break;
-    }
+    for (int i = 0; i < lines.size() && model_.ok(); ++i)
+        if (!line(lines[i], i + 1)) break;
     if (model_.ok() && pending_)
         fail(pending_->line, QStringLiteral("the quoted name begun here is not closed with '\"'."));
-    else if (model_.ok() && blockComment)
+    else if (model_.ok() && filter_.inBlockComment())
         fail(static_cast<int>(lines.size()), QStringLiteral("a block comment /' is not closed."));
-    else if (model_.ok() && inDiagram)
-        fail(diagramLine, QStringLiteral("the diagram begun here has no @enduml."));
-    else if (model_.ok() && diagrams == 0)
+    else if (model_.ok() && inDiagram_)
+        fail(diagramLine_, QStringLiteral("the diagram begun here has no @enduml."));
+    else if (model_.ok() && diagrams_ == 0)
         fail(0, QStringLiteral("The file holds no PlantUML diagram (@startuml ... @enduml)."));
     return model_;
 }

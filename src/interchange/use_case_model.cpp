@@ -107,36 +107,49 @@ QString complexityOfSteps(int steps)
     return ucp::kComplex;
 }
 
-ModelDerivation deriveUseCases(const UseCaseModel& model, const DerivationChoices& choices)
-{
-    ModelDerivation d;
-    QHash<QString, int> actorAt;
-    for (int i = 0; i < model.actors.size(); ++i)
-        actorAt.insert(model.actors[i].key, i);
-    QHash<QString, int> useCaseAt;
-    for (int i = 0; i < model.useCases.size(); ++i)
-        useCaseAt.insert(model.useCases[i].key, i);
+namespace {
 
+template <typename Element> QHash<QString, int> indexByKey(const QList<Element>& elements)
+{
+    QHash<QString, int> at;
+    for (int i = 0; i < elements.size(); ++i)
+        at.insert(elements[i].key, i);
+    return at;
+}
+
+// The actor generalisations both ways: each actor's parents (for the cycle
+// check) and children (for the actors a link reaches through them).
+struct ActorTree {
     ActorGraph graph;
-    graph.parents.resize(model.actors.size());
-    graph.parentLines.resize(model.actors.size());
-    QList<QList<int>> children(model.actors.size());
+    QList<QList<int>> children;
+};
+
+ActorTree actorTree(const UseCaseModel& model, const QHash<QString, int>& actorAt)
+{
+    ActorTree t;
+    t.graph.parents.resize(model.actors.size());
+    t.graph.parentLines.resize(model.actors.size());
+    t.children.resize(model.actors.size());
     for (const ModelLink& g : model.generalisations) {
         const int child = actorAt.value(g.from, -1);
         const int parent = actorAt.value(g.to, -1);
         if (child < 0 || parent < 0) continue;
-        if (graph.parents[child].contains(parent)) continue;
-        graph.parents[child] << parent;
-        graph.parentLines[child] << g.line;
-        children[parent] << child;
+        if (t.graph.parents[child].contains(parent)) continue;
+        t.graph.parents[child] << parent;
+        t.graph.parentLines[child] << g.line;
+        t.children[parent] << child;
     }
-    d.error = cycleIn(graph, model.actors);
-    if (!d.ok()) return d;
+    return t;
+}
 
-    // Each actor's class, one row per name (letter case aside).
-    QList<QString> classOfActor(model.actors.size());
+// The derived actors, one row per name (letter case aside), each with its
+// class; `rowOfActor` gives each model actor's row.
+QList<DerivedActor> deriveActors(const UseCaseModel& model, const DerivationChoices& choices,
+                                 QList<int>* rowOfActor)
+{
+    QList<DerivedActor> rows;
     QHash<QString, int> rowOfName;
-    QList<int> rowOfActor(model.actors.size());
+    rowOfActor->resize(model.actors.size());
     for (int i = 0; i < model.actors.size(); ++i) {
         const ModelActor& a = model.actors[i];
         const QString key = a.name.toUpper();
@@ -149,14 +162,18 @@ ModelDerivation deriveUseCases(const UseCaseModel& model, const DerivationChoice
             const QString chosen = complexityClassOf(choices.actorClasses.value(key));
             da.actorClass = chosen.isEmpty() ? da.stereotypeClass : chosen;
             da.line = a.line;
-            row = rowOfName.insert(key, static_cast<int>(d.actors.size()));
-            d.actors << da;
+            row = rowOfName.insert(key, static_cast<int>(rows.size()));
+            rows << da;
         }
-        rowOfActor[i] = *row;
-        classOfActor[i] = d.actors[*row].actorClass;
+        (*rowOfActor)[i] = *row;
     }
+    return rows;
+}
 
-    // Direct links of each use case, in the order they were read.
+// Direct links of each use case to actors, in the order they were read.
+QList<QList<int>> directLinks(const UseCaseModel& model, const QHash<QString, int>& actorAt,
+                              const QHash<QString, int>& useCaseAt)
+{
     QList<QList<int>> direct(model.useCases.size());
     for (const ModelLink& link : model.associations) {
         int actor = actorAt.value(link.from, -1);
@@ -168,6 +185,63 @@ ModelDerivation deriveUseCases(const UseCaseModel& model, const DerivationChoice
         if (actor < 0 || useCase < 0) continue; // between two actors or two use cases
         if (!direct[useCase].contains(actor)) direct[useCase] << actor;
     }
+    return direct;
+}
+
+// A use case's complexity: the one chosen, else its stereotype's, else that
+// of its steps, else the default.
+void chooseComplexity(const ModelUseCase& uc, const DerivationChoices& choices, DerivedUseCase* row)
+{
+    using Source = DerivedUseCase::Source;
+    const QString chosen = complexityClassOf(choices.useCaseComplexities.value(uc.name.toUpper()));
+    const QString named = complexityOfStereotypes(uc.stereotypes);
+    const QString byDefault = complexityClassOf(choices.defaultComplexity);
+    if (!chosen.isEmpty()) {
+        row->complexity = chosen;
+        row->source = Source::Chosen;
+    } else if (!named.isEmpty()) {
+        row->complexity = named;
+        row->source = Source::Stereotype;
+    } else if (row->steps) {
+        row->complexity = complexityOfSteps(*row->steps);
+        row->source = Source::Steps;
+    } else if (!byDefault.isEmpty()) {
+        row->complexity = byDefault;
+        row->source = Source::Default;
+    }
+}
+
+// The actors linked directly, then those that specialise them (at any depth),
+// each once: actor -> the directly linked ancestor, itself when direct.
+QHash<int, int> reachedActors(const QList<int>& direct, const QList<QList<int>>& children)
+{
+    QHash<int, int> via;
+    for (int a : direct)
+        via.insert(a, a);
+    for (int a : direct) {
+        QList<int> pending = children[a];
+        while (!pending.isEmpty()) {
+            const int c = pending.takeLast();
+            if (via.contains(c)) continue;
+            via.insert(c, a);
+            pending << children[c];
+        }
+    }
+    return via;
+}
+
+} // namespace
+
+ModelDerivation deriveUseCases(const UseCaseModel& model, const DerivationChoices& choices)
+{
+    ModelDerivation d;
+    const QHash<QString, int> actorAt = indexByKey(model.actors);
+    const ActorTree tree = actorTree(model, actorAt);
+    d.error = cycleIn(tree.graph, model.actors);
+    if (!d.ok()) return d;
+    QList<int> rowOfActor;
+    d.actors = deriveActors(model, choices, &rowOfActor);
+    const QList<QList<int>> direct = directLinks(model, actorAt, indexByKey(model.useCases));
 
     QList<QSet<int>> actorUseCases(d.actors.size());
     for (int u = 0; u < model.useCases.size(); ++u) {
@@ -177,43 +251,13 @@ ModelDerivation deriveUseCases(const UseCaseModel& model, const DerivationChoice
         row.name = uc.name;
         row.module = uc.module.isEmpty() ? choices.defaultModule : uc.module;
         row.steps = countSteps(uc.description);
-        const QString key = uc.name.toUpper();
-        using Source = DerivedUseCase::Source;
-        const QString chosen = complexityClassOf(choices.useCaseComplexities.value(key));
-        const QString named = complexityOfStereotypes(uc.stereotypes);
-        const QString byDefault = complexityClassOf(choices.defaultComplexity);
-        if (!chosen.isEmpty()) {
-            row.complexity = chosen;
-            row.source = Source::Chosen;
-        } else if (!named.isEmpty()) {
-            row.complexity = named;
-            row.source = Source::Stereotype;
-        } else if (row.steps) {
-            row.complexity = complexityOfSteps(*row.steps);
-            row.source = Source::Steps;
-        } else if (!byDefault.isEmpty()) {
-            row.complexity = byDefault;
-            row.source = Source::Default;
-        }
-
-        // The actors linked directly, then those that specialise them (at any
-        // depth), each once, listed in the model's order of actors.
-        QHash<int, int> via; // actor -> the directly linked ancestor, itself when direct
-        for (int a : std::as_const(direct[u]))
-            via.insert(a, a);
-        for (int a : std::as_const(direct[u])) {
-            QList<int> pending = children[a];
-            while (!pending.isEmpty()) {
-                const int c = pending.takeLast();
-                if (via.contains(c)) continue;
-                via.insert(c, a);
-                pending << children[c];
-            }
-        }
+        chooseComplexity(uc, choices, &row);
+        // Listed in the model's order of actors.
+        const QHash<int, int> via = reachedActors(direct[u], tree.children);
         QList<int> taking = via.keys();
         std::sort(taking.begin(), taking.end());
         for (int a : std::as_const(taking)) {
-            const QString& cls = classOfActor[a];
+            const QString& cls = d.actors[rowOfActor[a]].actorClass;
             if (cls == ucp::kSimple)
                 ++row.actorsSimple;
             else if (cls == ucp::kAverage)

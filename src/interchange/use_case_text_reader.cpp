@@ -55,22 +55,18 @@ QList<QPair<QString, QStringList>> actorNames(const QString& list)
 
 } // namespace
 
-UseCaseModel readUseCaseText(const QString& text)
+namespace {
+
+// The headings outside code blocks that are not sections of a use case.
+QList<Heading> useCaseHeadings(const QStringList& lines)
 {
     static const QRegularExpression markdownHeading(
         QStringLiteral("^\\s{0,3}(#{1,6})\\s+(.*?)\\s*#*\\s*$"));
-    static const QRegularExpression actorLine(
-        QStringLiteral("^\\s*(?:[-*+]\\s+)?[*_]*\\s*((?:primary|secondary|supporting|participating|"
-                       "other)\\s+)?"
-                       "actors?\\s*[*_]*\\s*:\\s*[*_]*\\s*(.*\\S)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bullet(QStringLiteral("^\\s*(?:[-*+\\x{2022}]|\\d+[.)])\\s+"));
-
-    UseCaseModel model;
-    model.format = QStringLiteral("Use case text");
-    const QStringList lines = text.split(u'\n');
-
-    // The headings outside code blocks that are not sections of a use case.
+    static const QStringList otherSections = {
+        QStringLiteral("preconditions"), QStringLiteral("postconditions"),
+        QStringLiteral("trigger"),       QStringLiteral("goal"),
+        QStringLiteral("notes"),         QStringLiteral("description"),
+        QStringLiteral("scope"),         QStringLiteral("level")};
     QList<Heading> headings;
     bool fenced = false;
     for (int i = 0; i < lines.size(); ++i) {
@@ -82,23 +78,96 @@ UseCaseModel readUseCaseText(const QString& text)
         if (level > 2) continue;
         const QString section = headingOf(lines[i]);
         if (isFlowHeading(section) || isActorHeading(section)) continue;
-        static const QStringList otherSections = {
-            QStringLiteral("preconditions"), QStringLiteral("postconditions"),
-            QStringLiteral("trigger"),       QStringLiteral("goal"),
-            QStringLiteral("notes"),         QStringLiteral("description"),
-            QStringLiteral("scope"),         QStringLiteral("level")};
         if (otherSections.contains(section)) continue;
         headings << Heading{i, level, m.captured(2)};
     }
+    return headings;
+}
+
+// The actor names a use case's body gives on one line: on an "Actors:" line,
+// or listed under an actors heading (`underActors` follows the headings).
+QList<QPair<QString, QStringList>> actorsOnLine(const QString& line, bool* underActors)
+{
+    static const QRegularExpression actorLine(
+        QStringLiteral("^\\s*(?:[-*+]\\s+)?[*_]*\\s*((?:primary|secondary|supporting|participating|"
+                       "other)\\s+)?"
+                       "actors?\\s*[*_]*\\s*:\\s*[*_]*\\s*(.*\\S)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bullet(QStringLiteral("^\\s*(?:[-*+\\x{2022}]|\\d+[.)])\\s+"));
+    if (const auto m = actorLine.match(line); m.hasMatch()) {
+        *underActors = false;
+        return actorNames(m.captured(2));
+    }
+    if (const QString section = headingOf(line); !section.isEmpty()) {
+        *underActors = isActorHeading(section);
+        return {};
+    }
+    if (!*underActors || line.trimmed().isEmpty()) return {};
+    QString entry = line;
+    entry.remove(bullet);
+    return actorNames(entry);
+}
+
+// Reads the actors of one use case's body into the model, each actor once in
+// the whole text, each linked to the use case once.
+class ActorCollector {
+public:
+    explicit ActorCollector(UseCaseModel* model) : model_(model) {}
+    void collect(const ModelUseCase& u, const QStringList& body, int firstLine)
+    {
+        bool underActors = false;
+        QStringList linked;
+        for (int k = 0; k < body.size(); ++k) {
+            const int lineNo = firstLine + k;
+            const auto names = actorsOnLine(body[k], &underActors);
+            for (const auto& [name, stereotypes] : names) {
+                const QString key = actor(name, stereotypes, lineNo);
+                if (linked.contains(key)) continue;
+                linked << key;
+                model_->associations << ModelLink{key, u.key, lineNo};
+            }
+        }
+    }
+
+private:
+    QString actor(const QString& name, const QStringList& stereotypes, int lineNo)
+    {
+        auto at = actorAt_.constFind(name);
+        if (at == actorAt_.cend()) {
+            ModelActor a;
+            a.key = QStringLiteral("a:") + name;
+            a.name = name;
+            a.line = lineNo;
+            at = actorAt_.insert(name, static_cast<int>(model_->actors.size()));
+            model_->actors << a;
+        }
+        ModelActor& a = model_->actors[*at];
+        for (const QString& s : stereotypes)
+            if (!a.stereotypes.contains(s)) a.stereotypes << s;
+        return a.key;
+    }
+
+    UseCaseModel* model_;
+    QHash<QString, int> actorAt_;
+};
+
+} // namespace
+
+UseCaseModel readUseCaseText(const QString& text)
+{
+    UseCaseModel model;
+    model.format = QStringLiteral("Use case text");
+    const QStringList lines = text.split(u'\n');
+    const QList<Heading> headings = useCaseHeadings(lines);
     bool levelOne = false;
     bool levelTwo = false;
-    for (const Heading& h : std::as_const(headings)) {
+    for (const Heading& h : headings) {
         levelOne = levelOne || h.level == 1;
         levelTwo = levelTwo || h.level == 2;
     }
     const int useCaseLevel = levelTwo ? 2 : 1;
 
-    QHash<QString, int> actorAt;
+    ActorCollector actors(&model);
     QString module;
     for (qsizetype h = 0; h < headings.size(); ++h) {
         const Heading& heading = headings[h];
@@ -123,44 +192,7 @@ UseCaseModel readUseCaseText(const QString& text)
         u.line = heading.index + 1;
         const QStringList body = lines.mid(heading.index + 1, end - heading.index - 1);
         u.description = body.join(u'\n');
-
-        // Its actors: on "Actors:" lines, or listed under an actors heading.
-        bool underActors = false;
-        QStringList actorKeys;
-        for (int k = 0; k < body.size(); ++k) {
-            const int lineNo = heading.index + 2 + k;
-            QList<QPair<QString, QStringList>> names;
-            if (const auto m = actorLine.match(body[k]); m.hasMatch()) {
-                names = actorNames(m.captured(2));
-                underActors = false;
-            } else if (const QString section = headingOf(body[k]); !section.isEmpty()) {
-                underActors = isActorHeading(section);
-                continue;
-            } else if (underActors && !body[k].trimmed().isEmpty()) {
-                QString entry = body[k];
-                entry.remove(bullet);
-                names = actorNames(entry);
-            }
-            for (const auto& [name, stereotypes] : std::as_const(names)) {
-                auto at = actorAt.constFind(name);
-                if (at == actorAt.cend()) {
-                    ModelActor a;
-                    a.key = QStringLiteral("a:") + name;
-                    a.name = name;
-                    a.line = lineNo;
-                    at = actorAt.insert(name, static_cast<int>(model.actors.size()));
-                    model.actors << a;
-                }
-                for (const QString& s : stereotypes)
-                    if (!model.actors[*at].stereotypes.contains(s))
-                        model.actors[*at].stereotypes << s;
-                const QString key = model.actors[*at].key;
-                if (!actorKeys.contains(key)) {
-                    actorKeys << key;
-                    model.associations << ModelLink{key, u.key, lineNo};
-                }
-            }
-        }
+        actors.collect(u, body, heading.index + 2);
         model.useCases << u;
     }
     return model;

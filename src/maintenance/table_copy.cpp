@@ -99,6 +99,47 @@ Result<qint64> copyTable(const QSqlDatabase& from, const QString& source, const 
     return rows;
 }
 
+// One table's rows into its namesake, by the columns both have; with
+// `strict`, a column the source lacks fails the copy. The source and the copy
+// must then hold as many rows as were copied.
+Result<TableRows> copyOneTable(const QSqlDatabase& from, const QString& source,
+                               const QSqlDatabase& to, const QString& table, bool strict)
+{
+    const QSqlRecord wanted = to.record(table);
+    const QSqlRecord offered = from.record(source);
+    QStringList columns;
+    QStringList sourceColumns;
+    QStringList missing;
+    for (int i = 0; i < wanted.count(); ++i) {
+        const QString column = wanted.fieldName(i);
+        const int at = offered.indexOf(column);
+        if (at < 0) {
+            missing << column;
+            continue;
+        }
+        columns << quotedName(to, column);
+        sourceColumns << quotedName(from, offered.fieldName(at));
+    }
+    if (strict && !missing.isEmpty())
+        return Failure{QStringLiteral("the table %1 lacks the column(s) %2.")
+                           .arg(table, missing.join(QStringLiteral(", ")))};
+    const Result<qint64> rows = copyTable(from, source, to, table, columns, sourceColumns);
+    if (!rows)
+        return Failure{
+            QStringLiteral("the table %1 could not be copied: %2").arg(table, rows.error()),
+            rows.lostRace()};
+    const Result<qint64> offeredRows = rowCount(from, source);
+    if (!offeredRows) return offeredRows.failure();
+    const Result<qint64> storedRows = rowCount(to, table);
+    if (!storedRows) return storedRows.failure();
+    if (*offeredRows != *rows || *storedRows != *rows)
+        return Failure{QStringLiteral("the table %1 holds %2 rows, but %3 were copied.")
+                           .arg(table)
+                           .arg(*offeredRows)
+                           .arg(*storedRows)};
+    return TableRows{table, *rows};
+}
+
 } // namespace
 
 Result<QList<TableRows>> countTables(const QSqlDatabase& db)
@@ -136,40 +177,10 @@ Result<QList<TableRows>> copyTables(const QSqlDatabase& from, const QSqlDatabase
     return transact<QList<TableRows>>(to, [&]() -> Result<QList<TableRows>> {
         QList<TableRows> copied;
         for (const QString& table : std::as_const(*tables)) {
-            const QString source = findName(*sourceTables, table);
-            const QSqlRecord wanted = to.record(table);
-            const QSqlRecord offered = from.record(source);
-            QStringList columns;
-            QStringList sourceColumns;
-            QStringList missing;
-            for (int i = 0; i < wanted.count(); ++i) {
-                const QString column = wanted.fieldName(i);
-                const int at = offered.indexOf(column);
-                if (at < 0) {
-                    missing << column;
-                    continue;
-                }
-                columns << quotedName(to, column);
-                sourceColumns << quotedName(from, offered.fieldName(at));
-            }
-            if (strict && !missing.isEmpty())
-                return Failure{QStringLiteral("the table %1 lacks the column(s) %2.")
-                                   .arg(table, missing.join(QStringLiteral(", ")))};
-            const Result<qint64> rows = copyTable(from, source, to, table, columns, sourceColumns);
-            if (!rows)
-                return Failure{
-                    QStringLiteral("the table %1 could not be copied: %2").arg(table, rows.error()),
-                    rows.lostRace()};
-            const Result<qint64> offeredRows = rowCount(from, source);
-            if (!offeredRows) return offeredRows.failure();
-            const Result<qint64> storedRows = rowCount(to, table);
-            if (!storedRows) return storedRows.failure();
-            if (*offeredRows != *rows || *storedRows != *rows)
-                return Failure{QStringLiteral("the table %1 holds %2 rows, but %3 were copied.")
-                                   .arg(table)
-                                   .arg(*offeredRows)
-                                   .arg(*storedRows)};
-            copied.append({table, *rows});
+            const Result<TableRows> rows =
+                copyOneTable(from, findName(*sourceTables, table), to, table, strict);
+            if (!rows) return rows.failure();
+            copied.append(*rows);
         }
         // The rows came with their keys; new rows get keys after them.
         const Result<> synced = syncRowKeys(to, *tables);

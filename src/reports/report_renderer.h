@@ -5,6 +5,7 @@
 // first page is painted.
 
 #include "report_model.h"
+#include "report_text.h"
 
 #include <QDate>
 #include <QFont>
@@ -85,17 +86,5 @@ int renderReport(const ReportJob& job, QPagedPaintDevice* device, const RenderOp
 // the number of pages, or 0 with `error` set.
 int writePdf(const ReportJob& job, const QString& path, const QString& databasePath,
              const RenderOptions& options, QString* error);
-
-// The installed family that stands for a layout's font family: "Arial" and
-// "Verdana" resolve to their metric-compatible stand-ins when missing.
-QString resolvedFamily(const QString& family);
-QFont fontOf(const FontStyle& style);
-
-// The printed text of a field value: nothing for Null; with "0.00" or "0" a
-// number with that many decimals; otherwise the value in its general form.
-QString fieldText(const QVariant& value, const QString& format);
-
-// A label caption with "%d" (short date), "%p" (page) and "%P" (pages) filled in.
-QString expandPlaceholders(QString text, int page, int pages, const QDate& today);
 
 } // namespace tervox::report

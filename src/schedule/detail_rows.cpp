@@ -24,20 +24,37 @@ PhaseSpan placeActivity(SerialDay candidate, float duration, const HolidaySet& h
     return span;
 }
 
+// Why the template cannot give the detailed schedule; empty when it can.
+QString templateProblem(const QList<TemplateRow>& templateRows)
+{
+    if (templateRows.size() >= kDetailRowCount) return {};
+    return QStringLiteral("The activity template holds %1 rows; the detailed schedule needs %2.")
+        .arg(templateRows.size())
+        .arg(kDetailRowCount);
+}
+
+// The close-out follows both the programmers' chain and the side-by-side
+// activities, and lasts as long as the close-out phase.
+void placeCloseOut(QList<DetailRow>& rows, const DetailInputs& in)
+{
+    DetailRow& last = rows[kDetailRowCount - 1];
+    last.duration = in.plan[CloseOut].duration;
+    const SerialDay after =
+        std::max(rows[kLastProgrammerRow - 1].end, rows[kLastSideBySideRow - 1].end) + 1;
+    const PhaseSpan closing = placeActivity(after, last.duration, in.holidays);
+    last.start = closing.start;
+    last.end = closing.end;
+    last.predecessor = QStringLiteral("%1, %2").arg(kLastProgrammerRow).arg(kLastSideBySideRow);
+}
+
 } // namespace
 
 QList<DetailRow> build_detail_rows(const QList<TemplateRow>& templateRows, const DetailInputs& in,
                                    QString* error)
 {
-    if (templateRows.size() < kDetailRowCount) {
-        if (error)
-            *error = QStringLiteral("The activity template holds %1 rows; the detailed schedule "
-                                    "needs %2.")
-                         .arg(templateRows.size())
-                         .arg(kDetailRowCount);
-        return {};
-    }
-    if (error) error->clear();
+    const QString problem = templateProblem(templateRows);
+    if (error) *error = problem;
+    if (!problem.isEmpty()) return {};
 
     const PhaseRow& kickOff = in.plan[KickOff];
     const double requirementsDays = in.plan[Requirements].duration;
@@ -83,16 +100,7 @@ QList<DetailRow> build_detail_rows(const QList<TemplateRow>& templateRows, const
     for (int slNo = kLastProgrammerRow + 1; slNo <= kLastSideBySideRow; ++slNo)
         place(slNo, sideBySide, slNo - 5, analysts);
 
-    // The close-out follows both the programmers' chain and the side-by-side
-    // activities, and lasts as long as the close-out phase.
-    DetailRow& last = rows[kDetailRowCount - 1];
-    last.duration = in.plan[CloseOut].duration;
-    const SerialDay after =
-        std::max(rows[kLastProgrammerRow - 1].end, rows[kLastSideBySideRow - 1].end) + 1;
-    const PhaseSpan closing = placeActivity(after, last.duration, in.holidays);
-    last.start = closing.start;
-    last.end = closing.end;
-    last.predecessor = QStringLiteral("%1, %2").arg(kLastProgrammerRow).arg(kLastSideBySideRow);
+    placeCloseOut(rows, in);
     return rows;
 }
 

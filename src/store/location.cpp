@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <optional>
 
 namespace tervox {
 
@@ -45,6 +46,50 @@ Failure badUrl(const QString& text, const QString& why)
 }
 
 // libpq's URI: postgresql://[user[:password]@][host][:port][/dbname][?key=value&...]
+// A port number from 1 to 65535; none for any other text.
+std::optional<int> portOf(const QString& text)
+{
+    bool whole = false;
+    const int port = text.toInt(&whole);
+    if (!whole || port < 1 || port > 65535) return std::nullopt;
+    return port;
+}
+
+const QString kBadPort = QStringLiteral("the port must be a number from 1 to 65535");
+
+// The settings after "?" (key=value&...): the connection's own ones, and any
+// other libpq setting passed on as it is.
+Result<> takeSettings(const QString& query, const QString& text, DatabaseLocation* l)
+{
+    for (const QString& pair : query.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq <= 0)
+            return badUrl(
+                text, QStringLiteral("\"%1\" is not a setting of the form key=value").arg(pair));
+        const QString key = decoded(pair.left(eq));
+        const QString value = decoded(pair.mid(eq + 1));
+        if (key == QStringLiteral("host")) {
+            l->host = value;
+        } else if (key == QStringLiteral("dbname")) {
+            l->database = value;
+        } else if (key == QStringLiteral("user")) {
+            l->user = value;
+        } else if (key == QStringLiteral("password")) {
+            l->password = value;
+        } else if (key == QStringLiteral("port")) {
+            const std::optional<int> port = portOf(value);
+            if (!port) return badUrl(text, kBadPort);
+            l->port = *port;
+        } else {
+            for (const QChar c : key)
+                if (!(c.isLetterOrNumber() || c == u'_'))
+                    return badUrl(text, QStringLiteral("\"%1\" is not a setting name").arg(key));
+            l->parameters.append({key, value});
+        }
+    }
+    return {};
+}
+
 Result<DatabaseLocation> parseUrl(const QString& text, const QString& scheme)
 {
     DatabaseLocation l;
@@ -72,41 +117,14 @@ Result<DatabaseLocation> parseUrl(const QString& text, const QString& scheme)
     // A port after the last host; several hosts stay one text for libpq.
     const qsizetype colon = authority.lastIndexOf(u':');
     if (colon >= 0 && !authority.mid(colon).contains(u']')) {
-        bool whole = false;
-        const int port = authority.mid(colon + 1).toInt(&whole);
-        if (!whole || port < 1 || port > 65535)
-            return badUrl(text, QStringLiteral("the port must be a number from 1 to 65535"));
-        l.port = port;
+        const std::optional<int> port = portOf(authority.mid(colon + 1));
+        if (!port) return badUrl(text, kBadPort);
+        l.port = *port;
         authority.truncate(colon);
     }
     l.host = decoded(authority);
-    for (const QString& pair : query.split(u'&', Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf(u'=');
-        if (eq <= 0)
-            return badUrl(
-                text, QStringLiteral("\"%1\" is not a setting of the form key=value").arg(pair));
-        const QString key = decoded(pair.left(eq));
-        const QString value = decoded(pair.mid(eq + 1));
-        if (key == QStringLiteral("host"))
-            l.host = value;
-        else if (key == QStringLiteral("dbname"))
-            l.database = value;
-        else if (key == QStringLiteral("user"))
-            l.user = value;
-        else if (key == QStringLiteral("password"))
-            l.password = value;
-        else if (key == QStringLiteral("port")) {
-            bool whole = false;
-            l.port = value.toInt(&whole);
-            if (!whole || l.port < 1 || l.port > 65535)
-                return badUrl(text, QStringLiteral("the port must be a number from 1 to 65535"));
-        } else {
-            for (const QChar c : key)
-                if (!(c.isLetterOrNumber() || c == u'_'))
-                    return badUrl(text, QStringLiteral("\"%1\" is not a setting name").arg(key));
-            l.parameters.append({key, value});
-        }
-    }
+    if (const Result<> settings = takeSettings(query, text, &l); !settings)
+        return settings.failure();
     return l;
 }
 
