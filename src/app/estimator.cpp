@@ -131,6 +131,8 @@ void Estimator::buildFileMenu()
         newProject);
     addWindowEntry(file, QStringLiteral("mnuFileOPen"), QStringLiteral("&Open Project"),
                    QStringLiteral("Frm_Use_Case"));
+    addWindowEntry(file, QStringLiteral("mnuFileDelete"), QStringLiteral("&Delete Project"),
+                   QStringLiteral("frm_delete_project"));
     addSeparator(file, QStringLiteral("mnubar"));
     addWindowEntry(file, QStringLiteral("cost_estimation"), QStringLiteral("Cost &Estimation"),
                    QStringLiteral("frm_cost_estimation"));

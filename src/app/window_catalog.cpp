@@ -11,6 +11,7 @@
 #include "frm_help.h"
 #include "maintenance/frm_backup.h"
 #include "project/frm_addnew_project.h"
+#include "project/frm_delete_project.h"
 #include "reports/frm_report.h"
 #include "schedule/holidays.h"
 #include "schedule/schedule.h"
@@ -26,6 +27,8 @@ WindowCatalog taskWindows()
           {[](const AppContext& ctx) { return new Frm_CompanyDetails(ctx); }, false});
     c.add(QStringLiteral("Frm_AddNew_Project"),
           {[](const AppContext& ctx) { return new Frm_AddNew_Project(ctx); }, true});
+    c.add(QStringLiteral("frm_delete_project"),
+          {[](const AppContext& ctx) { return new frm_delete_project(ctx); }, false});
     c.add(QStringLiteral("frm_backup"),
           {[](const AppContext& ctx) { return new frm_backup(ctx); }, false});
     c.add(QStringLiteral("Frm_Use_Case"),

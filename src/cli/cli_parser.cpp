@@ -1,6 +1,8 @@
 #include "cli_parser.h"
 
 #include "cli_command.h"
+#include "cli_help.h"
+#include "common/control_characters.h"
 #include "store/database.h"
 
 #include <QCommandLineParser>
@@ -15,6 +17,8 @@ const QString kDataDir = QStringLiteral("data-dir");
 const QString kDatabase = kDatabaseOption;
 const QString kJson = QStringLiteral("json");
 const QString kHelp = QStringLiteral("help");
+
+} // namespace
 
 // Options every command takes, wherever they stand.
 const QList<CommandOption>& globalOptions()
@@ -32,101 +36,7 @@ const QList<CommandOption>& globalOptions()
     return options;
 }
 
-QString optionText(const CommandOption& o)
-{
-    QString text = QStringLiteral("--") + o.name;
-    if (o.name == kHelp) text.prepend(QStringLiteral("-h, "));
-    if (!o.value.isEmpty()) text += u' ' + o.value;
-    return text;
-}
-
-QString synopsis(const Command& c)
-{
-    QStringList parts{c.name};
-    for (const CommandArgument& p : c.positionals)
-        parts << (p.optional ? u'[' + p.name + u']' : p.name);
-    for (const CommandOption& o : c.options) {
-        QString text = o.required ? optionText(o) : u'[' + optionText(o) + u']';
-        if (o.repeatable) text += QStringLiteral("...");
-        parts << text;
-    }
-    return parts.join(u' ');
-}
-
-QList<Command> sortedCommands(const QString& group = {})
-{
-    QList<Command> list;
-    for (const Command& c : commands())
-        if (group.isEmpty() || c.name.startsWith(group + u' ')) list << c;
-    std::sort(list.begin(), list.end(),
-              [](const Command& a, const Command& b) { return a.name < b.name; });
-    return list;
-}
-
-QString exitStatusText()
-{
-    return QStringLiteral("exit status: 0 success; 2 bad input; 3 the database failed (busy, "
-                          "damaged or not writable). Errors are one line on stderr.\n");
-}
-
-QString commandList(const QList<Command>& list)
-{
-    QString text;
-    for (const Command& c : list)
-        text += QStringLiteral("  ") + synopsis(c) + QStringLiteral("\n      ") + c.summary + u'\n';
-    return text;
-}
-
-QString overallHelp()
-{
-    return QStringLiteral(
-               "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] COMMAND [options]\n"
-               "       tervox-cli COMMAND --help\n"
-               "       tervox-cli --version | --help\n\ncommands:\n") +
-           commandList(sortedCommands()) + u'\n' + exitStatusText();
-}
-
-QString groupHelp(const QString& group)
-{
-    return QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] %1 COMMAND "
-                          "[options]\n\n"
-                          "commands:\n")
-               .arg(group) +
-           commandList(sortedCommands(group)) + u'\n' + exitStatusText();
-}
-
-QString optionRows(const QList<CommandOption>& options)
-{
-    qsizetype width = 0;
-    for (const CommandOption& o : options)
-        width = std::max(width, optionText(o).size());
-    QString text;
-    for (const CommandOption& o : options) {
-        QString row = QStringLiteral("  ") + optionText(o).leftJustified(width + 2) + o.help;
-        if (o.repeatable) row += QStringLiteral(" (may be repeated)");
-        text += row + u'\n';
-    }
-    return text;
-}
-
-QString commandHelp(const Command& c)
-{
-    QString text = QStringLiteral("usage: tervox-cli [--data-dir DIR] [--database URL] [--json] ") +
-                   synopsis(c) + QStringLiteral("\n\n") + c.summary + u'\n';
-    if (!c.details.isEmpty()) text += u'\n' + c.details.trimmed() + u'\n';
-    if (!c.positionals.isEmpty()) {
-        text += QStringLiteral("\narguments:\n");
-        QList<CommandOption> rows;
-        for (const CommandArgument& p : c.positionals)
-            rows << CommandOption{p.name, {}, p.help};
-        for (const CommandOption& r : rows)
-            text += QStringLiteral("  ") + r.name + QStringLiteral("\n      ") + r.help + u'\n';
-    }
-    if (!c.options.isEmpty()) text += QStringLiteral("\noptions:\n") + optionRows(c.options);
-    text += QStringLiteral("\ncommon options:\n") + optionRows(globalOptions()) + u'\n' +
-            exitStatusText();
-    return text;
-}
+namespace {
 
 bool isGroup(const QString& word)
 {
@@ -144,7 +54,9 @@ const Command* findCommand(const QString& name)
 
 // Takes the command's words out of `args`: the first bare word, and for a
 // group the next one. Options of every command (and the values of
-// --data-dir and --database) may stand before them.
+// --data-dir and --database) may stand before them. A word that is a command
+// and a group ("schedule", "schedule show") takes the next word only when
+// that names one of the group's commands.
 QString takeCommandName(QStringList& args)
 {
     QString name;
@@ -164,10 +76,48 @@ QString takeCommandName(QStringList& args)
             if (!isGroup(name)) return name;
             continue;
         }
+        if (findCommand(name) && !findCommand(name + u' ' + a)) return name;
         name += u' ' + args.takeAt(i);
         return name;
     }
     return name;
+}
+
+// The arguments as the option parser is to read them: the options with their
+// values first, then "--" and every other argument in its order. A number
+// below 0 is an argument ("productivity -1" gives the productivity's range),
+// never an option named "1".
+QStringList withNumbersAsValues(const QStringList& args, const QList<CommandOption>& options)
+{
+    const auto takesValue = [&](const QString& word) {
+        if (word.contains(u'=')) return false;
+        QString name = word;
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        for (const CommandOption& o : options)
+            if (o.name == name) return !o.value.isEmpty();
+        return false;
+    };
+    QStringList optionWords;
+    QStringList others;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QStringLiteral("--")) {
+            others << args.mid(i + 1);
+            break;
+        }
+        if (a.size() < 2 || !a.startsWith(u'-') || isNegativeNumber(a)) {
+            others << a;
+            continue;
+        }
+        optionWords << a;
+        if (!takesValue(a)) continue;
+        // Said here: the "--" put before the other words would be its value.
+        if (i + 1 == args.size())
+            throw UsageError(QStringLiteral("Missing value after '") + a + QStringLiteral("'."));
+        optionWords << args.at(++i);
+    }
+    return optionWords + QStringList{QStringLiteral("--")} + others;
 }
 
 QCommandLineOption toQtOption(const CommandOption& o)
@@ -182,15 +132,27 @@ QCommandLineOption toQtOption(const CommandOption& o)
 
 int dispatch(QStringList args, QTextStream& out, QTextStream& err)
 {
+    return dispatchIn(nullptr, std::move(args), out, err);
+}
+
+int dispatchIn(std::shared_ptr<Session> session, QStringList args, QTextStream& out,
+               QTextStream& err)
+{
     if (args.isEmpty()) throw UsageError(QStringLiteral("no command given; see --help"));
-    if (args.first() == QStringLiteral("--version")) {
+    // --version and --help are answered wherever they stand.
+    if (args.contains(QStringLiteral("--version"))) {
         out << "tervox-cli " << TERVOX_VERSION_TEXT << "\n";
         return kExitOk;
     }
-    const bool helpAsked =
-        args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    if (args == QStringList{QStringLiteral("--manual")}) {
+        out << manualPage();
+        return kExitOk;
+    }
+    bool helpAsked = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
     QString name = takeCommandName(args);
     if (name == QStringLiteral("help")) {
+        // help, help COMMAND and help GROUP answer as --help does.
+        helpAsked = true;
         name = takeCommandName(args);
         if (name.isEmpty()) {
             out << overallHelp();
@@ -223,36 +185,56 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
                          QStringLiteral("; see --help"));
     }
 
+    if (session && session->inTransaction && command->ownConnections)
+        throw UsageError(command->name + QStringLiteral(" works through connections of its own, "
+                                                        "so it cannot run in a --transaction "
+                                                        "batch"));
+
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QList<CommandOption> all = command->options + globalOptions();
     for (const CommandOption& o : all)
         parser.addOption(toQtOption(o));
-    if (!parser.parse(QStringList{QStringLiteral("tervox-cli")} + args))
+    if (!parser.parse(QStringList{QStringLiteral("tervox-cli")} + withNumbersAsValues(args, all)))
         throw UsageError(parser.errorText());
     if (parser.isSet(kHelp)) {
         out << commandHelp(*command);
         return kExitOk;
     }
 
-    const QString dataDir =
-        resolveDataDir(parser.isSet(kDataDir)
-                           ? QStringList{QStringLiteral("--") + kDataDir, parser.value(kDataDir)}
-                           : QStringList());
-    const Result<DatabaseLocation> location =
-        resolveLocation(parser.isSet(kDatabase)
-                            ? QStringList{QStringLiteral("--") + kDatabase, parser.value(kDatabase)}
-                            : QStringList(),
-                        dataDir);
+    if (!session) {
+        session = std::make_shared<Session>();
+        // An empty folder or database names none; it never falls back to
+        // the default one.
+        for (const QString& option : {kDataDir, kDatabase})
+            if (parser.isSet(option) && parser.value(option).trimmed().isEmpty())
+                throw UsageError(QStringLiteral("--") + option +
+                                 QStringLiteral(" needs a value; an empty one names nothing"));
+        session->dataDir =
+            resolveDataDir(parser.isSet(kDataDir) ? QStringList{QStringLiteral("--") + kDataDir,
+                                                                parser.value(kDataDir)}
+                                                  : QStringList());
+        session->location =
+            resolveLocation(parser.isSet(kDatabase) ? QStringList{QStringLiteral("--") + kDatabase,
+                                                                  parser.value(kDatabase)}
+                                                    : QStringList(),
+                            session->dataDir);
+    } else if (parser.isSet(kDataDir) || parser.isSet(kDatabase)) {
+        // The commands of one session work over its one connection.
+        throw UsageError(QStringLiteral("--data-dir and --database go with the batch, not with "
+                                        "one of its commands"));
+    }
+    const Result<DatabaseLocation>& location = session->location;
     Context ctx{*command,
-                dataDir,
+                session->dataDir,
                 location && !location->onServer() ? location->filePath : QString(),
                 parser.isSet(kJson),
                 out,
                 err,
                 parser.positionalArguments(),
                 {},
-                location};
+                location,
+                session};
     for (const CommandOption& o : command->options) {
         if (!parser.isSet(o.name)) {
             if (o.required)
@@ -262,6 +244,11 @@ int dispatch(QStringList args, QTextStream& out, QTextStream& err)
         const QStringList values = o.value.isEmpty() ? QStringList() : parser.values(o.name);
         if (!o.repeatable && values.size() > 1)
             throw UsageError(QStringLiteral("--") + o.name + QStringLiteral(" is given twice"));
+        for (const QString& v : values)
+            if (o.entered != Entered::Any && hasControlCharacter(v, o.entered == Entered::Lines))
+                throw UsageError(QStringLiteral("--") + o.name +
+                                 QStringLiteral(" holds a control character (a tab, a line "
+                                                "break or the like), which names never do"));
         ctx.optionValues.append({o.name, values});
     }
     const auto& declared = command->positionals;

@@ -13,19 +13,14 @@
 namespace tervox::cli {
 namespace {
 
-QDate completionDate(const QString& text)
-{
-    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        throw UsageError(QStringLiteral("--completed needs a date as YYYY-MM-DD: ") + text);
-    return date;
-}
-
-void print(const Context& ctx, const QString& project, const std::optional<evidence::Actual>& a,
-           const QString& what)
+void print(const Context& ctx, const QString& id, const QString& project,
+           const std::optional<evidence::Actual>& a, const QString& what)
 {
     if (ctx.json) {
-        QJsonObject o{{QStringLiteral("project"), project}};
+        // "project" is the key before "name", kept for one release.
+        QJsonObject o{{QStringLiteral("id"), id},
+                      {QStringLiteral("name"), project},
+                      {QStringLiteral("project"), project}};
         o.insert(QStringLiteral("effort"), a ? QJsonValue(a->days) : QJsonValue());
         o.insert(QStringLiteral("completed"), a && a->completed.isValid()
                                                   ? QJsonValue(a->completed.toString(Qt::ISODate))
@@ -48,7 +43,6 @@ void print(const Context& ctx, const QString& project, const std::optional<evide
 
 int runActual(Context& ctx)
 {
-    const QString name = ctx.value(QStringLiteral("project"));
     const bool clear = ctx.isSet(QStringLiteral("clear"));
     const bool store = ctx.isSet(QStringLiteral("effort"));
     if (clear &&
@@ -63,7 +57,8 @@ int runActual(Context& ctx)
             throw UsageError(QStringLiteral("--effort must be a number of person days: ") + effort);
         actual.days = valueOf(effort);
         if (ctx.isSet(QStringLiteral("completed")))
-            actual.completed = completionDate(ctx.value(QStringLiteral("completed")));
+            actual.completed = dateArgument(ctx.value(QStringLiteral("completed")),
+                                            QStringLiteral("--completed"));
         actual.note = ctx.value(QStringLiteral("note"));
         const QString problem = evidence::actualProblem(actual);
         if (!problem.isEmpty()) throw UsageError(problem);
@@ -71,17 +66,18 @@ int runActual(Context& ctx)
 
     const auto con = openDatabase(ctx);
     const QSqlDatabase db = con->cn();
+    const QString name = projectName(ctx, db);
     const std::optional<QString> id = projectIdOf(db, name);
     if (!id) throw UsageError(QStringLiteral("no project named ") + name);
     if (clear) {
         const bool removed = checked(evidence::clearActual(db, *id));
-        print(ctx, name, std::nullopt,
+        print(ctx, *id, name, std::nullopt,
               removed ? QStringLiteral("cleared") : QStringLiteral("none stored"));
         return kExitOk;
     }
     if (store) checkDatabase(evidence::storeActual(db, *id, actual));
     const std::optional<evidence::Actual> stored = checked(evidence::readActual(db, *id));
-    print(ctx, name, stored, stored ? QString() : QStringLiteral("none stored"));
+    print(ctx, *id, name, stored, stored ? QString() : QStringLiteral("none stored"));
     return kExitOk;
 }
 
@@ -99,7 +95,7 @@ TERVOX_CLI_COMMAND({
             {QStringLiteral("completed"), QStringLiteral("YYYY-MM-DD"),
              QStringLiteral("the date the project was completed")},
             {QStringLiteral("note"), QStringLiteral("TEXT"),
-             QStringLiteral("a note, at most 255 characters")},
+             QStringLiteral("a note, at most 255 characters"), false, false, Entered::Name},
             {QStringLiteral("clear"), QString(), QStringLiteral("remove the stored actual effort")},
         },
     .run = runActual,

@@ -17,6 +17,7 @@ int runBackup(Context& ctx)
     Database& database = ctx.database();
     // A server's database must be one of Tervox's before it is read.
     if (database.onServer()) ensureDatabase(ctx);
+    requireDatabase(ctx);
     const Result<> done = backupDatabase(database, target);
     if (done.damaged())
         throw DatabaseError(QStringLiteral("backup refused: ") + done.error() + u' ' +
@@ -38,6 +39,7 @@ TERVOX_CLI_COMMAND({
     .summary = QStringLiteral("copy the database to FILE (a consistent snapshot)"),
     .positionals = {{QStringLiteral("FILE"), QStringLiteral("the backup file to write")}},
     .run = runBackup,
+    .ownConnections = true,
 });
 
 } // namespace tervox::cli

@@ -14,12 +14,14 @@ namespace {
 
 const CommandOption kDescription{QStringLiteral("description"), QStringLiteral("TEXT"),
                                  QStringLiteral("the item's description, at most 50 characters"),
-                                 true};
+                                 true, false, Entered::Name};
 
 int runAdd(Context& ctx)
 {
     const QString description = ctx.value(QStringLiteral("description"));
     const QString rate = ctx.value(QStringLiteral("rate"));
+    if (isNegativeNumber(rate))
+        refuseBelowRange(QStringLiteral("--rate"), QStringLiteral("0 or above"), rate);
     const CostCheck check = check_catalogue_item(description, rate);
     if (!check.passed()) throw UsageError(check.message);
     if (description.size() > kCostItemDescriptionLength)

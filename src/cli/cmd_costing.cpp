@@ -51,6 +51,11 @@ void addItem(QSqlDatabase db, CostRows& rows, const QString& value)
         throw UsageError(QStringLiteral("no cost item \"") + description +
                          QStringLiteral("\" in the catalogue; add it with cost-item add"));
     if (parts.size() < 3) rate = catalogueRate;
+    if (isNegativeNumber(quantity))
+        refuseBelowRange(QStringLiteral("--item: the quantity"), QStringLiteral("0 or above"),
+                         value);
+    if (isNegativeNumber(rate))
+        refuseBelowRange(QStringLiteral("--item: the rate"), QStringLiteral("0 or above"), value);
     if (!fits_number_box(quantity, kQuantityLength))
         throw UsageError(QStringLiteral("--item: the quantity takes digits and one point, at "
                                         "most %1 characters: ")
@@ -87,7 +92,9 @@ void printCosting(const Context& ctx, QSqlDatabase db, const QString& project)
                                      {QStringLiteral("rate"), rateText(r)},
                                      {QStringLiteral("amount"), loaded.amounts[k]}});
         }
-        ctx.printJson(QJsonObject{{QStringLiteral("project"), project},
+        ctx.printJson(QJsonObject{{QStringLiteral("id"), projectIdOf(db, project).value_or(QString())},
+                                  {QStringLiteral("name"), project},
+                                  {QStringLiteral("project"), project}, // the key before "name"
                                   {QStringLiteral("effort"), *effort},
                                   {QStringLiteral("cost_per_pd"), loaded.costPerDay},
                                   {QStringLiteral("cost_of_effort"), costOfEffort},
@@ -116,7 +123,6 @@ void printCosting(const Context& ctx, QSqlDatabase db, const QString& project)
 
 int runSet(Context& ctx)
 {
-    const QString project = ctx.value(QStringLiteral("project"));
     const QString costPerDay = ctx.value(QStringLiteral("cost-per-day"));
     const CostCheck check = check_cost_per_day(costPerDay);
     if (!check.passed()) throw UsageError(check.message);
@@ -126,6 +132,7 @@ int runSet(Context& ctx)
                              .arg(kCostPerDayLength));
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
+    const QString project = projectName(ctx, db);
     // The rows start empty, or as stored with --keep-items; each item is then
     // added as the window's add button does.
     CostRows rows{};
@@ -142,7 +149,7 @@ int runSet(Context& ctx)
 int runShow(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    printCosting(ctx, con->cn(), ctx.value(QStringLiteral("project")));
+    printCosting(ctx, con->cn(), projectName(ctx, con->cn()));
     return 0;
 }
 
@@ -161,7 +168,7 @@ TERVOX_CLI_COMMAND({
             {QStringLiteral("item"), QStringLiteral("DESC,QTY[,RATE]"),
              QStringLiteral("a catalogue item with its quantity (at most 3 characters) and unit "
                             "rate (default: the catalogue's)"),
-             false, true},
+             false, true, Entered::Name},
             {QStringLiteral("keep-items"),
              {},
              QStringLiteral("start from the items saved before instead of none")},

@@ -62,15 +62,16 @@ QList<QStringList> sampleCommands()
     return commands;
 }
 
-// Runs one command on the context's data folder and returns its JSON answer.
-// A command that fails ends the sample with its own message.
+// Runs one command on the context's database, over its connection, and
+// returns its JSON answer. A command that fails ends the sample with its own
+// message.
 QJsonObject jsonOf(const Context& ctx, const QStringList& args)
 {
     QString text;
     QTextStream out(&text);
     QString errors;
     QTextStream err(&errors);
-    dispatch(ctx.databaseArguments() + QStringList{QStringLiteral("--json")} + args, out, err);
+    dispatchIn(ctx.session, QStringList{QStringLiteral("--json")} + args, out, err);
     out.flush();
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
@@ -147,6 +148,7 @@ TERVOX_CLI_COMMAND({
         "productivity, five holidays, its schedule, three cost items and its costing, each\n"
         "through the command that enters it. Refuses a data folder that holds projects,\n"
         "holidays, cost items or an organisation already."),
+    .createsDatabase = true,
 });
 
 } // namespace tervox::cli

@@ -14,8 +14,8 @@ namespace {
 
 int runEstimate(Context& ctx)
 {
-    const QString name = ctx.value(QStringLiteral("project"));
     const auto con = openDatabaseForReading(ctx);
+    const QString name = projectName(ctx, con->cn());
     const Result<std::optional<estimation::Recount>> estimated =
         estimation::estimateStoredProject(con->cn(), name);
     if (!estimated) throw DatabaseError(QStringLiteral("estimate: ") + estimated.error());

@@ -16,13 +16,13 @@ namespace {
 
 int runExportPlan(Context& ctx)
 {
-    const QString project = ctx.value(QStringLiteral("project"));
     const QString format = ctx.value(QStringLiteral("format"));
     if (format != QLatin1String("mspdi") && format != QLatin1String("tjp"))
         throw UsageError(QStringLiteral("--format must be mspdi or tjp"));
     const QString file = QFileInfo(ctx.positional(0)).absoluteFilePath();
 
     const auto con = openDatabase(ctx);
+    const QString project = projectName(ctx, con->cn());
     const interchange::ExportPlan plan = projectPlan(con->cn(), project);
     const QByteArray bytes = format == QLatin1String("mspdi") ? interchange::writeMspdi(plan)
                                                               : interchange::writeTjp(plan);

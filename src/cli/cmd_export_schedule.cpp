@@ -15,14 +15,14 @@ namespace {
 
 int runExportSchedule(Context& ctx)
 {
-    const QString project = ctx.value(QStringLiteral("project"));
-    if (project.isEmpty()) throw UsageError(QStringLiteral("--project needs a name"));
+    if (ctx.value(QStringLiteral("project")).isEmpty()) throw UsageError(QStringLiteral("--project needs a name"));
     const QString folder = ctx.value(QStringLiteral("folder"));
     if (folder.isEmpty()) throw UsageError(QStringLiteral("--folder needs a folder"));
 
     // The plan the schedule window shows for the project when it is opened
     // on it.
     const auto con = openDatabase(ctx);
+    const QString project = projectName(ctx, con->cn());
     const interchange::ExportPlan plan = projectPlan(con->cn(), project);
     const QList<DetailRow>& rows = plan.activities;
 

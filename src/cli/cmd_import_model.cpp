@@ -187,7 +187,8 @@ int runImportModel(Context& ctx)
     if (!model.ok()) throw UsageError(file + QStringLiteral(": ") + model.error);
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
-    const SheetState state = sheetState(db, ctx.value(QStringLiteral("project")));
+    const QString project = projectName(ctx, db);
+    const SheetState state = sheetState(db, project);
     choices.actorClasses = checked(interchange::storedActorClasses(db, state.projectId));
     takeActorClasses(ctx, model, &choices);
 
@@ -226,7 +227,7 @@ int runImportModel(Context& ctx)
             {QStringLiteral("effort"),
              recount.figures.effort ? QJsonValue(*recount.figures.effort) : QJsonValue()}});
     else
-        ctx.out << QStringLiteral("Imported into %1: ").arg(ctx.value(QStringLiteral("project")))
+        ctx.out << QStringLiteral("Imported into %1: ").arg(project)
                 << countsLine(preview, target.replace) << "\n";
     return kExitOk;
 }
@@ -244,11 +245,12 @@ TERVOX_CLI_COMMAND({
                 {QStringLiteral("actor-class"), QStringLiteral("NAME=CLASS"),
                  QStringLiteral("count the actor as Simple, Average or Complex (kept for the "
                                 "next import)"),
-                 false, true},
+                 false, true, Entered::Name},
                 {QStringLiteral("default-complexity"), QStringLiteral("CLASS"),
                  QStringLiteral("the complexity of use cases without steps to count")},
                 {QStringLiteral("module"), QStringLiteral("NAME"),
-                 QStringLiteral("the module of use cases outside every package")},
+                 QStringLiteral("the module of use cases outside every package"), false, false,
+                 Entered::Name},
                 {QStringLiteral("dry-run"), {}, QStringLiteral("only show what would be done")}},
     .positionals = {{QStringLiteral("FILE"),
                      QStringLiteral("a PlantUML diagram, an XMI file or a use case text")}},

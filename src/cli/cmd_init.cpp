@@ -25,6 +25,7 @@ TERVOX_CLI_COMMAND({
     .name = QStringLiteral("init"),
     .summary = QStringLiteral("create or upgrade the database and print its path"),
     .run = runInit,
+    .createsDatabase = true,
 });
 
 } // namespace tervox::cli

@@ -63,6 +63,7 @@ TERVOX_CLI_COMMAND({
     .details = QStringLiteral("A file is checked and upgraded as a restore does; a server "
                               "database receives the rows in one transaction. Every table's rows "
                               "are counted on both sides."),
+    .ownConnections = true,
 });
 
 } // namespace tervox::cli

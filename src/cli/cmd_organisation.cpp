@@ -55,9 +55,11 @@ TERVOX_CLI_COMMAND({
     .name = QStringLiteral("organisation set"),
     .summary = QStringLiteral("save the organisation's name (it heads every report) and address"),
     .options = {{QStringLiteral("name"), QStringLiteral("NAME"),
-                 QStringLiteral("the organisation's name, at most 50 characters"), true},
+                 QStringLiteral("the organisation's name, at most 50 characters"), true, false,
+                 Entered::Name},
                 {QStringLiteral("address"), QStringLiteral("TEXT"),
-                 QStringLiteral("its postal address, \\n between lines (default: none)")}},
+                 QStringLiteral("its postal address, \\n between lines (default: none)"), false,
+                 false, Entered::Lines}},
     .run = runSet,
 });
 

@@ -16,6 +16,9 @@ constexpr int kProductivityLength = 5;
 int runProductivity(Context& ctx)
 {
     const QString productivity = ctx.positional(0);
+    if (isNegativeNumber(productivity))
+        refuseBelowRange(QStringLiteral("the productivity"), QStringLiteral("above 0"),
+                         productivity);
     bool typable = productivity.size() <= kProductivityLength;
     for (QChar c : productivity)
         typable = typable && ((c >= u'0' && c <= u'9') || c == u'.');
@@ -28,7 +31,7 @@ int runProductivity(Context& ctx)
     if (problem.isEmpty()) problem = estimation::saveProjectProblem(productivity);
     if (!problem.isEmpty()) throw UsageError(problem);
     const auto con = openDatabase(ctx);
-    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    const SheetState state = sheetState(con->cn(), projectName(ctx, con->cn()));
     printRecount(ctx, checked(estimation::saveProductivity(con->cn(), state.projectId, productivity,
                                                            state.factors)));
     return 0;

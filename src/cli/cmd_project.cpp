@@ -1,13 +1,16 @@
-// tervox-cli project add | copy | list: registering a project, or one as a
-// copy of an existing project's estimate, with the new-project window's
-// checks and messages, and the list of registered projects.
+// tervox-cli project add | copy | list | set | delete: registering a project,
+// or one as a copy of an existing project's estimate, with the new-project
+// window's checks and messages, the list of registered projects, and changing
+// and deleting one.
 
 #include "cli_command.h"
+#include "project/project_changes.h"
 #include "project/project_register.h"
 #include "store/con_class.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace tervox::cli {
 namespace {
@@ -37,13 +40,19 @@ int finish(const Context& ctx, const SaveOutcome& outcome)
     return 0;
 }
 
-int runAdd(Context& ctx)
+QString typeArgument(const Context& ctx, const QString& fallback)
 {
-    const QString type = ctx.isSet(QStringLiteral("type")) ? ctx.value(QStringLiteral("type"))
-                                                           : projectTypes().first();
+    if (!ctx.isSet(QStringLiteral("type"))) return fallback;
+    const QString type = ctx.value(QStringLiteral("type"));
     if (!projectTypes().contains(type))
         throw UsageError(QStringLiteral("--type needs one of: ") +
                          projectTypes().join(QStringLiteral(", ")));
+    return type;
+}
+
+int runAdd(Context& ctx)
+{
+    const QString type = typeArgument(ctx, projectTypes().first());
     const NewProject entry{
         boxText(ctx, QStringLiteral("name")),
         boxText(ctx, QStringLiteral("id")),
@@ -57,10 +66,10 @@ int runAdd(Context& ctx)
 
 int runCopy(Context& ctx)
 {
-    const QString from = ctx.value(QStringLiteral("from"));
     const QString name = boxText(ctx, QStringLiteral("name"));
     const QString id = boxText(ctx, QStringLiteral("id"));
     const auto con = openDatabase(ctx);
+    const QString from = projectName(ctx, con->cn(), QStringLiteral("from"));
     const SourceProject source = checked(show_source_project(con->cn(), from));
     if (!source.found) throw UsageError(QStringLiteral("no project named \"") + from + u'"');
     // Without dates the copy keeps the source's estimation days.
@@ -102,6 +111,66 @@ int runList(Context& ctx)
     for (const projects::Project& p : registered)
         lines.append({p.id, p.name, p.type, p.technique, date(p.start), date(p.end)});
     ctx.out << textTable(lines);
+    return 0;
+}
+
+// The project --project names; bad input when there is none.
+projects::Project namedProject(const Context& ctx, const QSqlDatabase& db)
+{
+    const QString name = projectName(ctx, db);
+    const std::optional<projects::Project> p = checked(projects::byName(db, name));
+    if (!p) throw UsageError(QStringLiteral("no project named \"") + name + u'"');
+    return *p;
+}
+
+int runSet(Context& ctx)
+{
+    const QStringList changes{QStringLiteral("name"), QStringLiteral("type"),
+                              QStringLiteral("start"), QStringLiteral("end")};
+    if (std::none_of(changes.cbegin(), changes.cend(),
+                     [&](const QString& o) { return ctx.isSet(o); }))
+        throw UsageError(QStringLiteral("project set needs --name, --type, --start or --end"));
+    const std::optional<QString> newName =
+        ctx.isSet(QStringLiteral("name"))
+            ? std::optional<QString>(boxText(ctx, QStringLiteral("name")))
+            : std::nullopt;
+    const auto date = [&](const QString& option) {
+        return ctx.isSet(option) ? dateArgument(ctx.value(option), QStringLiteral("--") + option)
+                                 : QDate();
+    };
+    const QDate start = date(QStringLiteral("start"));
+    const QDate end = date(QStringLiteral("end"));
+    const auto con = openDatabase(ctx);
+    const projects::Project p = namedProject(ctx, con->cn());
+    // What is not given stays as registered.
+    const ProjectChange change{p, newName.value_or(p.name), typeArgument(ctx, p.type),
+                               start.isValid() ? start : p.start, end.isValid() ? end : p.end};
+    return finish(ctx, change_project(con->cn(), change));
+}
+
+int runDelete(Context& ctx)
+{
+    if (!ctx.isSet(QStringLiteral("yes")))
+        throw UsageError(QStringLiteral("project delete removes the project with its use cases, "
+                                        "ratings, schedule and costing; give --yes to do so"));
+    const auto con = openDatabase(ctx);
+    const projects::Project p = namedProject(ctx, con->cn());
+    const DeletedProject deleted = checked(delete_project(con->cn(), p));
+    if (!deleted.refusal.isEmpty()) throw UsageError(deleted.refusal);
+    if (ctx.json) {
+        QJsonObject rows;
+        for (const auto& [table, count] : deleted.rows)
+            rows.insert(table, count);
+        ctx.printJson(QJsonObject{{QStringLiteral("id"), p.id},
+                                  {QStringLiteral("name"), p.name},
+                                  {QStringLiteral("deleted"), rows}});
+        return 0;
+    }
+    QList<QPair<QString, QString>> lines{{QStringLiteral("deleted"), p.name + QStringLiteral(" (") +
+                                                                         p.id + u')'}};
+    for (const auto& [table, count] : deleted.rows)
+        lines.append({table, QString::number(count) + QStringLiteral(" rows")});
+    ctx.out << aligned(lines);
     return 0;
 }
 
@@ -151,6 +220,47 @@ TERVOX_CLI_COMMAND({
         "The new project takes the type and technique of the project copied and a copy of its\n"
         "use cases and factor ratings; its estimate summary, schedule and costing are not\n"
         "copied. Everything is written together or not at all."),
+});
+
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("project set"),
+    .summary = QStringLiteral("change a project's name, type or dates, checked as the new-project "
+                              "window checks them"),
+    .options =
+        {
+            {QStringLiteral("project"), QStringLiteral("NAME"),
+             QStringLiteral("the project to change (letter case aside)"), true},
+            {QStringLiteral("name"), QStringLiteral("NAME"),
+             QStringLiteral("its new name: ") + kNameHelp},
+            {QStringLiteral("type"), QStringLiteral("TYPE"),
+             QStringLiteral("its new type: Development, \"Testing & QA\", Maintenance, "
+                            "Conversion, Reengineering or Implementation")},
+            {QStringLiteral("start"), QStringLiteral("YYYY-MM-DD"),
+             QStringLiteral("the day its estimation starts")},
+            {QStringLiteral("end"), QStringLiteral("YYYY-MM-DD"),
+             QStringLiteral("the day it ends, after the start")},
+        },
+    .run = runSet,
+    .details = QStringLiteral("What is not given stays as registered; the identifier never "
+                              "changes. A name another\nproject has, letter case aside, is "
+                              "refused."),
+    .example = QStringLiteral("tervox-cli project set --project \"Invoice Portal\" --name "
+                              "\"Customer Portal\" --end 2026-03-31"),
+});
+
+TERVOX_CLI_COMMAND({
+    .name = QStringLiteral("project delete"),
+    .summary = QStringLiteral("delete a project with its use cases, ratings, estimate, schedule, "
+                              "costing and actual effort"),
+    .options = {{QStringLiteral("project"), QStringLiteral("NAME"),
+                 QStringLiteral("the project to delete (letter case aside)"), true},
+                {QStringLiteral("yes"), {}, QStringLiteral("delete it: nothing is asked")}},
+    .run = runDelete,
+    .details = QStringLiteral(
+        "Every row of the project goes in one transaction, or none does; the rows deleted are\n"
+        "counted per table. Projects of the other estimation techniques are left to the\n"
+        "programs that made them."),
+    .example = QStringLiteral("tervox-cli project delete --project \"Customer Portal\" --yes"),
 });
 
 TERVOX_CLI_COMMAND({

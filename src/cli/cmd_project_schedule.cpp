@@ -17,7 +17,6 @@ namespace {
 
 int runProjectSchedule(Context& ctx)
 {
-    const QString name = ctx.value(QStringLiteral("project"));
     const QString analysts = resourceCount(ctx, QStringLiteral("analysts"));
     const QString programmers = resourceCount(ctx, QStringLiteral("programmers"));
     const QDate start = dateArgument(ctx.value(QStringLiteral("start")), QStringLiteral("--start"));
@@ -30,6 +29,7 @@ int runProjectSchedule(Context& ctx)
 
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
+    const QString name = projectName(ctx, db);
     const ProjectPlanInputs inputs = projectPlanInputs(db, name);
     const projects::Project& project = inputs.project;
 
@@ -51,7 +51,9 @@ int runProjectSchedule(Context& ctx)
     checked(saveSchedule(db, project.id, toSave));
 
     if (ctx.json)
-        ctx.printJson(QJsonObject{{QStringLiteral("project"), name},
+        ctx.printJson(QJsonObject{{QStringLiteral("id"), project.id},
+                                  {QStringLiteral("name"), name},
+                                  {QStringLiteral("project"), name}, // the key before "name"
                                   {QStringLiteral("effort"), estimatedEffortText(project.estime)},
                                   {QStringLiteral("phases"), phasesJson(plan)},
                                   {QStringLiteral("total"), total}});

@@ -15,8 +15,8 @@ namespace {
 
 int runRange(Context& ctx)
 {
-    const QString name = ctx.value(QStringLiteral("project"));
-    const evidence::ProjectEvidence e = projectEvidence(ctx, name);
+    QString name;
+    const evidence::ProjectEvidence e = projectEvidence(ctx, &name);
     if (!e.range)
         throw UsageError(name + (valueOf(e.inputs.figures.aucp) <= 0
                                      ? QStringLiteral(" has no adjusted use case points")

@@ -48,7 +48,7 @@ int runRate(Context& ctx)
                       : QStringList();
     const auto con = openDatabase(ctx);
     QSqlDatabase db = con->cn();
-    SheetState state = sheetState(db, ctx.value(QStringLiteral("project")));
+    SheetState state = sheetState(db, projectName(ctx, db));
     estimation::Recount recount;
     // Each tab's Save, the technical one first.
     for (const auto& [kind, ratings] : {std::pair{estimation::FactorKind::Technical, tf},

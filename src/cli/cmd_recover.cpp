@@ -104,6 +104,7 @@ TERVOX_CLI_COMMAND({
     .details = QStringLiteral("The damaged file is only read, with the sqlite3 program. Only the "
                               "rows of Tervox's tables enter the new database; restore it with "
                               "\"tervox-cli restore NEW\"."),
+    .ownConnections = true,
 });
 
 } // namespace tervox::cli

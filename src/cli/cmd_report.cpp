@@ -67,18 +67,18 @@ int runReport(Context& ctx)
     if (!kKinds.contains(kind))
         throw UsageError(QStringLiteral("report needs one of: ") +
                          kKinds.join(QStringLiteral(", ")));
-    const QString project = ctx.value(QStringLiteral("project"));
     const QString pdf = ctx.value(QStringLiteral("pdf"));
     if (pdf.isEmpty()) throw UsageError(QStringLiteral("--pdf needs a file name"));
     // Refused before any work is done for it.
     if (const QString refused = refusedTarget(pdf, ctx.databasePath); !refused.isEmpty())
         throw UsageError(refused);
-    if (kind != QStringLiteral("summary") && project.trimmed().isEmpty())
+    if (kind != QStringLiteral("summary") && ctx.value(QStringLiteral("project")).trimmed().isEmpty())
         throw UsageError(kind + QStringLiteral(" needs --project NAME"));
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw UsageError(QStringLiteral("reports cannot be drawn without fonts"));
     const auto con = openDatabaseForReading(ctx);
     const QSqlDatabase db = con->cn();
+    const QString project = projectName(ctx, db);
     report::ReportJob job;
     if (kind == QStringLiteral("summary"))
         job = summaryJob(db);

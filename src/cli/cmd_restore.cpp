@@ -81,6 +81,7 @@ TERVOX_CLI_COMMAND({
         "named. The five newest safety copies are kept. On a server the replaced database is "
         "kept as a backup file in the data folder (server-NAME.mdb.before-restore-DATE-TIME) and "
         "the backup's rows are written in one transaction; every user's windows show them."),
+    .ownConnections = true,
 });
 
 } // namespace tervox::cli

@@ -43,7 +43,7 @@ int runSchedule(Context& ctx)
 
     // The calendar the schedule window would use: the stored holidays, with
     // the ones given added (a date given and stored counts once).
-    std::unique_ptr<ConClass> con;
+    std::shared_ptr<ConClass> con;
     if (storedHolidays || detail) con = openDatabase(ctx);
     QList<QDate> calendar;
     if (storedHolidays) {

@@ -13,8 +13,8 @@ namespace {
 
 int runSensitivity(Context& ctx)
 {
-    const QString name = ctx.value(QStringLiteral("project"));
-    const evidence::ProjectEvidence e = projectEvidence(ctx, name);
+    QString name;
+    const evidence::ProjectEvidence e = projectEvidence(ctx, &name);
     if (!e.sensitivity)
         throw UsageError(name + QStringLiteral(" has no productivity, so no effort to vary"));
     const evidence::Sensitivity& s = *e.sensitivity;

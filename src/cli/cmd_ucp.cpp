@@ -8,6 +8,7 @@
 #include "evidence/suggestion.h"
 #include "evidence/units.h"
 #include "evidence_output.h"
+#include "use_case_arguments.h"
 
 #include <QRegularExpression>
 
@@ -20,15 +21,21 @@ bool isWhole(const QString& text)
     return digits.match(text).hasMatch();
 }
 
+// A use case checked as use-case add checks it: one of the three classes and
+// counts the sheet would store (not all 0, whole, up to three characters).
 ucp::UseCase parseUseCase(const QString& value)
 {
     const QStringList parts = value.split(u',');
     if (parts.size() != 4)
         throw UsageError(QStringLiteral("--use-case needs CLASS,SIMPLE,AVERAGE,COMPLEX: ") + value);
-    for (int i = 1; i < 4; ++i)
-        if (!isWhole(parts.at(i).trimmed()))
-            throw UsageError(QStringLiteral("actor counts must be whole numbers: ") + value);
-    return {parts.at(0), valueOf(parts.at(1)), valueOf(parts.at(2)), valueOf(parts.at(3))};
+    const QString what = QStringLiteral("--use-case ") + value;
+    const QString complexity = complexityArgument(parts.at(0), what + QStringLiteral(": the class"));
+    estimation::EntryTexts counts;
+    takeActorCounts(parts.mid(1).join(u','), what, &counts);
+    if (const auto problem = estimation::actorCountsProblem(counts))
+        throw UsageError(what + QStringLiteral(": ") + problem->message);
+    return {complexity, valueOf(counts.actorsSimple), valueOf(counts.actorsAverage),
+            valueOf(counts.actorsComplex)};
 }
 
 // The ratings given with `option`, or all "0" when it is absent.
@@ -65,6 +72,9 @@ int runUcp(Context& ctx)
     const QStringList tf = parseRatings(ctx, QStringLiteral("tf"), kTechnicalFactors);
     const QStringList ef = parseRatings(ctx, QStringLiteral("ef"), kEnvironmentalFactors);
     const QString productivity = ctx.value(QStringLiteral("productivity"));
+    if (isNegativeNumber(productivity))
+        refuseBelowRange(QStringLiteral("--productivity"), QStringLiteral("0 or above"),
+                         productivity);
     if (!productivity.isEmpty() &&
         (!isNumeric(productivity) || productivity.trimmed().startsWith(u'-') ||
          productivity.trimmed().startsWith(u'+')))

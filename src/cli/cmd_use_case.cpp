@@ -4,6 +4,7 @@
 
 #include "cli_command.h"
 #include "sheet_state.h"
+#include "use_case_arguments.h"
 
 #include "common/numbers.h"
 #include "estimation/sheet_checks.h"
@@ -14,11 +15,6 @@
 
 namespace tervox::cli {
 namespace {
-
-// What the entry boxes take: the use case name box 25 characters, the actor
-// count boxes 3 characters of digits and points.
-constexpr int kNameLength = 25;
-constexpr int kCountLength = 3;
 
 const CommandOption kProject{QStringLiteral("project"), QStringLiteral("NAME"),
                              QStringLiteral("the project's name"), true};
@@ -31,14 +27,6 @@ struct Entry {
     QString complexity;
 };
 
-QString complexityOf(const QString& given)
-{
-    for (const QString& c : ucp::kClasses)
-        if (QString::compare(c, given, Qt::CaseInsensitive) == 0) return c;
-    throw UsageError(QStringLiteral("--complexity needs one of: ") +
-                     ucp::kClasses.join(QStringLiteral(", ")));
-}
-
 // Fills the entry from the options given, leaving the others as they are.
 void takeOptions(const Context& ctx, Entry* entry)
 {
@@ -46,28 +34,16 @@ void takeOptions(const Context& ctx, Entry* entry)
         entry->texts.module = ctx.value(QStringLiteral("module"));
     if (ctx.isSet(QStringLiteral("name"))) {
         entry->texts.name = ctx.value(QStringLiteral("name"));
-        if (entry->texts.name.size() > kNameLength)
-            throw UsageError(QStringLiteral("--name takes at most %1 characters").arg(kNameLength));
+        if (entry->texts.name.size() > estimation::kUseCaseNameLength)
+            throw UsageError(QStringLiteral("--name takes at most %1 characters")
+                                 .arg(estimation::kUseCaseNameLength));
     }
     if (ctx.isSet(QStringLiteral("complexity")))
-        entry->complexity = complexityOf(ctx.value(QStringLiteral("complexity")));
-    if (ctx.isSet(QStringLiteral("actors"))) {
-        const QStringList counts = ctx.value(QStringLiteral("actors")).split(u',');
-        if (counts.size() != 3)
-            throw UsageError(QStringLiteral("--actors needs SIMPLE,AVERAGE,COMPLEX"));
-        for (const QString& c : counts) {
-            bool typable = c.size() <= kCountLength;
-            for (QChar ch : c)
-                typable = typable && ((ch >= u'0' && ch <= u'9') || ch == u'.');
-            if (!typable)
-                throw UsageError(QStringLiteral("--actors: each count takes digits and points, "
-                                                "at most %1 characters")
-                                     .arg(kCountLength));
-        }
-        entry->texts.actorsSimple = counts.at(0);
-        entry->texts.actorsAverage = counts.at(1);
-        entry->texts.actorsComplex = counts.at(2);
-    }
+        entry->complexity =
+            complexityArgument(ctx.value(QStringLiteral("complexity")), QStringLiteral("--complexity"));
+    if (ctx.isSet(QStringLiteral("actors")))
+        takeActorCounts(ctx.value(QStringLiteral("actors")), QStringLiteral("--actors"),
+                        &entry->texts);
 }
 
 // The sheet's checks of the entry, in its order and words.
@@ -116,7 +92,7 @@ int runAdd(Context& ctx)
     Entry entry;
     takeOptions(ctx, &entry);
     const auto con = openDatabase(ctx);
-    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    const SheetState state = sheetState(con->cn(), projectName(ctx, con->cn()));
     checkEntry(con->cn(), state.projectId, entry, true);
     printWrite(ctx, checked(estimation::storeUseCase(con->cn(), state.projectId, fieldsOf(entry),
                                                      state.productivity, state.factors)));
@@ -126,7 +102,7 @@ int runAdd(Context& ctx)
 int runChange(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    const SheetState state = sheetState(con->cn(), projectName(ctx, con->cn()));
     // As Edit shows it: the stored use case with its productivity.
     const estimation::StoredUseCase row = useCaseAt(ctx, con->cn(), state.projectId);
     Entry entry{{row.module, row.description, textOf(row.actorsSimple), textOf(row.actorsAverage),
@@ -136,14 +112,14 @@ int runChange(Context& ctx)
     checkEntry(con->cn(), state.projectId, entry, false);
     printWrite(ctx,
                checked(estimation::changeUseCase(con->cn(), state.projectId, row, fieldsOf(entry),
-                                                 row.productivity, state.factors)));
+                                                 row.productivity, state.factors, true)));
     return 0;
 }
 
 int runDelete(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    const SheetState state = sheetState(con->cn(), projectName(ctx, con->cn()));
     const estimation::StoredUseCase row = useCaseAt(ctx, con->cn(), state.projectId);
     printWrite(ctx, checked(estimation::removeUseCase(con->cn(), state.projectId, row,
                                                       state.factors, state.productivity)));
@@ -153,7 +129,7 @@ int runDelete(Context& ctx)
 int runList(Context& ctx)
 {
     const auto con = openDatabase(ctx);
-    const SheetState state = sheetState(con->cn(), ctx.value(QStringLiteral("project")));
+    const SheetState state = sheetState(con->cn(), projectName(ctx, con->cn()));
     const QList<estimation::StoredUseCase> rows =
         checked(estimation::useCases(con->cn(), state.projectId));
     if (ctx.json) {
@@ -184,10 +160,12 @@ int runList(Context& ctx)
 
 const CommandOption kModule{
     QStringLiteral("module"), QStringLiteral("MODULE"),
-    QStringLiteral("the module, stored in capitals (at most 50 characters)")};
+    QStringLiteral("the module, stored in capitals (at most 50 characters)"), false, false,
+    Entered::Name};
 const CommandOption kName{QStringLiteral("name"), QStringLiteral("NAME"),
                           QStringLiteral("the use case's name, new within the project (at most 25 "
-                                         "characters)")};
+                                         "characters)"),
+                          false, false, Entered::Name};
 const CommandOption kComplexity{QStringLiteral("complexity"), QStringLiteral("CLASS"),
                                 QStringLiteral("Simple, Average or Complex")};
 const CommandOption kActors{QStringLiteral("actors"), QStringLiteral("S,A,C"),
@@ -217,8 +195,8 @@ TERVOX_CLI_COMMAND({
     .summary = QStringLiteral("change a project's use case and recount its estimate"),
     .options = {kProject, kNumber, kModule, kName, kComplexity, kActors},
     .run = runChange,
-    .details = QStringLiteral("What is not given stays as stored, as Edit shows it; the name may "
-                              "then be one another use case has."),
+    .details = QStringLiteral("What is not given stays as stored, as Edit shows it. The name "
+                              "stays unique within the project, letter case aside, as on add."),
 });
 
 TERVOX_CLI_COMMAND({

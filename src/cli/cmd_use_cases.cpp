@@ -20,7 +20,7 @@ namespace {
 
 QString projectIdNamed(Context& ctx, QSqlDatabase db)
 {
-    const QString name = ctx.value(QStringLiteral("project"));
+    const QString name = projectName(ctx, db);
     const std::optional<QString> id = tervox::cli::projectIdOf(db, name);
     if (!id) throw UsageError(QStringLiteral("no project named \"%1\"").arg(name));
     return *id;
@@ -63,7 +63,7 @@ int runImportUseCases(Context& ctx)
     else
         ctx.out << QStringLiteral("%1 use cases imported into %2")
                        .arg(imported)
-                       .arg(ctx.value(QStringLiteral("project")))
+                       .arg(projectName(ctx, db))
                 << "\n";
     return kExitOk;
 }

@@ -19,12 +19,13 @@ QJsonObject suggestionJson(const evidence::Suggestion& s)
              s.warning.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.warning)}};
 }
 
-evidence::ProjectEvidence projectEvidence(const Context& ctx, const QString& name)
+evidence::ProjectEvidence projectEvidence(const Context& ctx, QString* name)
 {
     const auto con = openDatabase(ctx);
+    *name = projectName(ctx, con->cn());
     const std::optional<evidence::ProjectEvidence> e =
-        checked(evidence::readProjectEvidence(con->cn(), name));
-    if (!e) throw UsageError(QStringLiteral("no project named ") + name);
+        checked(evidence::readProjectEvidence(con->cn(), *name));
+    if (!e) throw UsageError(QStringLiteral("no project named ") + *name);
     return *e;
 }
 

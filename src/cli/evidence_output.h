@@ -12,8 +12,9 @@ namespace tervox::cli {
 // {"h_per_ucp", "productivity", "count", "warning"}, null where there is none.
 QJsonObject suggestionJson(const evidence::Suggestion& suggestion);
 
-// The evidence of the stored project `name`; an unknown name is bad input.
-evidence::ProjectEvidence projectEvidence(const Context& ctx, const QString& name);
+// The evidence of the project --project names (`name` gets its name as
+// registered, projectName); an unknown name is bad input.
+evidence::ProjectEvidence projectEvidence(const Context& ctx, QString* name);
 
 // The sheet's figures, with the productivity suggestion for the environmental
 // ratings when one is given: the key "suggestion" in JSON, a last line in text.

@@ -1,6 +1,6 @@
 // tervox-cli: the operations of Tervox without windows, for scripting.
 // Exit status 0 on success, 2 on bad input, 3 when the database failed, with
-// one line on stderr.
+// one line on stderr (one JSON object with --json).
 
 #include "cli_command.h"
 #include "cli_parser.h"
@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <cstdio>
 #include <memory>
 
@@ -16,11 +17,11 @@ using namespace tervox::cli;
 namespace {
 
 // Drawing a report measures text with fonts, which needs the graphical
-// application object; it runs without a display.
+// application object; it runs without a display. A batch may hold reports.
 bool drawsReports(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "report") == 0) return true;
+        if (qstrcmp(argv[i], "report") == 0 || qstrcmp(argv[i], "batch") == 0) return true;
     return false;
 }
 
@@ -49,24 +50,16 @@ int main(int argc, char** argv)
     GatedOutput gated;
     QTextStream out(&gated);
     QTextStream err(stderr);
-    int status = kExitOk;
-    auto fail = [&](const char* what, int code) {
-        out.flush();
-        // One line, the message's own blanks kept (the sheet's "less than  or
-        // equal" has two).
-        QString text = QString::fromStdString(what).trimmed();
-        text.replace(u'\r', u' ').replace(u'\n', u' ');
-        err << "tervox-cli: " << text << "\n";
-        status = code;
-    };
-    try {
-        status = dispatch(QCoreApplication::arguments().mid(1), out, err);
-    } catch (const UsageError& e) {
-        fail(e.what(), kExitBadInput);
-    } catch (const DatabaseError& e) {
-        fail(e.what(), kExitDatabase);
-    }
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const Failure failure = runReportingFailure([&] { return dispatch(args, out, err); });
     out.flush();
+    if (!failure.message.isEmpty()) {
+        // Under --json a script reads the failure as JSON as well.
+        if (args.contains(QStringLiteral("--json")))
+            err << QJsonDocument(failure.json()).toJson(QJsonDocument::Compact) << "\n";
+        else
+            err << "tervox-cli: " << failure.message << "\n";
+    }
     err.flush();
-    return status;
+    return failure.status;
 }

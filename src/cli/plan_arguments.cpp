@@ -9,10 +9,13 @@
 
 namespace tervox::cli {
 
-// A resource count as the window's field takes it: digits only, may be empty.
+// A resource count as the window's field takes it: digits only. An empty
+// count is refused: a script that lost its number saves no plan for nobody.
 QString resourceCount(const Context& ctx, const QString& option)
 {
     const QString value = ctx.value(option);
+    if (value.isEmpty() || isNegativeNumber(value))
+        throw UsageError(countProblem(-1, QStringLiteral("--") + option));
     static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
     if (!digits.match(value).hasMatch())
         throw UsageError(QStringLiteral("--") + option +

@@ -12,8 +12,8 @@
 
 namespace tervox::cli {
 
-// A resource count as the window's field takes it: digits only, may be
-// empty, within 32 bits.
+// A resource count as the window's field takes it: digits only, within 32
+// bits; an empty or negative count gives the range.
 QString resourceCount(const Context& ctx, const QString& option);
 // An effort in person days: a number from 0 to one million.
 double effortArgument(const QString& text, const QString& what);

@@ -40,8 +40,11 @@ bool holdsValue(const QVariant& stored)
 LoadedCosting loadedCosting(const StoredCosting& stored)
 {
     LoadedCosting loaded;
-    loaded.costPerDay =
-        holdsValue(stored.costPerDay) ? textOf(numberOf(stored.costPerDay)) : kDefaultCostPerDay;
+    // Only a project never costed is offered the default price; a stored 0
+    // (saved before 0 was refused, or by another program) is shown as stored,
+    // as the cost report and the summary price it.
+    const bool costed = !stored.costPerDay.isNull() && !stored.costPerDay.toString().isEmpty();
+    loaded.costPerDay = costed ? textOf(numberOf(stored.costPerDay)) : kDefaultCostPerDay;
     for (int k = 0; k < kCostRows; ++k) {
         CostRow& row = loaded.rows[k];
         row.description = shownText(stored.descriptions[k]);

@@ -41,7 +41,7 @@ QString moneyText(double value);
 bool holdsValue(const QVariant& stored);
 
 // What a loaded costing shows: the cost per person day ("2500" when none is
-// stored), the working rows, and per row the amount text (the product of
+// stored, never for a stored 0), the working rows, and per row the amount text (the product of
 // quantity and rate; "0.00" when either is missing, nothing for an empty row).
 struct LoadedCosting {
     QString costPerDay;

@@ -1,5 +1,7 @@
 #include "costing_entry.h"
 
+#include "common/numbers.h"
+
 namespace tervox {
 
 CostCheck check_catalogue_item(const QString& description, const QString& rate)
@@ -33,6 +35,11 @@ CostCheck check_cost_per_day(const QString& text)
     if (trimmed.startsWith(u'-') || trimmed.startsWith(u'+'))
         return {QStringLiteral("Cost per PD can not have a sign: enter digits and one point "
                                "only"),
+                CostField::CostPerDay};
+    // A stored 0 would price the effort at nothing while the window, finding
+    // no price, offers the default one: one project would show two costs.
+    if (valueOf(text) == 0)
+        return {QStringLiteral("Cost Per PD can not be zero: enter the cost of one person day"),
                 CostField::CostPerDay};
     return {};
 }

@@ -35,8 +35,8 @@ CostCheck costitem_add(CostRows& rows, const QString& description, const QString
                        const QString& rate);
 
 // Saving a costing: the cost per person day must be given, without a sign
-// ("-12ab" would price every day below nothing); otherwise it is read by its
-// leading number, so 12ab is 12.
+// ("-12ab" would price every day below nothing) and not 0; otherwise it is
+// read by its leading number, so 12ab is 12 (and "ab", which is 0, refused).
 CostCheck check_cost_per_day(const QString& text);
 
 // Digits with at most one point, no longer than `maxLength`: what the

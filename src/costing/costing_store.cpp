@@ -52,13 +52,16 @@ Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db, const Q
         if (q->value(0).isNull() ||
             !projects::sameIgnoringCase(q->value(0).toString(), projectName))
             continue;
-        const QVariant pd = q->value(1);
-        if (!holdsValue(pd)) return std::optional<QString>(QStringLiteral("0"));
-        const double days =
-            pd.typeId() == QMetaType::QString ? valueOf(pd.toString()) : pd.toDouble();
-        return std::optional<QString>(textOf(roundHalfEven(days, 2)));
+        return std::optional<QString>(effortTextOf(q->value(1)));
     }
     return std::optional<QString>();
+}
+
+QString effortTextOf(const QVariant& pd)
+{
+    if (!holdsValue(pd)) return QStringLiteral("0");
+    const double days = pd.typeId() == QMetaType::QString ? valueOf(pd.toString()) : pd.toDouble();
+    return textOf(roundHalfEven(days, 2));
 }
 
 Result<std::optional<StoredCosting>> loadStoredCosting(const QSqlDatabase& db,

@@ -21,6 +21,8 @@ namespace tervox {
 // decimals ("0" when empty or 0); nothing when the summary has no row.
 Result<std::optional<QString>> summaryEffortText(const QSqlDatabase& db,
                                                  const QString& projectName);
+// The same text for a summary row's stored effort.
+QString effortTextOf(const QVariant& pd);
 
 // The stored costing; nothing when no project has this name.
 Result<std::optional<StoredCosting>> loadStoredCosting(const QSqlDatabase& db,

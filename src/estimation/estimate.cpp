@@ -96,9 +96,16 @@ Result<ListWrite> storeUseCase(const QSqlDatabase& db, const QString& projectId,
 
 Result<ListWrite> changeUseCase(const QSqlDatabase& db, const QString& projectId,
                                 const StoredUseCase& loaded, const UseCaseFields& fields,
-                                const QString& productivity, const Factors& factors)
+                                const QString& productivity, const Factors& factors,
+                                bool namesUnique)
 {
     return writeAndRecount(db, projectId, factors, productivity, [&]() -> Result<QString> {
+        if (namesUnique) {
+            const Result<bool> taken =
+                useCaseNameTaken(db, projectId, fields.description.trimmed(), loaded.rowkey);
+            if (!taken) return taken.failure();
+            if (*taken) return kNameTaken;
+        }
         const Result<QString> refusal = refusedUnless(updateUseCase(db, loaded, fields));
         if (!refusal || !refusal->isEmpty()) return refusal;
         return go(setUseCaseProductivity(db, projectId, productivity));

@@ -67,10 +67,14 @@ Result<ListWrite> storeUseCase(const QSqlDatabase& db, const QString& projectId,
                                const Factors& factors);
 // Changes the use case read as `loaded`; the productivity text goes into
 // every use case of the project. Refused with kChangedMeanwhile when the use
-// case is no longer as it was read.
+// case is no longer as it was read. With `namesUnique` it is also refused
+// with kNameTaken when another use case of the project has the new name
+// (letter case aside), as an addition is: the sheet's Update lets a name be
+// taken twice, the command line keeps names unique.
 Result<ListWrite> changeUseCase(const QSqlDatabase& db, const QString& projectId,
                                 const StoredUseCase& loaded, const UseCaseFields& fields,
-                                const QString& productivity, const Factors& factors);
+                                const QString& productivity, const Factors& factors,
+                                bool namesUnique = false);
 // Deletes the use case read as `loaded`; refused as a change is.
 Result<ListWrite> removeUseCase(const QSqlDatabase& db, const QString& projectId,
                                 const StoredUseCase& loaded, const Factors& factors,

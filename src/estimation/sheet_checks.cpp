@@ -6,6 +6,14 @@
 
 namespace tervox::estimation {
 
+bool fitsActorCountBox(const QString& count)
+{
+    if (count.size() > kActorCountLength) return false;
+    for (const QChar c : count)
+        if (!(c >= u'0' && c <= u'9') && c != u'.') return false;
+    return true;
+}
+
 std::optional<EntryProblem> moduleLengthProblem(const QString& module)
 {
     if (module.trimmed().size() > kModuleLength)
@@ -18,6 +26,11 @@ std::optional<EntryProblem> entryProblem(const EntryTexts& e)
     if (auto tooLong = moduleLengthProblem(e.module)) return tooLong;
     if (e.module.trimmed().isEmpty()) return EntryProblem{kModuleBlank, EntryField::Module};
     if (e.name.trimmed().isEmpty()) return EntryProblem{kNameBlank, EntryField::Name};
+    return actorCountsProblem(e);
+}
+
+std::optional<EntryProblem> actorCountsProblem(const EntryTexts& e)
+{
     const std::pair<const QString&, EntryField> counts[] = {
         {e.actorsSimple, EntryField::ActorsSimple},
         {e.actorsAverage, EntryField::ActorsAverage},

@@ -27,6 +27,15 @@ inline const QString kChooseProject =
     QStringLiteral("Please choose a project first: register one with File, New Project");
 // Longest module name, counted after trimming.
 constexpr int kModuleLength = 50;
+// What the entry boxes let a user type: the use case name 25 characters, each
+// actor count 3 characters of digits and points.
+constexpr int kUseCaseNameLength = 25;
+constexpr int kActorCountLength = 3;
+
+// Whether a count is what its box lets through (digits and points, at most
+// kActorCountLength of them). Text from outside the sheet (the command line,
+// files) is held to the same.
+bool fitsActorCountBox(const QString& count);
 
 // The entry fields a check can point at.
 enum class EntryField { Module, Name, ActorsSimple, ActorsAverage, ActorsComplex };
@@ -55,6 +64,9 @@ std::optional<EntryProblem> moduleLengthProblem(const QString& module);
 
 // The checks of the entry's own texts, in order; none when all pass.
 std::optional<EntryProblem> entryProblem(const EntryTexts& entry);
+// The checks of the three actor counts alone (the last of entryProblem's), for
+// use cases without a module or name (figures worked out, nothing stored).
+std::optional<EntryProblem> actorCountsProblem(const EntryTexts& entry);
 
 // The same, then for a new use case (`adding`) the duplicate check: a name
 // that, trimmed and upper-cased, equals a stored name of the project

@@ -15,7 +15,7 @@ const QString kModuleNames = QStringLiteral(
     "WHERE fmc_qv_project_id = ? AND fmc_qv_use_module IS NOT NULL AND fmc_qv_use_module <> ? "
     "GROUP BY fmc_qv_use_module ORDER BY MIN(rowkey)");
 const QString kNames = QStringLiteral(
-    "SELECT fmc_qv_Usecase_Desc FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?");
+    "SELECT fmc_qv_Usecase_Desc, rowkey FROM tmcqv_usecase_list WHERE fmc_qv_project_id = ?");
 const QString kColumns = QStringLiteral(
     "rowkey, fmc_qv_use_module, fmc_qv_Usecase_Desc, fmc_qv_Usecase_Type, fmc_qv_complexity, "
     "fmc_qv_actors_simple, fmc_qv_actors_average, fmc_qv_actors_complex, fmc_qv_productivity");
@@ -124,13 +124,16 @@ Result<QStringList> moduleNames(const QSqlDatabase& db, const QString& projectId
     return modules;
 }
 
-Result<bool> useCaseNameTaken(const QSqlDatabase& db, const QString& projectId, const QString& name)
+Result<bool> useCaseNameTaken(const QSqlDatabase& db, const QString& projectId, const QString& name,
+                              qint64 exceptRowkey)
 {
     Result<QSqlQuery> q = runSql(db, kNames, {textValue(projectId)});
     if (!q) return q.failure();
     const QString wanted = name.toUpper();
     while (q->next())
-        if (q->value(0).toString().toUpper() == wanted) return true;
+        if (q->value(0).toString().toUpper() == wanted &&
+            (exceptRowkey == 0 || q->value(1).toLongLong() != exceptRowkey))
+            return true;
     return false;
 }
 

@@ -43,9 +43,10 @@ struct UseCaseFields {
 Result<QStringList> moduleNames(const QSqlDatabase& db, const QString& projectId);
 
 // Whether the project has a use case of this name, letter case aside (the
-// capitals compared, as on every engine). Stops at the first one found.
+// capitals compared, as on every engine), other than the row `exceptRowkey`
+// (the one being changed; 0 for none). Stops at the first one found.
 Result<bool> useCaseNameTaken(const QSqlDatabase& db, const QString& projectId,
-                              const QString& name);
+                              const QString& name, qint64 exceptRowkey = 0);
 
 // The project's use case names in capitals: a name is taken when its
 // capitals are among them. Read once for a run of checks (an import).

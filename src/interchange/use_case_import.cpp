@@ -1,5 +1,6 @@
 #include "use_case_import.h"
 
+#include "common/control_characters.h"
 #include "common/numbers.h"
 #include "estimation/usecase_store.h"
 #include "verdicts.h"
@@ -13,23 +14,6 @@ namespace {
 using estimation::EntryTexts;
 using estimation::StoredUseCase;
 
-bool hasControlCharacter(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            return true;
-    return false;
-}
-
-bool fitsCountBox(const QString& count)
-{
-    if (count.size() > kActorCountLength) return false;
-    for (const QChar c : count)
-        if (!c.isDigit() && c != u'.') return false;
-    return true;
-}
-
 // What the sheet's boxes and typing filters keep out, and its own checks
 // therefore never see: control characters, a name longer than its box, and
 // actor counts other than up to three digits and points.
@@ -42,7 +26,7 @@ QString boxProblem(const EntryTexts& e)
         return QStringLiteral("The use case name is longer than %1 characters.")
             .arg(kUseCaseNameLength);
     for (const QString& count : {e.actorsSimple, e.actorsAverage, e.actorsComplex})
-        if (!fitsCountBox(count))
+        if (!estimation::fitsActorCountBox(count))
             return QStringLiteral("Actor counts are whole numbers of at most %1 digits.")
                 .arg(kActorCountLength);
     return {};

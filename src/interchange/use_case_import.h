@@ -18,8 +18,8 @@ namespace tervox::interchange {
 
 // What the sheet's boxes can hold at all: the use case name box takes 25
 // characters, an actor count box 3 digits or points.
-inline constexpr int kUseCaseNameLength = 25;
-inline constexpr int kActorCountLength = 3;
+inline constexpr int kUseCaseNameLength = estimation::kUseCaseNameLength;
+inline constexpr int kActorCountLength = estimation::kActorCountLength;
 
 struct UseCaseRow {
     // What an accepted row does to the list.

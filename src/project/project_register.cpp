@@ -33,17 +33,12 @@ QString copyRowsSql(const CopiedTable& t)
         .arg(QLatin1String(t.table), QLatin1String(t.columns));
 }
 
-const QString kEnterName = QStringLiteral("Enter the Project Name");
 const QString kEnterId = QStringLiteral("Enter the Project ID");
-const QString kSelectType = QStringLiteral("Select the Project Type");
-const QString kEndAfterStart = QStringLiteral("End date should be greater than Start date");
 const QString kStartBeforeEnd = QStringLiteral("Start date should be less than the end date");
 const QString kEnterNewName = QStringLiteral("Enter the New Project Name");
 const QString kEnterNewId = QStringLiteral("Enter the New Project ID");
 const QString kIdExists =
     QStringLiteral("Project ID already exists ,please enter other project ID");
-const QString kNameExists =
-    QStringLiteral("Project Name already exists ,please enter other Project Name");
 const QString kNoSource = QStringLiteral(
     "There is no existing project to copy from. Register a project first, then copy it.");
 const QString kSaved = QStringLiteral("Project saved");

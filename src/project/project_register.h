@@ -29,6 +29,14 @@ const QStringList& projectTypes();
 // Quotes, commas and accented letters never reach a name or identifier.
 char16_t filter_project_key(char16_t code);
 
+// Messages of the new-project window's checks that a change of a registered
+// project (project set) gives as well.
+inline const QString kEnterName = QStringLiteral("Enter the Project Name");
+inline const QString kSelectType = QStringLiteral("Select the Project Type");
+inline const QString kEndAfterStart = QStringLiteral("End date should be greater than Start date");
+inline const QString kNameExists =
+    QStringLiteral("Project Name already exists ,please enter other Project Name");
+
 // Longest name or identifier the boxes take.
 inline constexpr int kProjectTextLength = 50;
 

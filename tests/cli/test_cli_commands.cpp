@@ -100,6 +100,7 @@ private Q_SLOTS:
     void theLargestEffortIsPlanned()
     {
         TestDataFolder dir;
+        QCOMPARE(cli(dir.path(), {"init"}).status, 0); // a command needs a database
         const ProcessRun r = cli(dir.path(), kPlan + QStringList{"--start", "2026-01-02",
                                                                  "--effort", "1000000", "--json"});
         QCOMPARE(r.status, 0);
@@ -135,8 +136,10 @@ private Q_SLOTS:
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(2).contains(longName)); // shown whole
+        // The heading and the sample's row stay as wide as their own texts
+        // and the other columns need (cost and end date among them).
         for (int i : {0, 1})
-            QVERIFY2(lines.at(i).size() < 100, qPrintable(lines.at(i)));
+            QVERIFY2(lines.at(i).size() < 120, qPrintable(lines.at(i)));
     }
 
     void theScheduleSkipsTheStoredHolidays_data()

@@ -29,6 +29,10 @@ private Q_SLOTS:
         QTest::newRow("a command's own help") << QStringList{"schedule", "--help"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] schedule --effort E --analysts A --programmers P --start YYYY-MM-DD [--holiday YYYY-MM-DD]... [--no-stored-holidays] [--efforts E1,...,E8] [--detail]" << "--holiday YYYY-MM-DD  a holiday to skip besides the stored ones (may be repeated)";
         QTest::newRow("help before the command") << QStringList{"--help", "estimate"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] estimate --project NAME [--suggest]" << "--project NAME";
         QTest::newRow("help COMMAND") << QStringList{"help", "report"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] report summary|project-summary|project-detail|cost|evidence [--project NAME] --pdf FILE" << "which report";
+        QTest::newRow("help GROUP, once refused") << QStringList{"help", "holidays"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] holidays COMMAND [options]" << "holidays add YYYY-MM-DD";
+        QTest::newRow("help GROUP COMMAND") << QStringList{"help", "holidays", "add"} << "usage: tervox-cli [--data-dir DIR] [--database URL] [--json] holidays add YYYY-MM-DD" << "exit status";
+        QTest::newRow("--version after --json, once refused") << QStringList{"--json", "--version"} << "tervox-cli 1.0.0" << "1.0.0";
+        QTest::newRow("--version after a command") << QStringList{"summary", "--version"} << "tervox-cli 1.0.0" << "1.0.0";
         // clang-format on
     }
     void helpComesFromTheDeclarations()
@@ -87,6 +91,12 @@ private Q_SLOTS:
         QTest::newRow("a URL of another kind") << QStringList{"--database", "mysql://db.example/tervox", "init"} << "" << 2 << "tervox-cli: The database URL mysql://db.example/tervox cannot be used: Tervox works with PostgreSQL servers";
         QTest::newRow("a bad port") << QStringList{"init"} << "postgresql://db.example:70000/tervox" << 2 << "the port must be a number from 1 to 65535";
         QTest::newRow("a server that does not answer") << QStringList{"--database", "postgresql:///tervox?host=DATA/no-server", "init"} << "" << 3 << "no PostgreSQL server answers there";
+        QTest::newRow("a reading command in a folder without a database, which once made one") << QStringList{"project", "list"} << "" << 3 << "tervox-cli: no Tervox database in DATA; run init";
+        QTest::newRow("a writing command in a folder without a database") << QStringList{"holidays", "add", "2026-12-24"} << "" << 3 << "tervox-cli: no Tervox database in DATA; run init";
+        QTest::newRow("a folder that does not exist, which once was made") << QStringList{"--data-dir", "DATA/missing", "summary"} << "" << 3 << "tervox-cli: no Tervox database in DATA/missing; run init";
+        QTest::newRow("a database file that does not exist") << QStringList{"--database", "DATA/team.mdb", "estimate", "--project", "X"} << "" << 3 << "tervox-cli: no Tervox database at DATA/team.mdb; run init";
+        QTest::newRow("an empty data folder, which once meant the default one") << QStringList{"--data-dir", "", "project", "list"} << "" << 2 << "tervox-cli: --data-dir needs a value; an empty one names nothing";
+        QTest::newRow("demo makes the database") << QStringList{"demo"} << "" << 0 << "Billing System";
         // clang-format on
     }
     void theDatabaseIsFoundWhereItIsNamed()

@@ -1,8 +1,9 @@
 // The command line examples of the README and of the user guide, run as
 // written: the README's examples section in a fresh folder, every block
 // ending with status 0, nothing on stderr and the very output the README
-// shows; the guide's blocks on the sample data, every one ending with status
-// 0, with one example for each command there is.
+// shows; the guide's blocks in their order from a fresh folder, as a reader
+// follows them, every one ending with status 0, with one example for each
+// command there is.
 
 #include "support/process_run.h"
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
                      examples.at(i).commands + examples.at(i).output);
     }
 
-    void theGuideExamplesRunOnTheSampleData()
+    void theGuideExamplesRunInOrderOnAFreshFolder()
     {
         requirePdftoppm();
         const QList<Example> examples =
@@ -149,7 +150,8 @@ private Q_SLOTS:
         }
         QCOMPARE(missing, QStringList());
 
-        // tervox-cli on the PATH, a data folder with the sample project.
+        // tervox-cli on the PATH, and nothing else: the examples make their
+        // own data, in the guide's order, as a reader following it does.
         QTemporaryDir home;
         const QString bin = home.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(bin));
@@ -157,14 +159,7 @@ private Q_SLOTS:
         const QString work = home.filePath(QStringLiteral("work"));
         QVERIFY(QDir().mkpath(work));
         ProcessSetup user = newUser(home.path());
-        user.environment << QStringLiteral("PATH=") + bin + u':' + qEnvironmentVariable("PATH")
-                         << QStringLiteral("TERVOX_DATA_DIR=") +
-                                home.filePath(QStringLiteral("sample"));
-        const ProcessRun demo =
-            runProcess(QStringLiteral(TERVOX_CLI),
-                       {QStringLiteral("--data-dir"), home.filePath(QStringLiteral("sample")),
-                        QStringLiteral("demo")});
-        QCOMPARE(demo.status, 0);
+        user.environment << QStringLiteral("PATH=") + bin + u':' + qEnvironmentVariable("PATH");
         const ScriptRun run = runExamples(examples, work, user);
         QVERIFY2(
             run.status == 0,

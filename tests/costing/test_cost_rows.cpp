@@ -85,6 +85,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown"); // cost per day, description, quantity, rate, amount
         // clang-format off
         QTest::newRow("a project never costed costs 2500 a day with empty rows") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << QStringList{"2500", "", "", "", ""};
+        QTest::newRow("a project costed at 0 a day shows 0, as the cost report prices it") << QVariantList{0.0, "", 0.0, 0.0} << QStringList{"0", "", "", "", ""};
         QTest::newRow("an empty row saved as 0 loads empty") << QVariantList{50.0, "", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
         QTest::newRow("an empty row written as the description 0 loads empty") << QVariantList{50.0, "0", 0.0, 0.0} << QStringList{"50", "", "", "", ""};
         QTest::newRow("an item shows its quantity, rate and amount") << QVariantList{50.0, "Travel", 2.0, 150.0} << QStringList{"50", "Travel", "2", "150", "300.00"};

@@ -399,6 +399,8 @@ private Q_SLOTS:
         QTest::newRow("a cost per day typed as 12ab is saved as 12") << "12ab" << "" << "12";
         QTest::newRow("a negative cost per day is refused, not priced below nothing") << "-12ab" << "Cost per PD can not have a sign: enter digits and one point only" << "";
         QTest::newRow("a plus sign is refused as well") << "+12" << "Cost per PD can not have a sign: enter digits and one point only" << "";
+        QTest::newRow("a zero cost per day is refused, not shown as 2500 once stored") << "0" << "Cost Per PD can not be zero: enter the cost of one person day" << "";
+        QTest::newRow("a cost per day without a number is zero and refused") << "ab" << "Cost Per PD can not be zero: enter the cost of one person day" << "";
         // clang-format on
     }
     void savingTheCosting()

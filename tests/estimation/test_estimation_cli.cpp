@@ -77,7 +77,8 @@ private Q_SLOTS:
         QTest::newRow("the three-use-case example as JSON") << QStringList{"--json", "ucp"} + three + QStringList{"--tf"} + ratings("3", 13) + QStringList{"--ef"} + ratings("3", 8) + QStringList{"--productivity", "3"} << 0 << "3 1 2 1 1 1 11 30 41 1.02 0.995 41.61 13.87";
         QTest::newRow("the same example as aligned text") << QStringList{"ucp"} + three + QStringList{"--tf"} + ratings("3", 13) + QStringList{"--ef"} + ratings("3", 8) + QStringList{"--productivity", "3"} << 0 << "3 1 2 1 1 1 11 30 41 1.02 0.995 41.61 13.87";
         QTest::newRow("ratings default to 0 and no productivity computes no effort") << QStringList{"--json", "ucp"} + three << 0 << "3 1 2 1 1 1 11 30 41 0.6 1.4 34.44 null";
-        QTest::newRow("a class text outside the three counts in no class") << QStringList{"--json", "ucp", "--use-case", "simple,1,0,0", "--productivity", "0"} << 0 << "1 0 0 0 0 0 1 0 1 0.6 1.4 0.84 null";
+        QTest::newRow("a class in small letters counts as that class") << QStringList{"--json", "ucp", "--use-case", "simple,1,0,0", "--productivity", "0"} << 0 << "1 0 0 1 0 0 1 5 6 0.6 1.4 5.04 null";
+        QTest::newRow("a class text outside the three is refused") << QStringList{"ucp", "--use-case", "Huge,1,0,0"} << 2 << "";
         QTest::newRow("a rating of 6 is refused") << QStringList{"ucp", "--tf"} + ratings("6", 13) << 2 << "";
         QTest::newRow("twelve technical ratings are refused") << QStringList{"ucp", "--tf"} + ratings("1", 12) << 2 << "";
         QTest::newRow("a use case without its three counts is refused") << QStringList{"ucp", "--use-case", "Simple,1,0"} << 2 << "";

@@ -53,12 +53,12 @@ private Q_SLOTS:
             runCli(env, {"--json", "actual", "--project", "Alpha", "--clear"});
         QCOMPARE(QStringList({replaced.out, shown.out, cleared.out,
                               env.scalar("SELECT COUNT(*) FROM tmcqv_actuals").toString()}),
-                 QStringList({"{\"completed\":\"2025-06-30\",\"effort\":14.5,\"note\":\"\","
-                              "\"project\":\"Alpha\"}\n",
+                 QStringList({"{\"completed\":\"2025-06-30\",\"effort\":14.5,\"id\":\"P1\","
+                              "\"name\":\"Alpha\",\"note\":\"\",\"project\":\"Alpha\"}\n",
                               "project    Alpha\neffort     14.5 person days\n"
                               "completed  2025-06-30\n",
-                              "{\"completed\":null,\"effort\":null,\"note\":null,\"project\":"
-                              "\"Alpha\"}\n",
+                              "{\"completed\":null,\"effort\":null,\"id\":\"P1\",\"name\":"
+                              "\"Alpha\",\"note\":null,\"project\":\"Alpha\"}\n",
                               "0"}));
     }
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QTest::newRow("zero effort") << QStringList{"--effort", "0"} << "2: tervox-cli: The actual effort must be above 0 person days.";
         QTest::newRow("negative effort") << QStringList{"--effort", "-4"} << "2: tervox-cli: The actual effort must be above 0 person days.";
         QTest::newRow("an effort that is not a number") << QStringList{"--effort", "ten"} << "2: tervox-cli: --effort must be a number of person days: ten";
-        QTest::newRow("a date that is not one") << QStringList{"--effort", "4", "--completed", "2025-02-30"} << "2: tervox-cli: --completed needs a date as YYYY-MM-DD: 2025-02-30";
+        QTest::newRow("a date that is not one") << QStringList{"--effort", "4", "--completed", "2025-02-30"} << "2: tervox-cli: --completed needs a date YYYY-MM-DD, not \"2025-02-30\"";
         QTest::newRow("clear with an effort") << QStringList{"--effort", "4", "--clear"} << "2: tervox-cli: --clear takes no --effort, --completed or --note";
         // clang-format on
     }

@@ -401,6 +401,11 @@ taskreport "dates" {
         const QList<PlanHoliday> hols = holidaysOn(holidays);
 
         test::TestDataFolder folder;
+        // A command needs a database made before.
+        QCOMPARE(test::runProcess(QStringLiteral(TERVOX_CLI),
+                                  test::withTestDatabase({"--data-dir", folder.path(), "init"}))
+                     .status,
+                 0);
         QStringList args{"--data-dir",
                          folder.path(),
                          "--json",

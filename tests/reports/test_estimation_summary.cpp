@@ -571,16 +571,12 @@ private Q_SLOTS:
                                           {"--data-dir", env.dataDir(), "summary", "--json"});
         QCOMPARE(cli.status, 0);
         const QJsonArray rows = QJsonDocument::fromJson(cli.out.toUtf8()).array();
-        QCOMPARE(rows, (QJsonArray{QJsonObject{{"prjid", "C1"},
-                                               {"prjname", "Batch"},
-                                               {"tech", "COCOMO-I"},
-                                               {"size", QJsonValue::Null},
-                                               {"pd", "0"}},
-                                   QJsonObject{{"prjid", "U1"},
-                                               {"prjname", "Portal"},
-                                               {"tech", "Use Case Points"},
-                                               {"size", "80.5"},
-                                               {"pd", "12.12"}}}));
+        // The keys scripts read before (prjid, prjname, tech, pd) stay beside
+        // id, name, technique and effort.
+        // clang-format off
+        QCOMPARE(rows, (QJsonArray{QJsonObject{{"id", "C1"}, {"prjid", "C1"}, {"name", "Batch"}, {"prjname", "Batch"}, {"technique", "COCOMO-I"}, {"tech", "COCOMO-I"}, {"size", QJsonValue::Null}, {"effort", "0"}, {"pd", "0"}, {"cost", QJsonValue::Null}, {"end", "2026-02-02"}},
+                                   QJsonObject{{"id", "U1"}, {"prjid", "U1"}, {"name", "Portal"}, {"prjname", "Portal"}, {"technique", "Use Case Points"}, {"tech", "Use Case Points"}, {"size", "80.5"}, {"effort", "12.12"}, {"pd", "12.12"}, {"cost", QJsonValue::Null}, {"end", "2026-02-02"}}}));
+        // clang-format on
     }
 };
 

@@ -44,6 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, designEnd);
         QFETCH(QString, closeOutEnd);
         tervox::test::TestDataFolder dir;
+        QCOMPARE(cli(dir.path(), {"init"}).status, 0); // a command needs a database
         const Run r = cli(dir.path(), kWorkedExample + extra);
         QCOMPARE(r.status, 0);
         const QJsonObject plan = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void editedEffortsAndTheDetailedSchedule()
     {
         tervox::test::TestDataFolder dir;
+        QCOMPARE(cli(dir.path(), {"init"}).status, 0); // a command needs a database
         const Run r = cli(
             dir.path(), kWorkedExample + QStringList{"--efforts", "2.5,2,2,4,2,0,5,5", "--detail"});
         QCOMPARE(r.status, 0);
@@ -100,6 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         tervox::test::TestDataFolder dir;
+        QCOMPARE(cli(dir.path(), {"init"}).status, 0); // a command needs a database
         const Run r = cli(dir.path(), args);
         QCOMPARE(r.status, 2);
         QCOMPARE(r.err.count(u'\n'), 1);

@@ -160,22 +160,32 @@ QStringList TestEnv::values(const QString& sql, const QVariantList& params)
 
 void TestEnv::refuseInserts(const QString& table, const QString& message)
 {
+    refuseStatements(QStringLiteral("INSERT"), table, message);
+}
+
+void TestEnv::refuseDeletes(const QString& table, const QString& message)
+{
+    refuseStatements(QStringLiteral("DELETE"), table, message);
+}
+
+void TestEnv::refuseStatements(const QString& event, const QString& table, const QString& message)
+{
     // Statements cannot take parameters: the message is the test's own text.
     QString quoted = message;
     quoted.replace(u'\'', QStringLiteral("''"));
     quoted = u'\'' + quoted + u'\'';
     if (!database_->onServer()) {
-        exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
+        exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %3 ON %1 "
                             "BEGIN SELECT RAISE(ABORT, %2); END")
-                 .arg(table, quoted));
+                 .arg(table, quoted, event));
         return;
     }
     exec(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS "
                         "$$ BEGIN RAISE EXCEPTION %2; END $$")
              .arg(table, quoted));
-    exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 FOR EACH ROW "
+    exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 FOR EACH ROW "
                         "EXECUTE FUNCTION refuse_%1()")
-             .arg(table));
+             .arg(table, event));
 }
 
 void TestEnv::addProject(const QString& id, const QString& name, const QString& technique,

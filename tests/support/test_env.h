@@ -97,12 +97,15 @@ public:
     // Makes every insert into `table` fail with `message`, as a full disk or
     // a broken server would.
     void refuseInserts(const QString& table, const QString& message);
+    // The same for every delete from `table` (one refusal per table).
+    void refuseDeletes(const QString& table, const QString& message);
     // Adds a project row with the given identifier, name and technique.
     void addProject(const QString& id, const QString& name,
                     const QString& technique = QStringLiteral("Use Case Points"),
                     const QString& type = QStringLiteral("Development"));
 
 private:
+    void refuseStatements(const QString& event, const QString& table, const QString& message);
     // Its server database is dropped after every connection onto it.
     TestDataFolder folder_;
     std::unique_ptr<Database> database_;
