@@ -1,7 +1,9 @@
 #include "estimator.h"
 
 #include "store/database_events.h"
+#include "tiling.h"
 #include "ui/change_menu_target.h"
+#include "ui/task_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +35,7 @@ Estimator::Estimator(AppContext context, WindowCatalog catalog, QWidget* parent)
     context_.popupChangeMenu = [this](const QString& owner, const QPoint& pos) {
         raiseChangeMenu(owner, pos);
     };
+    context_.showStatus = [this](const QString& text) { statusBar()->showMessage(text, 5000); };
     endProcess = [] { QCoreApplication::exit(0); };
     // Windows may refill their project lists when a restore replaced the file.
     if (!context_.databaseEvents) context_.databaseEvents = new DatabaseEvents(this);
@@ -44,6 +47,10 @@ Estimator::Estimator(AppContext context, WindowCatalog catalog, QWidget* parent)
     // window coming in front of maximised ones (the About box, the backup
     // window) would turn every maximised child back into a small frame.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window reaching past the work area is scrolled to, rather than making
+    // the main window larger than the screen.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
 
     buildMenus();
@@ -139,12 +146,12 @@ void Estimator::buildViewMenu()
 {
     QMenu* view = addMenu(menuBar(), QStringLiteral("mnuView"), QStringLiteral("&View"));
     QAction* toolBarEntry =
-        addEntry(view, QStringLiteral("mnuViewToolBar"), QStringLiteral("ToolBar"), [] {});
+        addEntry(view, QStringLiteral("mnuViewToolBar"), QStringLiteral("&ToolBar"), [] {});
     toolBarEntry->setCheckable(true);
     toolBarEntry->setChecked(true);
     connect(toolBarEntry, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
     QAction* statusEntry =
-        addEntry(view, QStringLiteral("mnuViewStatusBar"), QStringLiteral("StatusBar"), [] {});
+        addEntry(view, QStringLiteral("mnuViewStatusBar"), QStringLiteral("&StatusBar"), [] {});
     statusEntry->setCheckable(true);
     statusEntry->setChecked(true);
     connect(statusEntry, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
@@ -157,9 +164,9 @@ void Estimator::buildToolsMenu()
     const WindowMenuEntry entries[] = {
         {"mnubackup", "&Backup && Restore", "frm_backup", "mnubar9"},
         {"mnuorgs", "Maintain &Organizational Details", "Frm_CompanyDetails", "mnubar10"},
-        {"mnuwts", "Maintain Complexity Factors", "frm_ucwts", "mnubar11"},
-        {"mnuhols", "Maintain Holidays", "holidays", "mnubar12"},
-        {"mnucost", "Maintain Cost Items", "matls", "mnubar13"},
+        {"mnuwts", "Maintain &Complexity Factors", "frm_ucwts", "mnubar11"},
+        {"mnuhols", "Maintain &Holidays", "holidays", "mnubar12"},
+        {"mnucost", "Maintain Cost &Items", "matls", "mnubar13"},
         {"mnuactual", "&Actual Effort", "frm_actual_effort", nullptr},
         {"mnucalibrate", "Calibrate &Productivity", "frm_calibrate", nullptr},
     };
@@ -251,7 +258,7 @@ void Estimator::fillWindowMenu()
 {
     mnuWindow_->clear();
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    QAction* tile = mnuWindow_->addAction(QStringLiteral("&Tile"), mdi_, &QMdiArea::tileSubWindows);
+    QAction* tile = mnuWindow_->addAction(QStringLiteral("&Tile"), this, &Estimator::tileWindows);
     tile->setObjectName(QStringLiteral("mnuTile"));
     QAction* cascade =
         mnuWindow_->addAction(QStringLiteral("&Cascade"), mdi_, &QMdiArea::cascadeSubWindows);
@@ -377,12 +384,53 @@ void Estimator::open_user_guide()
 
 void Estimator::exit_application()
 {
-    // At once: no question, no closing handling of the task windows.
+    // At once, without the task windows' closing handling; only typed
+    // changes are asked about, so that none is lost unawares.
+    if (!windowsMayClose()) return;
     endProcess();
+}
+
+bool Estimator::windowsMayClose()
+{
+    QList<TaskWindow*> agreed;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        auto* window = qobject_cast<TaskWindow*>(sub->widget());
+        if (!window) continue;
+        if (!window->mayClose()) {
+            for (TaskWindow* w : agreed)
+                w->keepOpen();
+            return false;
+        }
+        agreed << window;
+    }
+    return true;
+}
+
+void Estimator::tileWindows()
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized()) windows << sub;
+    QList<TiledWindow> tiles;
+    for (QMdiSubWindow* sub : windows) {
+        if (sub->isMaximized()) sub->showNormal();
+        const QWidget* w = sub->widget();
+        const bool fixed = w && w->minimumSize() == w->maximumSize();
+        tiles << TiledWindow{sub->size(), sub->minimumSizeHint().expandedTo(sub->minimumSize()),
+                             fixed};
+    }
+    const QList<QRect> rects = tileRects(mdi_->viewport()->rect(), tiles);
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows.at(i)->setGeometry(rects.at(i));
 }
 
 void Estimator::closeEvent(QCloseEvent* event)
 {
+    // Every window is asked first; a Cancel in one keeps them all.
+    if (!windowsMayClose()) {
+        event->ignore();
+        return;
+    }
     mdi_->closeAllSubWindows();
     if (!mdi_->subWindowList().isEmpty()) {
         event->ignore();

@@ -39,6 +39,8 @@ public:
     void open_user_guide();
     void exit_application();
     void toolbarNew();
+    // Window > Tile: the open windows side by side within the work area.
+    void tileWindows();
 
     // What "E&xit" does to end the process; tests replace it.
     std::function<void()> endProcess;
@@ -61,6 +63,9 @@ private:
     void buildStatusBar();
     void fillWindowMenu();
     QMdiSubWindow* findDefaultInstance(const QString& name) const;
+    // Asks every window holding typed changes what to do with them; false
+    // when one was kept open (every agreement is then taken back).
+    bool windowsMayClose();
     QWidget* create(const QString& name, bool defaultInstance, const QString& caption);
 
     AppContext context_;

@@ -37,7 +37,7 @@ Frm_About::Frm_About(QWidget* parent) : TaskWindow(AppContext{}, parent)
     auto* version = new QLabel(version_text(), this);
     version->setObjectName(QStringLiteral("lbl_about"));
     version->setAlignment(Qt::AlignCenter);
-    auto* ok = makeButton(QStringLiteral("Command1"), QStringLiteral("OK"), this);
+    auto* ok = makeButton(QStringLiteral("Command1"), QStringLiteral("&OK"), this);
     enterPressesDefault(ok);
     connect(ok, &QPushButton::clicked, this, [this] { closeWindow(); });
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -60,18 +61,33 @@ void Frm_CompanyDetails::load_organisation()
     if (reportFailure(org.error())) return;
     txt_companyname->setText(org->name);
     RTB_Address->setPlainText(org->address);
+    RTB_Address->document()->setModified(false);
 }
 
-void Frm_CompanyDetails::save_organisation()
+bool Frm_CompanyDetails::save_organisation()
 {
     const QString problem = check_organisation(txt_companyname->text());
     if (!problem.isEmpty()) {
         inform(problem, txt_companyname);
-        return;
+        return false;
     }
     const QString error =
         saveOrganisation(db(), txt_companyname->text(), RTB_Address->toPlainText()).error();
-    if (!error.isEmpty()) reportFailure(QStringLiteral("The details could not be saved: ") + error);
+    if (!error.isEmpty()) {
+        reportFailure(QStringLiteral("The details could not be saved: ") + error);
+        return false;
+    }
+    txt_companyname->setModified(false);
+    RTB_Address->document()->setModified(false);
+    tellSaved(QStringLiteral("Organisation details saved."));
+    return true;
+}
+
+QStringList Frm_CompanyDetails::unsavedChanges() const
+{
+    if (txt_companyname->isModified() || RTB_Address->document()->isModified())
+        return {QStringLiteral("the organisation details")};
+    return {};
 }
 
 } // namespace tervox

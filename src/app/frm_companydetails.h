@@ -15,7 +15,14 @@ public:
     explicit Frm_CompanyDetails(const AppContext& context, QWidget* parent = nullptr);
 
     void load_organisation();
-    void save_organisation();
+    // True when the details were stored.
+    bool save_organisation();
+
+    // The name or address typed and not saved.
+    QStringList unsavedChanges() const override;
+
+protected:
+    bool saveUnsaved() override { return save_organisation(); }
 
 private:
     QLineEdit* txt_companyname;

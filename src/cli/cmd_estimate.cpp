@@ -27,8 +27,7 @@ int runEstimate(Context& ctx)
         const std::optional<evidence::ProjectInputs> inputs =
             checked(evidence::readProjectInputs(con->cn(), name));
         hours = checked(evidence::hoursPerDay(con->cn()));
-        if (inputs)
-            suggestion = evidence::suggestProductivity(inputs->sheet.environmental.ratings, hours);
+        if (inputs) suggestion = evidence::suggestionFor(*inputs, hours);
     }
     printFigures(ctx, recount.totals, recount.figures, suggestion, hours);
     return 0;

@@ -26,6 +26,9 @@ struct AppContext {
     // Sets the main window's change-menu owner to `owner` and pops its hidden
     // "&Change" menu up at `globalPos`. Empty outside the main window.
     std::function<void(const QString& owner, const QPoint& globalPos)> popupChangeMenu;
+    // Shows a short note that something was done ("Costing of 'Alpha' saved.")
+    // in the main window's status bar for a few seconds. Empty outside it.
+    std::function<void(const QString& text)> showStatus;
     // News about the database file as a whole (it was replaced by a restore);
     // owned by the main window, null outside it. Windows that list projects
     // may connect to it to refill their lists.

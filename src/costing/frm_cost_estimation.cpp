@@ -13,6 +13,7 @@
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
+#include "ui/list_keys.h"
 #include "ui/project_list.h"
 #include "ui/widgets.h"
 
@@ -54,9 +55,9 @@ void frm_cost_estimation::buildControls(QWidget* frame)
     txt_cost_eff = makeBox(QStringLiteral("txt_cost_eff"), frame, BoxUse::ReadOnly);
     txt_amt = makeBox(QStringLiteral("txt_amt"), frame, BoxUse::ReadOnly);
     Command1 =
-        makeButton(QStringLiteral("Command1"), QStringLiteral("Save Project Costing"), frame);
+        makeButton(QStringLiteral("Command1"), QStringLiteral("&Save Project Costing"), frame);
     cmd_prntcost =
-        makeButton(QStringLiteral("cmd_prntcost"), QStringLiteral("Print Cost Report"), frame);
+        makeButton(QStringLiteral("cmd_prntcost"), QStringLiteral("&Print Cost Report"), frame);
     Line1 = new QFrame(frame);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -123,6 +124,8 @@ void frm_cost_estimation::connectControls()
     enterPressesDefault(Command1);
     defaultWhileFocused(this, savematl, {txt_costitem, txt_qty});
     connect(Command2, &QPushButton::clicked, this, &frm_cost_estimation::costitem_delete);
+    onDeleteKey(lvw_cost, [this] { costitem_delete(); });
+    addListMenu(lvw_cost, {deleteEntry(this, [this] { costitem_delete(); })});
 }
 
 void frm_cost_estimation::window_open()
@@ -175,6 +178,7 @@ void frm_cost_estimation::costing_load()
     if (!stored || !*stored) return;
     const LoadedCosting loaded = loadedCosting(**stored);
     rows_ = loaded.rows;
+    rowsChanged_ = false;
     showWhole(txt_cost_pd, loaded.costPerDay, kCostPerDayLength);
     txt_cost_eff->setText(costOfEffortText(loaded.costPerDay, txt_pd->text()));
     txt_amt->setText(projectCostText(txt_cost_eff->text(), rows_));
@@ -221,6 +225,7 @@ void frm_cost_estimation::costitem_add()
         if (check.field == CostField::Quantity) txt_qty->setFocus();
         return;
     }
+    rowsChanged_ = true;
     costitems_show();
     costitem_selected();
 }
@@ -246,7 +251,10 @@ void frm_cost_estimation::costitem_delete()
     const QTreeWidgetItem* line = selectedLine(lvw_cost);
     if (!line) return;
     const QString description = line->text(1);
-    if (confirmDeleting(description)) clearCostRows(rows_, description);
+    if (confirmDelete(QStringLiteral("cost item '%1'").arg(description))) {
+        clearCostRows(rows_, description);
+        rowsChanged_ = true;
+    }
     closeUpCostRows(rows_);
     costitems_show();
     prompter()->information(
@@ -254,18 +262,33 @@ void frm_cost_estimation::costitem_delete()
         QStringLiteral("You need to Save project Costing for the changes to take effect"));
 }
 
-void frm_cost_estimation::costing_save()
+bool frm_cost_estimation::costing_save()
 {
     const CostCheck check = check_cost_per_day(txt_cost_pd->text());
     if (!check.passed()) {
         prompter()->information(kAppTitle, check.message);
         txt_cost_pd->setFocus();
-        return;
+        return false;
     }
     const Result<bool> found =
         saveCosting(db(), cmb_proj_name->currentText(), txt_cost_pd->text(), rows_);
-    if (reportFailure(found.error())) return;
-    if (!*found) prompter()->information(kAppTitle, QStringLiteral("Wrong project Name"));
+    if (reportFailure(found.error())) return false;
+    if (!*found) {
+        prompter()->information(kAppTitle, QStringLiteral("Wrong project Name"));
+        return false;
+    }
+    txt_cost_pd->setModified(false);
+    rowsChanged_ = false;
+    tellSaved(QStringLiteral("Costing of '%1' saved.").arg(cmb_proj_name->currentText()));
+    return true;
+}
+
+QStringList frm_cost_estimation::unsavedChanges() const
+{
+    QStringList unsaved;
+    if (txt_cost_pd->isModified()) unsaved << QStringLiteral("the cost per PD");
+    if (rowsChanged_) unsaved << QStringLiteral("the cost items");
+    return unsaved;
 }
 
 void frm_cost_estimation::print_cost_report()

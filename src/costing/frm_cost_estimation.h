@@ -32,10 +32,15 @@ public:
     void costitem_add();
     void costitem_delete();
     void costitems_show();
-    void costing_save();
+    // True when the costing was stored.
+    bool costing_save();
     void print_cost_report();
 
+    // A cost per PD typed, or cost items added or deleted, and not saved.
+    QStringList unsavedChanges() const override;
+
 protected:
+    bool saveUnsaved() override { return costing_save(); }
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
 
@@ -47,7 +52,8 @@ private:
     void followEstimate();
 
     CostRows rows_;
-    QString rate_; // the chosen catalogue item's rate as stored
+    QString rate_;             // the chosen catalogue item's rate as stored
+    bool rowsChanged_ = false; // cost items added or deleted since the costing was loaded or saved
 
     QComboBox* cmb_proj_name;
     QLineEdit* txt_pd;

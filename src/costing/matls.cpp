@@ -8,6 +8,7 @@
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
+#include "ui/list_keys.h"
 #include "ui/widgets.h"
 
 #include <QGridLayout>
@@ -65,6 +66,8 @@ matls::matls(const AppContext& appContext, QWidget* parent) : TaskWindow(appCont
     connect(savematl, &QPushButton::clicked, this, &matls::costitem_store);
     enterPressesDefault(savematl);
     connect(matlcancel, &QPushButton::clicked, this, &matls::costitem_remove);
+    onDeleteKey(matlist1, [this] { costitem_remove(); });
+    addListMenu(matlist1, {deleteEntry(this, [this] { costitem_remove(); })});
     connect(matlist1, &QTreeWidget::itemDoubleClicked, this, &matls::item_picked);
     flat_buttons(this);
 
@@ -97,18 +100,33 @@ void matls::resetFields()
     cmb_matdesc->setFocus();
 }
 
-void matls::costitem_store()
+bool matls::costitem_store()
 {
     const CostCheck check = check_catalogue_item(cmb_matdesc->text(), matrate->text());
     if (!check.passed()) {
         prompter()->information(kAppTitle, check.message);
         if (check.field == CostField::Description) cmb_matdesc->setFocus();
         if (check.field == CostField::Rate) matrate->setFocus();
-        return;
+        return false;
     }
+    const QString description = cmb_matdesc->text().trimmed();
     const QString error = storeCostItem(db(), cmb_matdesc->text(), matrate->text()).error();
-    if (reportFailure(error)) return;
+    if (reportFailure(error)) return false;
     resetFields();
+    tellSaved(QStringLiteral("Cost item '%1' saved.").arg(description));
+    return true;
+}
+
+QStringList matls::unsavedChanges() const
+{
+    const bool typed = (cmb_matdesc->isModified() && !cmb_matdesc->text().trimmed().isEmpty()) ||
+                       (matrate->isModified() && !matrate->text().trimmed().isEmpty());
+    return typed ? QStringList{QStringLiteral("the cost item")} : QStringList();
+}
+
+bool matls::saveUnsaved()
+{
+    return costitem_store();
 }
 
 void matls::costitem_remove()
@@ -116,7 +134,9 @@ void matls::costitem_remove()
     const QTreeWidgetItem* line = selectedLine(matlist1);
     if (!line) return;
     const QString description = line->text(1);
-    if (confirmDeleting(description)) reportFailure(removeCostItem(db(), description).error());
+    if (confirmDelete(QStringLiteral("cost item '%1'").arg(description)) &&
+        !reportFailure(removeCostItem(db(), description).error()))
+        tellSaved(QStringLiteral("Cost item '%1' deleted.").arg(description));
     resetFields();
 }
 

@@ -16,12 +16,17 @@ public:
     explicit matls(const AppContext& context, QWidget* parent = nullptr);
 
     void matlist_fill();
-    void costitem_store();
+    // True when the item was stored.
+    bool costitem_store();
     void costitem_remove();
     // Copies the selected item into the two fields.
     void item_picked();
 
+    // A description or unit cost typed and not saved.
+    QStringList unsavedChanges() const override;
+
 protected:
+    bool saveUnsaved() override;
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
 

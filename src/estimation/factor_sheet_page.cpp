@@ -132,9 +132,9 @@ FactorSheetPage::FactorSheetPage(FactorKind kind, QWidget* parent) : QWidget(par
     grid->addWidget(total_, rows + 1, 4);
 
     QWidget* buttonParent = look.buttonsInFrame ? static_cast<QWidget*>(frame_) : this;
-    save_ = makeButton(QString::fromLatin1(look.saveName), QStringLiteral("Save"), buttonParent);
+    save_ = makeButton(QString::fromLatin1(look.saveName), QStringLiteral("&Save"), buttonParent);
     cancel_ =
-        makeButton(QString::fromLatin1(look.cancelName), QStringLiteral("Cancel"), buttonParent);
+        makeButton(QString::fromLatin1(look.cancelName), QStringLiteral("&Cancel"), buttonParent);
     grid->setColumnStretch(1, 4);
     for (int c : {0, 2, 3, 4})
         grid->setColumnStretch(c, 1);
@@ -188,6 +188,19 @@ void FactorSheetPage::clearRatings()
 {
     for (QLineEdit* box : ratings_)
         box->setText(QStringLiteral("0"));
+}
+
+bool FactorSheetPage::ratingsTyped() const
+{
+    for (const QLineEdit* box : ratings_)
+        if (box->isModified()) return true;
+    return false;
+}
+
+void FactorSheetPage::markRatingsStored()
+{
+    for (QLineEdit* box : ratings_)
+        box->setModified(false);
 }
 
 void FactorSheetPage::showFigures(const estimation::FactorFigures& figures)

@@ -41,6 +41,9 @@ public:
     // Stored ratings, each shown whole even when longer than a rating is typed.
     void showRatings(const QStringList& ratings);
     void clearRatings();
+    // Whether a rating was typed since the ratings were last shown or stored.
+    bool ratingsTyped() const;
+    void markRatingsStored();
     void showFigures(const estimation::FactorFigures& figures);
     // The calculated factor of one row from its weight and rating.
     void recalculate(int row);

@@ -108,7 +108,7 @@ QTreeWidgetItem* frm_ucwts::listedFactor() const
     return nullptr;
 }
 
-void frm_ucwts::save_factor()
+bool frm_ucwts::save_factor()
 {
     QTreeWidgetItem* listed = listedFactor();
     if (txt_factor->text().trimmed().isEmpty() && listed)
@@ -120,17 +120,28 @@ void frm_ucwts::save_factor()
             prompter()->information(kAppTitle,
                                     QStringLiteral("Factor Weight contains invalid characters "));
         txt_wt->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     if (const Result<> updated =
             estimation::updateFactor(db(), factorId_, txt_factor->text(), valueOf(txt_wt->text()));
         !updated) {
         reportFailure(updated.error());
-        return;
+        return false;
     }
+    const QString saved = factorId_;
     txt_factor->clear();
     txt_wt->clear();
+    txt_factor->setModified(false);
+    txt_wt->setModified(false);
     list_factors();
+    tellSaved(QStringLiteral("Factor %1 saved.").arg(saved));
+    return true;
+}
+
+QStringList frm_ucwts::unsavedChanges() const
+{
+    if (factorId_.isEmpty() || !(txt_factor->isModified() || txt_wt->isModified())) return {};
+    return {QStringLiteral("factor %1").arg(factorId_)};
 }
 
 void frm_ucwts::databaseReplaced()

@@ -16,14 +16,19 @@ class frm_ucwts : public TaskWindow {
 public:
     explicit frm_ucwts(const AppContext& ctx, QWidget* parent = nullptr);
 
+    // A description or weight typed for the picked factor and not saved.
+    QStringList unsavedChanges() const override;
+
 protected:
+    bool saveUnsaved() override { return save_factor(); }
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
 
 private:
     void list_factors();
     void pick_factor(QTreeWidgetItem* item);
-    void save_factor();
+    // True when the factor was stored.
+    bool save_factor();
     // The listed description and weight of the factor being edited.
     QTreeWidgetItem* listedFactor() const;
 

@@ -17,12 +17,14 @@
 #include "ui/default_button.h"
 #include "ui/key_filter.h"
 #include "ui/limited_box.h"
+#include "ui/list_keys.h"
 #include "ui/project_list.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -117,9 +119,9 @@ QWidget* Frm_Use_Case::buildSummaryTab()
     entry_ = new UseCaseEntryPanel(page);
     frames->addWidget(entry_, 2);
 
-    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Save project"), page,
+    Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Save &project"), page,
                           QStringLiteral("saving the project details"));
-    Cmd_Ucancel = makeButton(QStringLiteral("Cmd_Ucancel"), QStringLiteral("Close Project"), page,
+    Cmd_Ucancel = makeButton(QStringLiteral("Cmd_Ucancel"), QStringLiteral("&Close Project"), page,
                              QStringLiteral("closing this project"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -169,6 +171,12 @@ void Frm_Use_Case::bindBehaviour()
     onLostFocus(summary_->productivityBox(), [this] { productivity_check(); });
 
     enterPressesDefault(); // the tab's default button, set when a tab is shown
+    // In the productivity box Enter saves the project, elsewhere on the
+    // summary tab the use case entry.
+    onFocusIn(summary_->productivityBox(), [this] { makeDefault(Command1); });
+    onFocusOut(summary_->productivityBox(), [this] {
+        if (UseTab->currentIndex() == 0) makeDefault(entry_->saveButton());
+    });
     onEvent(
         entry_->moduleBox()->lineEdit(), QEvent::KeyPress,
         [this](QEvent* e) {
@@ -184,6 +192,18 @@ void Frm_Use_Case::bindBehaviour()
         },
         focusHooks_);
 
+    // The keys do what the Change menu does: Delete deletes the selected use
+    // case, Shift+F10 and the Menu key open the menu at its line.
+    onDeleteKey(list_->list(), [this] { mnuDelete_Click(); });
+    openContextMenuByKeys(list_->list());
+    onEvent(
+        list_->list(), QEvent::ContextMenu,
+        [this](QEvent* e) {
+            auto* menu = static_cast<QContextMenuEvent*>(e);
+            if (menu->reason() == QContextMenuEvent::Keyboard && context().popupChangeMenu)
+                context().popupChangeMenu(changeMenuTag(), menu->globalPos());
+        },
+        focusHooks_);
     connect(list_, &UseCaseListPage::importRequested, this, [this] { import_use_cases(); });
     connect(list_, &UseCaseListPage::exportRequested, this, [this] { export_use_cases(); });
     connect(list_, &UseCaseListPage::importModelRequested, this,
@@ -342,8 +362,35 @@ void Frm_Use_Case::close_sheet()
 
 void Frm_Use_Case::closeEvent(QCloseEvent* event)
 {
+    // The focus checks stay quiet while the sheet asks and closes.
     closing_ = true;
-    QWidget::closeEvent(event);
+    TaskWindow::closeEvent(event);
+    closing_ = event->isAccepted();
+}
+
+QStringList Frm_Use_Case::unsavedChanges() const
+{
+    if (!state_.hasProject()) return {}; // nothing typed could be stored
+    QStringList unsaved;
+    if (entry_->holdsTypedUseCase(state_.mode() == estimation::EntryMode::Add))
+        unsaved << QStringLiteral("the use case in the entry fields");
+    if (technical_->ratingsTyped()) unsaved << QStringLiteral("the technical factor ratings");
+    if (environmental_->ratingsTyped())
+        unsaved << QStringLiteral("the environmental factor ratings");
+    if (summary_->productivityBox()->isModified()) unsaved << QStringLiteral("the productivity");
+    return unsaved;
+}
+
+// In the order of the sheet's own saves; the first refusal keeps it open.
+bool Frm_Use_Case::saveUnsaved()
+{
+    if (technical_->ratingsTyped() && !saveFactorRatings(FactorKind::Technical)) return false;
+    if (environmental_->ratingsTyped() && !saveFactorRatings(FactorKind::Environmental))
+        return false;
+    if (summary_->productivityBox()->isModified() && !productivity_check()) return false;
+    if (entry_->holdsTypedUseCase(state_.mode() == estimation::EntryMode::Add) && !store_entry())
+        return false;
+    return true;
 }
 
 // After a restore the sheet starts again on the restored projects.

@@ -42,8 +42,13 @@ public:
     void mnuEdit_Click() override;
     void mnuDelete_Click() override;
 
+    // A use case typed into the entry, ratings or a productivity typed and
+    // not stored.
+    QStringList unsavedChanges() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool saveUnsaved() override;
 
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
@@ -87,12 +92,14 @@ private:
     void recomputeFactor(estimation::FactorKind kind);
     // Shows a factor sheet's calculated factors and TCF or EF, and keeps that value.
     void showFactorFigures(estimation::FactorKind kind, const estimation::FactorFigures& figures);
-    void saveFactorRatings(estimation::FactorKind kind);
+    // True when the ratings were stored.
+    bool saveFactorRatings(estimation::FactorKind kind);
 
     // Use case entry and list.
     void fill_module_list(bool selectFirst);
     void module_length_check();
-    void store_entry();
+    // True when the use case of the entry was stored.
+    bool store_entry();
     void showEntryProblem(const estimation::EntryProblem& problem);
     // Shows the stored ratings again, with their TCF and EF.
     void showStoredFactors();
@@ -111,9 +118,10 @@ private:
     void fmcqv_Summ_Disp();
     void fmcqv_Usumm_UAW(const ucp::Figures& figures);
     void showRecount(const estimation::Recount& recount);
-    void productivity_check();
-    // Stores the productivity shown and recounts.
-    void saveProductivity();
+    // True when the productivity was accepted (and stored, with a project).
+    bool productivity_check();
+    // Stores the productivity shown and recounts; true when it was stored.
+    bool saveProductivity();
     void save_estimate();
 
     // The sheet's current TCF and EF, as a recount takes them.
@@ -124,6 +132,9 @@ private:
     QObject* focusHooks_ = nullptr;
     bool closing_ = false;
     bool checkingFocus_ = false;
+    // Whether the project shown has stored environmental ratings: until it
+    // has, the sheet suggests no productivity from them.
+    bool environmentalRated_ = false;
 
     estimation::SheetState state_;
 

@@ -7,6 +7,7 @@
 #include "estimation/use_case_entry_panel.h"
 #include "evidence/sheet_evidence.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace tervox {
@@ -32,6 +33,7 @@ void Frm_Use_Case::showStoredRatings(FactorKind kind)
         estimation::readRatings(db(), kind, state_.projectId());
     if (!storeOk(ratings.error())) return;
     if (*ratings) pageOf(kind)->showRatings(**ratings); // else the boxes keep what they show
+    if (kind == FactorKind::Environmental) environmentalRated_ = ratings->has_value();
     recomputeFactor(kind);
 }
 
@@ -47,20 +49,26 @@ void Frm_Use_Case::showFactorFigures(FactorKind kind, const estimation::FactorFi
     state_.takeFactor(kind, f);
 }
 
-void Frm_Use_Case::saveFactorRatings(FactorKind kind)
+bool Frm_Use_Case::saveFactorRatings(FactorKind kind)
 {
-    const FactorSheetPage* page = pageOf(kind);
+    FactorSheetPage* page = pageOf(kind);
     if (const auto problem = estimation::ratingSaveProblem(kind, page->ratings())) {
         inform(problem->message, page->rating(problem->row));
-        return;
+        return false;
     }
-    if (!projectChosen()) return; // ratings need a project to belong to
+    if (!projectChosen()) return false; // ratings need a project to belong to
     const Result<estimation::SavedRatings> saved =
         estimation::saveFactorRatings(db(), state_.projectId(), kind, page->weights(),
                                       page->ratings(), summary_->productivity(), factors());
-    if (!storeOk(saved.error())) return;
+    if (!storeOk(saved.error())) return false;
+    page->markRatingsStored();
+    if (kind == FactorKind::Environmental) environmentalRated_ = true;
     showFactorFigures(kind, saved->figures);
     showRecount(saved->recount);
+    tellSaved(kind == FactorKind::Technical
+                  ? QStringLiteral("Technical factor ratings saved.")
+                  : QStringLiteral("Environmental factor ratings saved."));
+    return true;
 }
 
 void Frm_Use_Case::fmcqv_TF_Cf_Disp()
@@ -121,31 +129,36 @@ void Frm_Use_Case::showRecount(const estimation::Recount& recount)
 void Frm_Use_Case::fmcqv_Usumm_UAW(const ucp::Figures& figures)
 {
     summary_->showFigures(figures);
-    summary_->evidence()->update(db(), state_.projectId(), environmental_->ratings(),
+    summary_->evidence()->update(db(), state_.projectId(),
+                                 environmentalRated_ ? environmental_->ratings() : QStringList(),
                                  summary_->aucp(), summary_->productivity());
 }
 
-void Frm_Use_Case::productivity_check()
+bool Frm_Use_Case::productivity_check()
 {
     QLineEdit* box = summary_->productivityBox();
     const QString text = box->text();
     if (const QString problem = estimation::productivityProblem(text); !problem.isEmpty()) {
         inform(problem, box);
-        return;
+        return false;
     }
     if (!state_.hasProject()) { // nothing to store it for
         if (const auto effort = ucp::effort(summary_->aucp(), text)) summary_->showEffort(*effort);
-        return;
+        return true;
     }
-    saveProductivity();
+    if (!saveProductivity()) return false;
+    tellSaved(QStringLiteral("Productivity saved."));
+    return true;
 }
 
-void Frm_Use_Case::saveProductivity()
+bool Frm_Use_Case::saveProductivity()
 {
     const Result<estimation::Recount> recount =
         estimation::saveProductivity(db(), state_.projectId(), summary_->productivity(), factors());
-    if (!storeOk(recount.error())) return;
+    if (!storeOk(recount.error())) return false;
     showRecount(*recount);
+    summary_->productivityBox()->setModified(false);
+    return true;
 }
 
 void Frm_Use_Case::save_estimate()
@@ -157,7 +170,8 @@ void Frm_Use_Case::save_estimate()
         inform(problem, productivity);
         return;
     }
-    saveProductivity();
+    if (saveProductivity())
+        tellSaved(QStringLiteral("Project '%1' saved.").arg(Cbo_prj_Name->currentText()));
 }
 
 } // namespace tervox

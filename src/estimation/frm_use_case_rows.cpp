@@ -43,25 +43,30 @@ bool Frm_Use_Case::projectChosen()
     return false;
 }
 
-void Frm_Use_Case::store_entry()
+bool Frm_Use_Case::store_entry()
 {
-    if (!projectChosen()) return;
+    if (!projectChosen()) return false;
     const bool adding = state_.mode() == estimation::EntryMode::Add;
     const Result<std::optional<estimation::EntryProblem>> checked =
         estimation::checkEntry(db(), state_.projectId(), entry_->texts(), adding);
-    if (!storeOk(checked.error())) return;
+    if (!storeOk(checked.error())) return false;
     const std::optional<estimation::EntryProblem>& problem = *checked;
     if (problem) {
         showEntryProblem(*problem);
-        return;
+        return false;
     }
     const QString module = entry_->fields().module;
-    if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return;
+    const QString name = entry_->fields().description;
+    if (!(adding ? fmcqv_Usum_Save() : fmcqv_Usum_Update())) return false;
     // The entry is ready for the next use case of the same module.
     entry_->clearUseCase();
     fill_module_list(false);
     entry_->selectModule(module);
     if (adding) entry_->nameBox()->setFocus(Qt::OtherFocusReason);
+    tellSaved(
+        (adding ? QStringLiteral("Use case '%1' saved.") : QStringLiteral("Use case '%1' updated."))
+            .arg(name));
+    return true;
 }
 
 void Frm_Use_Case::showEntryProblem(const estimation::EntryProblem& problem)
@@ -172,9 +177,7 @@ void Frm_Use_Case::mnuDelete_Click()
 {
     const std::optional<estimation::StoredUseCase> row = chosenUseCase();
     if (!row) return;
-    if (!prompter() ||
-        !prompter()->yesNo(kAppTitle, QStringLiteral("Do you want to delete this record")))
-        return;
+    if (!confirmDelete(QStringLiteral("use case '%1'").arg(row->description))) return;
     entry_->showClassAndCounts(*row);
     const Result<estimation::ListWrite> written = estimation::removeUseCase(
         db(), state_.projectId(), *row, factors(), summary_->productivity());
@@ -187,6 +190,7 @@ void Frm_Use_Case::mnuDelete_Click()
     showRecount(written->recount);
     switchToTab(1);
     entry_->clearCounts();
+    tellSaved(QStringLiteral("Use case '%1' deleted.").arg(row->description));
 }
 
 void Frm_Use_Case::import_use_cases(bool fromModel)

@@ -26,11 +26,12 @@ UseCaseEntryPanel::UseCaseEntryPanel(QWidget* parent) : QGroupBox(parent)
     simple_ = makeBox(QStringLiteral("Txt_simp"), this, BoxUse::Typed, 3);
     average_ = makeBox(QStringLiteral("Txt_Aver"), this, BoxUse::Typed, 3);
     complex_ = makeBox(QStringLiteral("Txt_Complex"), this, BoxUse::Typed, 3);
-    save_ = makeButton(QStringLiteral("Cmd_Usave"), QStringLiteral("Save"), this,
+    save_ = makeButton(QStringLiteral("Cmd_Usave"), QStringLiteral("&Save"), this,
                        QStringLiteral("Saving the dataentry feilds"));
-    clear_ = makeButton(QStringLiteral("Cmd_clear"), QStringLiteral("Clear"), this,
+    clear_ = makeButton(QStringLiteral("Cmd_clear"), QStringLiteral("C&lear"), this,
                         QStringLiteral("Clearing the dataentry feilds"));
 
+    connect(complexity_, &QComboBox::activated, this, [this] { complexityChosen_ = true; });
     const KeyRule countKeys = acceptCodes({{u'0', u'9'}, {u'.', u'.'}});
     for (QLineEdit* box : {simple_, average_, complex_})
         installKeyFilter(box, countKeys);
@@ -97,8 +98,8 @@ estimation::UseCaseFields UseCaseEntryPanel::fields() const
 
 void UseCaseEntryPanel::showMode(estimation::EntryMode mode)
 {
-    save_->setText(mode == estimation::EntryMode::Update ? QStringLiteral("Update")
-                                                         : QStringLiteral("Save"));
+    save_->setText(mode == estimation::EntryMode::Update ? QStringLiteral("&Update")
+                                                         : QStringLiteral("&Save"));
 }
 
 void UseCaseEntryPanel::clearModules()
@@ -119,8 +120,18 @@ void UseCaseEntryPanel::selectModule(const QString& module)
     module_->setCurrentIndex(module_->findText(module));
 }
 
+bool UseCaseEntryPanel::holdsTypedUseCase(bool adding) const
+{
+    if (adding) return !name_->text().trimmed().isEmpty();
+    if (complexityChosen_) return true;
+    for (const QLineEdit* box : {name_, module_->lineEdit(), simple_, average_, complex_})
+        if (box && box->isModified()) return true;
+    return false;
+}
+
 void UseCaseEntryPanel::clearUseCase()
 {
+    complexityChosen_ = false;
     name_->clear();
     complexity_->setCurrentIndex(0);
     clearCounts();
@@ -143,7 +154,9 @@ void UseCaseEntryPanel::showUseCase(const estimation::StoredUseCase& row)
 {
     name_->setText(row.description);
     module_->setEditText(row.module);
+    if (QLineEdit* typed = module_->lineEdit()) typed->setModified(false);
     showClassAndCounts(row);
+    complexityChosen_ = false;
 }
 
 void UseCaseEntryPanel::showClassAndCounts(const estimation::StoredUseCase& row)

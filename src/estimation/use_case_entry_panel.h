@@ -49,6 +49,10 @@ public:
     // The classes offered, none chosen.
     void resetComplexity();
     void showUseCase(const estimation::StoredUseCase& row);
+    // Whether the entry holds a use case the user typed and has not stored:
+    // a new one (`adding`) once it has a name, one taken from the list once
+    // a field of it was changed.
+    bool holdsTypedUseCase(bool adding) const;
     void showClassAndCounts(const estimation::StoredUseCase& row);
 
 private:
@@ -60,6 +64,7 @@ private:
     QLineEdit* complex_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* clear_ = nullptr;
+    bool complexityChosen_ = false; // the user chose a class since the entry was filled
 };
 
 } // namespace tervox

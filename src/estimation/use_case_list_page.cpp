@@ -22,14 +22,14 @@ UseCaseListPage::UseCaseListPage(QWidget* parent) : QWidget(parent)
     inner->addWidget(list_);
     // The list in and out as CSV, for spreadsheets and requirements tools.
     QPushButton* importButton =
-        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("Import..."), frame);
+        makeButton(QStringLiteral("cmd_import_uc"), QStringLiteral("&Import..."), frame);
     QPushButton* exportButton =
-        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("Export..."), frame);
+        makeButton(QStringLiteral("cmd_export_uc"), QStringLiteral("&Export..."), frame);
     // And from the models and documents a team keeps, and out as a diagram.
     QPushButton* importModelButton = makeButton(QStringLiteral("cmd_import_model"),
-                                                QStringLiteral("Import from Model..."), frame);
+                                                QStringLiteral("Import from &Model..."), frame);
     QPushButton* exportDiagramButton = makeButton(QStringLiteral("cmd_export_diagram"),
-                                                  QStringLiteral("Export Diagram..."), frame);
+                                                  QStringLiteral("Export &Diagram..."), frame);
     inner->addLayout(
         buttonRow({importButton, importModelButton, exportButton, exportDiagramButton}));
     connect(importButton, &QPushButton::clicked, this, &UseCaseListPage::importRequested);

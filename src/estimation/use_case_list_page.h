@@ -24,6 +24,8 @@ public:
     qint64 selectedRowNo() const;
     // Where the right mouse button opens the change menu.
     QWidget* listArea() const;
+    // The list itself, where the keys open the change menu and delete.
+    QTreeWidget* list() const { return list_; }
 
 Q_SIGNALS:
     void importRequested();

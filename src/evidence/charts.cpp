@@ -142,8 +142,50 @@ void paintScatter(QPainter& p, const QRect& area, const ScatterData& data)
 int tornadoHeight(const QFont& font, int rows)
 {
     const QFontMetrics fm(font);
-    return (rows + 2) * (fm.height() + 6);
+    return (rows + 3) * (fm.height() + 6);
 }
+
+namespace {
+
+// A bar: its colour says whether the effort goes down or up, its fill whether
+// the rating went one point lower (solid) or higher (hatched).
+void paintBar(QPainter& p, const QRectF& bar, const QColor& colour, bool ratingLower)
+{
+    if (ratingLower) {
+        p.fillRect(bar, colour);
+        return;
+    }
+    p.fillRect(bar, colour.lighter(170));
+    p.fillRect(bar, QBrush(colour, Qt::BDiagPattern));
+    p.save();
+    p.setPen(QPen(colour, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(bar.adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+// The legend along the bottom row.
+void paintTornadoLegend(QPainter& p, const QRect& row, const QFontMetrics& fm)
+{
+    const double swatch = fm.height() * 1.2;
+    double x = row.left() + 4;
+    const double top = row.top() + (row.height() - fm.height()) / 2.0;
+    auto entry = [&](const QString& text, const QColor& colour, bool ratingLower) {
+        paintBar(p, QRectF(x, top, swatch, fm.height()), colour, ratingLower);
+        x += swatch + 4;
+        p.setPen(kAxis);
+        p.drawText(QRectF(x, row.top(), fm.horizontalAdvance(text) + 2, row.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += fm.horizontalAdvance(text) + 16;
+    };
+    // The rating's move in grey, as it goes with either colour.
+    entry(kTornadoLegend.at(0), kAxis, true);
+    entry(kTornadoLegend.at(1), kAxis, false);
+    entry(kTornadoLegend.at(2), kLess, true);
+    entry(kTornadoLegend.at(3), kMore, true);
+}
+
+} // namespace
 
 void paintTornado(QPainter& p, const QRect& area, const std::optional<Sensitivity>& data)
 {
@@ -181,11 +223,14 @@ void paintTornado(QPainter& p, const QRect& area, const std::optional<Sensitivit
         p.drawText(QRect(area.left() + 4, top, labelWidth - 8, rowH),
                    Qt::AlignLeft | Qt::AlignVCenter,
                    fm.elidedText(f.factor + u' ' + f.description, Qt::ElideRight, labelWidth - 8));
-        for (double effort : {f.effortDown, f.effortUp}) {
+        for (const bool ratingLower : {true, false}) {
+            const double effort = ratingLower ? f.effortDown : f.effortUp;
             if (effort == data->effort) continue;
             const double x = xOf(effort);
             const QRectF bar(std::min(x, centre), top + 3, std::abs(x - centre), rowH - 6);
-            p.fillRect(bar, effort < data->effort ? kLess : kMore);
+            // Green is less effort for every factor, whichever way its rating moved.
+            paintBar(p, bar, effort < data->effort ? kLess : kMore, ratingLower);
+            p.setPen(Qt::black);
             const bool leftSide = effort < data->effort;
             p.drawText(QRectF(leftSide ? x - valueWidth : x + 4, top, valueWidth - 4, rowH),
                        (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
@@ -195,6 +240,7 @@ void paintTornado(QPainter& p, const QRect& area, const std::optional<Sensitivit
     }
     p.setPen(QPen(kAxis, 1));
     p.drawLine(QPointF(centre, area.top() + rowH), QPointF(centre, top));
+    paintTornadoLegend(p, QRect(area.left(), top, area.width(), rowH), fm);
     p.restore();
 }
 

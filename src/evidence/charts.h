@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QStringList>
 
 class QPainter;
 class QRect;
@@ -21,8 +22,15 @@ struct ScatterData {
 
 void paintScatter(QPainter& painter, const QRect& area, const ScatterData& data);
 
-// Height the tornado needs for `rows` factors.
+// Height the tornado needs for `rows` factors, its heading and its legend.
 int tornadoHeight(const QFont& font, int rows);
+// The tornado's legend, left to right: how a bar shows the rating's move
+// (solid one point lower, hatched one point higher) and what its colour says
+// (green less effort, red more), the same for technical and environmental
+// factors.
+inline const QStringList kTornadoLegend = {
+    QStringLiteral("rating one point lower"), QStringLiteral("one point higher"),
+    QStringLiteral("less effort"), QStringLiteral("more effort")};
 void paintTornado(QPainter& painter, const QRect& area, const std::optional<Sensitivity>& data);
 
 // Round steps for an axis from 0 to `maximum`: 1, 2 or 5 times a power of 10,

@@ -34,7 +34,7 @@ frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* pare
     txt_effort = new QLineEdit(frame);
     txt_effort->setObjectName(QStringLiteral("txt_effort"));
     txt_effort->setMaxLength(12);
-    chk_completed = new QCheckBox(QStringLiteral("Completed on"), frame);
+    chk_completed = new QCheckBox(QStringLiteral("&Completed on"), frame);
     chk_completed->setObjectName(QStringLiteral("chk_completed"));
     dt_completed = new QDateEdit(today(), frame);
     dt_completed->setObjectName(QStringLiteral("dt_completed"));
@@ -44,8 +44,8 @@ frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* pare
     txt_note = new QLineEdit(frame);
     txt_note->setObjectName(QStringLiteral("txt_note"));
     txt_note->setMaxLength(evidence::kMaxNoteLength);
-    cmd_save = makeButton(QStringLiteral("cmd_save"), QStringLiteral("Save"), frame);
-    cmd_clear = makeButton(QStringLiteral("cmd_clear"), QStringLiteral("Clear"), frame,
+    cmd_save = makeButton(QStringLiteral("cmd_save"), QStringLiteral("&Save"), frame);
+    cmd_clear = makeButton(QStringLiteral("cmd_clear"), QStringLiteral("C&lear"), frame,
                            QStringLiteral("Remove the project's actual effort"));
     lvw_actuals = makeReportList(QStringLiteral("lvw_actuals"),
                                  {QStringLiteral("Sl. NO"), QStringLiteral("Project"),
@@ -77,6 +77,7 @@ frm_actual_effort::frm_actual_effort(const AppContext& appContext, QWidget* pare
     connect(cmb_project, &QComboBox::currentIndexChanged, this, [this] { showChosen(); });
     connect(chk_completed, &QCheckBox::toggled, dt_completed, &QDateEdit::setEnabled);
     connect(cmd_save, &QPushButton::clicked, this, &frm_actual_effort::save_actual);
+    enterPressesDefault(cmd_save); // Enter in any field saves
     connect(cmd_clear, &QPushButton::clicked, this, &frm_actual_effort::clear_actual);
     connect(txt_effort, &QLineEdit::returnPressed, this, &frm_actual_effort::save_actual);
     connect(lvw_actuals, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
@@ -137,18 +138,18 @@ void frm_actual_effort::showChosen()
     if (actual->completed.isValid()) dt_completed->setDate(actual->completed);
 }
 
-void frm_actual_effort::save_actual()
+bool frm_actual_effort::save_actual()
 {
     QString id;
     if (!projectId(&id)) {
         prompter()->information(kAppTitle, QStringLiteral("Choose a project first."));
-        return;
+        return false;
     }
     if (!isNumeric(txt_effort->text())) {
         prompter()->information(
             kAppTitle, QStringLiteral("The actual effort must be a number of person days."));
         txt_effort->setFocus();
-        return;
+        return false;
     }
     const evidence::Actual actual{valueOf(txt_effort->text()),
                                   chk_completed->isChecked() ? dt_completed->date() : QDate(),
@@ -156,19 +157,29 @@ void frm_actual_effort::save_actual()
     if (const QString problem = evidence::actualProblem(actual); !problem.isEmpty()) {
         prompter()->information(kAppTitle, problem);
         txt_effort->setFocus();
-        return;
+        return false;
     }
-    if (!storeOk(evidence::storeActual(db(), id, actual).error())) return;
+    if (!storeOk(evidence::storeActual(db(), id, actual).error())) return false;
     refresh();
+    txt_effort->setModified(false);
+    txt_note->setModified(false);
+    tellSaved(QStringLiteral("Actual effort of '%1' saved.").arg(cmb_project->currentText()));
+    return true;
+}
+
+QStringList frm_actual_effort::unsavedChanges() const
+{
+    if ((txt_effort->isModified() && !txt_effort->text().trimmed().isEmpty()) ||
+        (txt_note->isModified() && !txt_note->text().trimmed().isEmpty()))
+        return {QStringLiteral("the actual effort")};
+    return {};
 }
 
 void frm_actual_effort::clear_actual()
 {
     QString id;
     if (!projectId(&id)) return;
-    if (!prompter()->okCancel(kAppTitle, QStringLiteral("You are Deleting : actual "
-                                                        "effort of ") +
-                                             cmb_project->currentText()))
+    if (!confirmDelete(QStringLiteral("the actual effort of '%1'").arg(cmb_project->currentText())))
         return;
     if (!storeOk(evidence::clearActual(db(), id).error())) return;
     refresh();

@@ -20,10 +20,15 @@ public:
     explicit frm_actual_effort(const AppContext& context, QWidget* parent = nullptr);
 
     void refresh();
-    void save_actual();
+    // True when the actual effort was stored.
+    bool save_actual();
     void clear_actual();
 
+    // An actual effort or note typed and not saved.
+    QStringList unsavedChanges() const override;
+
 protected:
+    bool saveUnsaved() override { return save_actual(); }
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
 

@@ -75,10 +75,10 @@ QLayout* frm_calibrate::buildTopRow()
 {
     cmb_project = makeChoiceList(QStringLiteral("cmb_project"), 32, this);
     cmd_apply = makeButton(
-        QStringLiteral("cmd_apply"), QStringLiteral("Apply to project"), this,
+        QStringLiteral("cmd_apply"), QStringLiteral("&Apply to project"), this,
         QStringLiteral("Put the chosen method's productivity into the project's summary"));
-    cmd_report = makeButton(QStringLiteral("cmd_report"), QStringLiteral("Evidence Report"), this);
-    cmd_refresh = makeButton(QStringLiteral("cmd_refresh"), QStringLiteral("Refresh"), this);
+    cmd_report = makeButton(QStringLiteral("cmd_report"), QStringLiteral("&Evidence Report"), this);
+    cmd_refresh = makeButton(QStringLiteral("cmd_refresh"), QStringLiteral("Refre&sh"), this);
     auto* top = new QHBoxLayout;
     top->addWidget(makeLabel(QStringLiteral("Project Name"), this, true));
     top->addWidget(cmb_project);
@@ -96,9 +96,9 @@ QWidget* frm_calibrate::buildCalibrationTab()
     cmb_type = makeChoiceList(QStringLiteral("cmb_type"), 20, calibration);
     lbl_count = textLine(QStringLiteral("lbl_count"), calibration);
     cmd_import =
-        makeButton(QStringLiteral("cmd_import"), QStringLiteral("Import History..."), calibration);
-    cmd_delete =
-        makeButton(QStringLiteral("cmd_delete"), QStringLiteral("Delete History Row"), calibration);
+        makeButton(QStringLiteral("cmd_import"), QStringLiteral("&Import History..."), calibration);
+    cmd_delete = makeButton(QStringLiteral("cmd_delete"), QStringLiteral("&Delete History Row"),
+                            calibration);
     auto* filter = new QHBoxLayout;
     filter->addWidget(makeLabel(QStringLiteral("Project Type"), calibration, true));
     filter->addWidget(cmb_type);
@@ -328,7 +328,7 @@ void frm_calibrate::delete_history()
         return;
     }
     const QString name = observations_.at(row).name;
-    if (!confirmDeleting(name)) return;
+    if (!confirmDelete(QStringLiteral("history project '%1'").arg(name))) return;
     if (!storeOk(evidence::deleteHistory(db(), name).error())) return;
     refresh();
 }

@@ -28,6 +28,7 @@ Result<> readSheet(const QSqlDatabase& db, estimation::FactorKind kind, const QS
     sheet->descriptions = w.descriptions;
     sheet->weights = w.weights;
     sheet->ratings = ratings->value_or(QStringList(w.weights.size(), QStringLiteral("0")));
+    sheet->rated = ratings->has_value();
     return {};
 }
 
@@ -84,7 +85,7 @@ Result<std::optional<ProjectEvidence>> readProjectEvidence(const QSqlDatabase& d
     const Result<std::optional<Calibration>> calibration = readCalibration(db, e.inputs.id);
     if (!calibration) return calibration.failure();
     e.calibration = *calibration;
-    e.suggestion = suggestProductivity(e.inputs.sheet.environmental.ratings, e.hoursPerDay);
+    e.suggestion = suggestionFor(e.inputs, e.hoursPerDay);
     e.range = rangeOf(valueOf(e.inputs.figures.aucp), valueOf(e.inputs.sheet.productivity),
                       e.calibration);
     e.sensitivity = sensitivity(e.inputs.sheet);
@@ -111,6 +112,13 @@ Result<AppliedProductivity> applyProductivity(const QSqlDatabase& db, const QStr
     return applied;
 }
 
+Suggestion suggestionFor(const ProjectInputs& inputs, double hoursPerDay)
+{
+    const FactorSheet& environmental = inputs.sheet.environmental;
+    return suggestProductivity(environmental.rated ? environmental.ratings : QStringList(),
+                               hoursPerDay);
+}
+
 QString sheetSuggestionLine(const Suggestion& suggestion,
                             const std::optional<Calibration>& calibration, double hoursPerDay,
                             QString* apply)
@@ -120,7 +128,9 @@ QString sheetSuggestionLine(const Suggestion& suggestion,
         const double p = calibration->throughOrigin.productivity;
         *apply = productivityBoxText(p);
         const QString rule =
-            suggestion.productivity
+            !suggestion.rated
+                ? QStringLiteral("rule: none until the environmental factors are rated")
+            : suggestion.productivity
                 ? QStringLiteral("rule: ") + bothUnits(*suggestion.productivity, hoursPerDay)
                 : suggestion.warning;
         return QStringLiteral("Calibrated: %1 from %2 completed %3; %4")

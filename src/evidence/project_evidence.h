@@ -58,6 +58,10 @@ struct AppliedProductivity {
 Result<AppliedProductivity> applyProductivity(const QSqlDatabase& db, const QString& name,
                                               const QString& productivity);
 
+// The suggestion from the project's stored environmental ratings; none
+// (unrated) while it has none stored.
+Suggestion suggestionFor(const ProjectInputs& inputs, double hoursPerDay);
+
 // The suggestion line of the estimation sheet: the calibrated productivity
 // (regression through the origin) when there is a calibration, beside the
 // rule's figure; else the rule's figure or its warning. `apply` gets the

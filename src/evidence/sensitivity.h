@@ -18,6 +18,7 @@ struct FactorSheet {
     QStringList descriptions;
     QStringList weights;
     QStringList ratings;
+    bool rated = true; // false when the project has no stored ratings (they read 0)
 };
 
 struct SensitivityInputs {

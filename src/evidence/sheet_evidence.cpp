@@ -20,7 +20,7 @@ SheetEvidence::SheetEvidence(QWidget* parent) : QObject(parent)
     lbl_suggestion->setWordWrap(true);
     // Room for "Suggested: 0.286 AUCP/PD (28 h/UCP)" on one line.
     lbl_suggestion->setMinimumWidth(lbl_suggestion->fontMetrics().averageCharWidth() * 30);
-    Cmd_Apply = makeButton(QStringLiteral("Cmd_Apply"), QStringLiteral("Apply"), row_,
+    Cmd_Apply = makeButton(QStringLiteral("Cmd_Apply"), QStringLiteral("&Apply"), row_,
                            QStringLiteral("Put the suggested productivity into the box"));
     auto* layout = new QHBoxLayout(row_);
     layout->setContentsMargins(0, 0, 0, 0);

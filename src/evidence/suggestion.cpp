@@ -8,6 +8,10 @@ namespace tervox::evidence {
 Suggestion suggestProductivity(const QStringList& environmentalRatings, double hoursPerDay)
 {
     Suggestion s;
+    if (environmentalRatings.isEmpty()) {
+        s.rated = false;
+        return s;
+    }
     for (qsizetype i = 0; i < environmentalRatings.size(); ++i) {
         const double rating = valueOf(environmentalRatings.at(i));
         // E1..E6 describe strengths of the team (poor below 3), E7 and E8
@@ -26,6 +30,7 @@ Suggestion suggestProductivity(const QStringList& environmentalRatings, double h
 
 QString suggestionLine(const Suggestion& suggestion, double hoursPerDay)
 {
+    if (!suggestion.rated) return kRateEnvironmentFirst;
     if (!suggestion.productivity) return suggestion.warning;
     return QStringLiteral("Suggested: %1, %2 of 8 conditions poor")
         .arg(bothUnits(*suggestion.productivity, hoursPerDay))

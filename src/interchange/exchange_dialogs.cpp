@@ -10,9 +10,11 @@
 #include "mspdi_writer.h"
 #include "output_file.h"
 #include "plan_source.h"
+#include "schedule/phases.h"
 #include "plantuml_writer.h"
 #include "schedule/schedule_export.h"
 #include "tjp_writer.h"
+#include "ui/export_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,13 +34,13 @@ void tell(const DialogSeams& seams, const QString& text)
     seams.context.prompter->information(seams.title, text);
 }
 
-// A file to write, offered in the home folder under the project's name.
-QString chooseTarget(const DialogSeams& seams, const QString& caption, const QString& name,
-                     const QString& suffix, const QString& filter)
+// A file to write, offered under the project's name in the last export folder.
+QString chooseTarget(const DialogSeams& seams, const QSqlDatabase& db, const QString& caption,
+                     const QString& name, const QString& suffix, const QString& filter)
 {
-    const QString start =
-        QDir::home().filePath(sanitisedFileName(name.trimmed()) + QStringLiteral(".") + suffix);
-    return seams.context.prompter->chooseSaveFile(caption, start, filter);
+    return chooseExportFile(seams.context.prompter, db, caption,
+                            sanitisedFileName(name.trimmed()) + QStringLiteral(".") + suffix,
+                            filter);
 }
 
 void writeAndTell(const DialogSeams& seams, const QString& path, const QByteArray& bytes,
@@ -57,7 +59,8 @@ void showHolidays(ImportPreview& preview, const HolidayImport& import, const ics
         const QString verdict = !r.accepted() ? r.verdict
                                 : r.held      ? QStringLiteral("Already a holiday: kept once")
                                               : QStringLiteral("New");
-        preview.addRow({QString::number(r.line), shortDateText(r.date), r.description, verdict},
+        preview.addRow({QString::number(r.line), shortDateText(r.date), r.description, verdict,
+                        weekendHolidayNote(r.date)},
                        !r.accepted());
     }
     const int held = static_cast<int>(import.rows.size()) - import.newDates() - import.refused();
@@ -95,7 +98,8 @@ bool importHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
 
     ImportPreview preview(QStringLiteral("Import Holidays"),
                           {QStringLiteral("Line"), QStringLiteral("Date"),
-                           QStringLiteral("Description"), QStringLiteral("Verdict")},
+                           QStringLiteral("Description"), QStringLiteral("Verdict"),
+                           QStringLiteral("Note")},
                           seams.parent);
     preview.showYears(years.from, years.to, ics::kFirstYear, ics::kLastYear);
     showHolidays(preview, import, years);
@@ -134,7 +138,7 @@ void exportHolidayCalendar(const DialogSeams& seams, QSqlDatabase db)
     const Result<QList<PlanHoliday>> holidays = planHolidays(db);
     if (!holidays) return tell(seams, holidays.error());
     const QString path =
-        chooseTarget(seams, QStringLiteral("Export Holidays"), QStringLiteral("holidays"),
+        chooseTarget(seams, db, QStringLiteral("Export Holidays"), QStringLiteral("holidays"),
                      QStringLiteral("ics"), QStringLiteral("iCalendar files (*.ics)"));
     if (path.isEmpty()) return;
     writeAndTell(seams, path, ics::writeCalendar(*holidays, QDateTime::currentDateTimeUtc()),
@@ -163,7 +167,9 @@ bool importUseCaseList(const DialogSeams& seams, QSqlDatabase db, const UseCaseT
                            QStringLiteral("Complex"), QStringLiteral("Verdict")},
                           seams.parent);
     for (const UseCaseRow& r : file.rows)
-        preview.addRow({QString::number(r.line), r.entry.module, r.entry.name, r.complexity,
+        // A refused complexity is shown as the file gives it, beside the verdict.
+        preview.addRow({QString::number(r.line), r.entry.module, r.entry.name,
+                        r.complexity.isEmpty() ? r.complexityRead : r.complexity,
                         r.entry.actorsSimple, r.entry.actorsAverage, r.entry.actorsComplex,
                         r.accepted() ? QStringLiteral("OK") : r.verdict},
                        !r.accepted());
@@ -199,7 +205,7 @@ void exportUseCaseList(const DialogSeams& seams, QSqlDatabase db, const QString&
 {
     const Result<QList<estimation::StoredUseCase>> rows = estimation::useCases(db, projectId);
     if (!rows) return tell(seams, rows.error());
-    const QString path = chooseTarget(seams, QStringLiteral("Export Use Cases"), projectName,
+    const QString path = chooseTarget(seams, db, QStringLiteral("Export Use Cases"), projectName,
                                       QStringLiteral("csv"), QStringLiteral("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     writeAndTell(seams, path, writeUseCases(*rows), QStringLiteral("The use case list"));
@@ -281,17 +287,17 @@ void exportUseCaseDiagram(const DialogSeams& seams, QSqlDatabase db, const QStri
     const Result<QList<estimation::StoredUseCase>> rows = estimation::useCases(db, projectId);
     if (!rows) return tell(seams, rows.error());
     const QString path =
-        chooseTarget(seams, QStringLiteral("Export Use Case Diagram"), projectName,
+        chooseTarget(seams, db, QStringLiteral("Export Use Case Diagram"), projectName,
                      QStringLiteral("puml"), QStringLiteral("PlantUML diagrams (*.puml)"));
     if (path.isEmpty()) return;
     writeAndTell(seams, path, writePlantUml(*rows), QStringLiteral("The use case diagram"));
 }
 
-void exportPlanFile(const DialogSeams& seams, const ExportPlan& plan)
+void exportPlanFile(const DialogSeams& seams, QSqlDatabase db, const ExportPlan& plan)
 {
-    QString path =
-        chooseTarget(seams, QStringLiteral("Export Plan"), plan.projectName, QStringLiteral("xml"),
-                     QStringLiteral("Microsoft Project XML (*.xml);;TaskJuggler project (*.tjp)"));
+    QString path = chooseTarget(
+        seams, db, QStringLiteral("Export Plan"), plan.projectName, QStringLiteral("xml"),
+        QStringLiteral("Microsoft Project XML (*.xml);;TaskJuggler project (*.tjp)"));
     if (path.isEmpty()) return;
     const bool tjp =
         QFileInfo(path).suffix().compare(QLatin1String("tjp"), Qt::CaseInsensitive) == 0;

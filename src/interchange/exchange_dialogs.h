@@ -1,7 +1,7 @@
 #pragma once
 // What the Import... and Export... buttons of the windows do: the file
-// chosen through the Prompter, the preview of every row before anything is
-// stored, and a notice of what was done. The windows only call these.
+// chosen through the Prompter (an export's in the last export folder), the preview of every row
+// before anything is stored, and a notice of what was done. The windows only call these.
 
 #include "common/app_context.h"
 #include "estimation/estimate.h"
@@ -44,6 +44,6 @@ void exportUseCaseDiagram(const DialogSeams& seams, QSqlDatabase db, const QStri
 
 // The plan as Microsoft Project XML, or a TaskJuggler project when the chosen
 // file ends in .tjp.
-void exportPlanFile(const DialogSeams& seams, const ExportPlan& plan);
+void exportPlanFile(const DialogSeams& seams, QSqlDatabase db, const ExportPlan& plan);
 
 } // namespace tervox::interchange

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tervox::interchange {
 
@@ -18,7 +19,13 @@ ImportPreview::ImportPreview(const QString& title, const QStringList& columns, Q
     setObjectName(QStringLiteral("ImportPreview"));
     setWindowTitle(title);
     lvw_preview = makeReportList(QStringLiteral("lvw_preview"), columns, this);
-    lvw_preview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A long verdict or refused value is read whole: cells wrap, rows grow,
+    // and each cell's tool tip holds its full text.
+    lvw_preview->setWordWrap(true);
+    lvw_preview->setUniformRowHeights(false);
+    lvw_preview->setTextElideMode(Qt::ElideNone);
+    lvw_preview->header()->setSectionResizeMode(QHeaderView::Interactive);
+    lvw_preview->header()->setStretchLastSection(true);
     lbl_preview_summary = new QLabel(this);
     lbl_preview_summary->setObjectName(QStringLiteral("lbl_preview_summary"));
     lbl_preview_summary->setWordWrap(true);
@@ -39,7 +46,7 @@ ImportPreview::ImportPreview(const QString& title, const QStringList& columns, Q
 
     cmd_preview_import = new QPushButton(QStringLiteral("&Import"), this);
     cmd_preview_import->setObjectName(QStringLiteral("cmd_preview_import"));
-    cmd_preview_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmd_preview_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmd_preview_cancel->setObjectName(QStringLiteral("cmd_preview_cancel"));
     cmd_preview_cancel->setDefault(true);
     auto* buttons = new QHBoxLayout;
@@ -68,13 +75,27 @@ void ImportPreview::clearRows()
 void ImportPreview::addRow(const QStringList& cells, bool refused)
 {
     auto* item = new QTreeWidgetItem(lvw_preview, cells);
+    for (int c = 0; c < cells.size(); ++c)
+        item->setToolTip(c, cells.at(c));
     if (refused)
         for (int c = 0; c < cells.size(); ++c)
             item->setForeground(c, QColor(Qt::darkRed));
 }
 
+void ImportPreview::fitColumns()
+{
+    // Each column as wide as its texts, but none so wide that it pushes the
+    // last one (the verdict or the note, which wraps) out of sight.
+    const int widest = std::max(120, width() / 4);
+    for (int c = 0; c + 1 < lvw_preview->columnCount(); ++c) {
+        lvw_preview->resizeColumnToContents(c);
+        if (lvw_preview->columnWidth(c) > widest) lvw_preview->setColumnWidth(c, widest);
+    }
+}
+
 void ImportPreview::setSummary(const QString& text, bool canImport)
 {
+    fitColumns(); // every row is in by the time the summary is set
     lbl_preview_summary->setText(text);
     cmd_preview_import->setEnabled(canImport);
     cmd_preview_import->setDefault(canImport);

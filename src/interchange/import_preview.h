@@ -19,7 +19,7 @@ public:
     ImportPreview(const QString& title, const QStringList& columns, QWidget* parent = nullptr);
 
     void clearRows();
-    // The last cell is the verdict; a refused row is marked.
+    // One cell per column; a refused row is marked.
     void addRow(const QStringList& cells, bool refused);
     void setSummary(const QString& text, bool canImport);
 
@@ -32,6 +32,8 @@ Q_SIGNALS:
     void yearsChanged();
 
 private:
+    void fitColumns();
+
     QTreeWidget* lvw_preview;
     QLabel* lbl_preview_summary;
     QSpinBox* spn_from_year;

@@ -77,6 +77,7 @@ UseCaseFile readUseCases(const csv::Table& table)
         };
         row.entry = {field(Module), field(Name), count(Simple), count(Average), count(Complex)};
         const QString complexity = field(Complexity).trimmed();
+        row.complexityRead = field(Complexity);
         for (const QString& known : kComplexities)
             if (complexity.compare(known, Qt::CaseInsensitive) == 0) row.complexity = known;
         if (r.fields.size() != header.size())

@@ -27,6 +27,7 @@ struct UseCaseRow {
     int line = 0;                 // line of the file the row starts on
     estimation::EntryTexts entry; // as read; an empty count reads "0"
     QString complexity;           // "Simple", "Average", "Complex" or empty
+    QString complexityRead;       // the complexity as the file gives it
     QString verdict;              // empty when accepted, else why not
     QString fileProblem;          // what reading the file found wrong with the row
     Outcome outcome = Outcome::New;

@@ -296,7 +296,7 @@ void Frm_AddNew_Project::watchFrame()
 bool Frm_AddNew_Project::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange) watchFrame();
-    return QWidget::event(event);
+    return TaskWindow::event(event);
 }
 
 void Frm_AddNew_Project::changeEvent(QEvent* event)
@@ -309,8 +309,8 @@ void Frm_AddNew_Project::changeEvent(QEvent* event)
 
 void Frm_AddNew_Project::closeEvent(QCloseEvent* event)
 {
-    connection().conclose();
-    QWidget::closeEvent(event);
+    TaskWindow::closeEvent(event);
+    if (event->isAccepted()) connection().conclose();
 }
 
 void Frm_AddNew_Project::databaseReplaced()

@@ -1,6 +1,7 @@
 #include "report_preview.h"
 
 #include "report_renderer.h"
+#include "ui/export_file.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -96,10 +97,12 @@ void ReportPreview::paintRequested(QPrinter* printer)
 void ReportPreview::exportPdf()
 {
     if (!prompter()) return;
-    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(pdfNameFor(job_.layout.caption));
-    QString path = prompter()->chooseSaveFile(QStringLiteral("Export PDF"), start,
-                                              QStringLiteral("PDF files (*.pdf)"));
+    // Only for the last export folder: without a connection the chooser
+    // starts in the home folder.
+    if (context().database && !connection().isOpen()) (void)connection().conopen(nullptr);
+    QString path =
+        chooseExportFile(prompter(), db(), QStringLiteral("Export PDF"),
+                         pdfNameFor(job_.layout.caption), QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     QString error;

@@ -1,13 +1,14 @@
 #include "holiday_table_model.h"
 
 #include "common/serial_date.h"
+#include "schedule/phases.h"
 
 namespace tervox {
 
 HolidayTableModel::HolidayTableModel(QObject* parent)
-    : RowTableModel(
-          {QStringLiteral("Sl. NO"), QStringLiteral("Holiday"), QStringLiteral("Description")},
-          parent)
+    : RowTableModel({QStringLiteral("Sl. NO"), QStringLiteral("Holiday"),
+                     QStringLiteral("Description"), QStringLiteral("Note")},
+                    parent)
 {
 }
 
@@ -20,6 +21,8 @@ QString HolidayTableModel::text(const StoredHoliday& row, int index, int column)
         return row.date.isValid() ? shortDateText(row.date) : QString();
     case 2:
         return row.description;
+    case 3:
+        return weekendHolidayNote(row.date);
     }
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The holiday calendar as its list shows it: numbered from 1, the date in
 // the locale's short form (blank where the stored text is no date), the
-// description. The date column's Qt::UserRole holds the date itself, which
-// is what a deletion goes by.
+// description, and a note on a holiday that falls on a weekend. The date column's Qt::UserRole
+// holds the date itself, which is what a deletion goes by.
 
 #include "common/row_table_model.h"
 #include "schedule/schedule_store.h"

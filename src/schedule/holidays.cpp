@@ -1,10 +1,12 @@
 #include "holidays.h"
 
+#include "common/serial_date.h"
 #include "holiday_table_model.h"
 #include "interchange/exchange_dialogs.h"
 #include "schedule_store.h"
 #include "store/database_events.h"
 #include "ui/default_button.h"
+#include "ui/list_keys.h"
 #include "ui/widgets.h"
 
 #include <QDateEdit>
@@ -54,6 +56,8 @@ holidays::holidays(const AppContext& appContext, QWidget* parent) : TaskWindow(a
     connect(savematl, &QPushButton::clicked, this, &holidays::add_holiday);
     enterPressesDefault(savematl);
     connect(matlcancel, &QPushButton::clicked, this, &holidays::delete_holiday);
+    onDeleteKey(matlist1, [this] { delete_holiday(); });
+    addListMenu(matlist1, {deleteEntry(this, [this] { delete_holiday(); })});
     connect(cmd_import_hols, &QPushButton::clicked, this, [this] {
         if (interchange::importHolidayCalendar({this, context(), kAppTitle}, db())) list_holidays();
     });
@@ -85,6 +89,7 @@ void holidays::add_holiday()
         return;
     }
     list_holidays();
+    tellSaved(QStringLiteral("Holiday %1 added.").arg(shortDateText(dt_hols->date())));
 }
 
 void holidays::delete_holiday()
@@ -97,10 +102,13 @@ void holidays::delete_holiday()
         prompter()->information(kAppTitle, QStringLiteral("Not a valid selection !!"));
         return;
     }
-    if (!confirmDeleting(shown)) return;
+    if (!confirmDelete(QStringLiteral("holiday %1").arg(shown))) return;
     const Result<int> deleted = deleteHolidaysOn(db(), line->data(1, Qt::UserRole).toDate());
     if (reportFailure(deleted.error())) return;
-    if (*deleted == 0) prompter()->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
+    if (*deleted == 0)
+        prompter()->information(kAppTitle, QStringLiteral("Non-existent Holiday!!"));
+    else
+        tellSaved(QStringLiteral("Holiday %1 deleted.").arg(shown));
     list_holidays();
 }
 

@@ -173,4 +173,13 @@ bool splitFollowsEstimate(const PhaseEfforts& efforts, double estimatedEffort)
     return total_scheduled_pd(efforts) == total_scheduled_pd(default_efforts(estimatedEffort));
 }
 
+QString weekendHolidayNote(const QDate& holiday)
+{
+    if (!holiday.isValid()) return {};
+    const int day = holiday.dayOfWeek();
+    if (day != Qt::Saturday && day != Qt::Sunday) return {};
+    return QStringLiteral("falls on a %1: counted as an extra day off")
+        .arg(day == Qt::Saturday ? QStringLiteral("Saturday") : QStringLiteral("Sunday"));
+}
+
 } // namespace tervox

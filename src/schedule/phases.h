@@ -63,6 +63,11 @@ private:
     QHash<qint64, int> days_;
 };
 
+// Why a holiday on a Saturday or Sunday still moves a plan: it is counted as a
+// day off like any other, on top of the weekend. "falls on a Saturday: counted
+// as an extra day off", or empty for a holiday on a working day.
+QString weekendHolidayNote(const QDate& holiday);
+
 // 3, R(E x 0.15), R(E x 0.25), R(E x 0.35), R(E x 0.20), R(E x 0.05), 5, 5.
 PhaseEfforts default_efforts(double estimatedEffort);
 

@@ -79,7 +79,8 @@ void Schedule::buildHighLevelTab(QWidget* tab)
     QGroupBox* select = buildProjectFrame(tab);
     QGroupBox* resources = buildResourceFrame(tab);
     QGroupBox* plan = buildPlanFrame(tab);
-    cmd_save_sch = makeButton(QStringLiteral("cmd_save_sch"), QStringLiteral("Save Schedule"), tab);
+    cmd_save_sch =
+        makeButton(QStringLiteral("cmd_save_sch"), QStringLiteral("&Save Schedule"), tab);
     auto* top = new QHBoxLayout;
     top->addWidget(select, 1);
     top->addWidget(resources, 1);
@@ -102,7 +103,7 @@ QGroupBox* Schedule::buildProjectFrame(QWidget* tab)
     selectGrid->addWidget(makeLabel(QStringLiteral("Estimated Effort in Person Days"), select), 1,
                           0);
     selectGrid->addWidget(txt_pd, 1, 1);
-    chk_p80 = new QCheckBox(QStringLiteral("plan at P80"), select);
+    chk_p80 = new QCheckBox(QStringLiteral("&plan at P80"), select);
     chk_p80->setObjectName(QStringLiteral("chk_p80"));
     chk_p80->setToolTip(QStringLiteral("Schedule the effort that 80 % of such projects stay "
                                        "within, instead of the estimate"));
@@ -134,7 +135,7 @@ QGroupBox* Schedule::buildPlanFrame(QWidget* tab)
     txt_ph_pd = makeBox(QStringLiteral("txt_ph_pd"), plan, BoxUse::Typed, 5);
     cmd_sch_edt = makeSymbolButton(Symbol::SaveAdd, QStringLiteral("cmd_sch_edt"), QString(), plan);
     txt_tot_sch_pd = makeBox(QStringLiteral("txt_tot_sch_pd"), plan);
-    cmd_resch = makeButton(QStringLiteral("cmd_resch"), QStringLiteral("Re-Schedule"), plan);
+    cmd_resch = makeButton(QStringLiteral("cmd_resch"), QStringLiteral("R&e-Schedule"), plan);
     lbl_split_note = makeLabel(QString(), plan, true, true);
     lbl_split_note->setObjectName(QStringLiteral("lbl_split_note"));
     lbl_split_note->hide();
@@ -228,6 +229,9 @@ void Schedule::select_project()
         efforts_ = stored->efforts;
         dt_prj_stdt->setDate(stored->startDate.isValid() ? stored->startDate : today());
     }
+    shownStart_ = dt_prj_stdt->date();
+    txt_analysts->setModified(false);
+    txt_pgmrs->setModified(false);
     recompute();
 }
 
@@ -320,21 +324,60 @@ void Schedule::edit_phase_effort()
         if (kPhaseNames[i] == phase) efforts_[i] = static_cast<float>(valueOf(txt_ph_pd->text()));
     store_efforts();
     recompute();
+    tellSaved(QStringLiteral("%1: %2 person days saved.").arg(phase, txt_ph_pd->text().trimmed()));
     txt_phase->clear();
     txt_ph_pd->clear();
 }
 
-void Schedule::save_schedule()
+bool Schedule::save_schedule()
 {
-    if (!hasProject_) return;
+    if (!hasProject_) return false;
     ScheduleToSave s;
     s.startDate = dt_prj_stdt->date();
     s.efforts = efforts_;
     s.analysts = valueOf(txt_analysts->text());
     s.programmers = valueOf(txt_pgmrs->text());
     s.totalText = txt_tot_sch_pd->text();
-    if (const Result<bool> saved = saveSchedule(db(), projectId_, s); !saved)
+    if (const Result<bool> saved = saveSchedule(db(), projectId_, s); !saved) {
         reportFailure(saved.error());
+        return false;
+    }
+    shownStart_ = s.startDate;
+    txt_analysts->setModified(false);
+    txt_pgmrs->setModified(false);
+    tellSaved(QStringLiteral("Schedule of '%1' saved.").arg(cmb_proj_name->currentText()));
+    return true;
+}
+
+bool Schedule::phaseEditTyped() const
+{
+    return !txt_phase->text().trimmed().isEmpty() && txt_ph_pd->isModified() &&
+           !txt_ph_pd->text().trimmed().isEmpty();
+}
+
+bool Schedule::resourcesTyped() const
+{
+    return txt_analysts->isModified() || txt_pgmrs->isModified() ||
+           dt_prj_stdt->date() != shownStart_;
+}
+
+QStringList Schedule::unsavedChanges() const
+{
+    if (!hasProject_) return {};
+    QStringList unsaved;
+    if (phaseEditTyped())
+        unsaved << QStringLiteral("the effort of %1").arg(txt_phase->text().trimmed());
+    if (resourcesTyped()) unsaved << QStringLiteral("the schedule");
+    return unsaved;
+}
+
+bool Schedule::saveUnsaved()
+{
+    if (phaseEditTyped()) {
+        edit_phase_effort();
+        if (phaseEditTyped()) return false; // refused, and said why
+    }
+    return !resourcesTyped() || save_schedule();
 }
 
 void Schedule::reschedule()

@@ -38,7 +38,8 @@ public:
     void recompute();
     void pick_phase();
     void edit_phase_effort();
-    void save_schedule();
+    // True when the schedule was stored.
+    bool save_schedule();
     void reschedule();
     // "plan at P80": the phases laid out over the project's P80 effort
     // instead of its estimate; nothing is stored until the schedule is saved.
@@ -54,7 +55,12 @@ public:
     // The plan as Microsoft Project XML or a TaskJuggler project.
     void export_plan();
 
+    // A phase effort typed and not applied, or resources or a start date
+    // changed and not saved.
+    QStringList unsavedChanges() const override;
+
 protected:
+    bool saveUnsaved() override;
     void databaseReplaced() override;
     void storedElsewhere(const DataNews& news) override;
 
@@ -72,6 +78,8 @@ private:
     // The project list read again, the chosen project kept.
     void refillProjects();
     void showSplitNote();
+    bool phaseEditTyped() const;
+    bool resourcesTyped() const;
     void buildDetailTab(QWidget* tab);
 
     QString projectId_;
@@ -79,6 +87,7 @@ private:
     PhaseEfforts efforts_{};
     PhasePlan plan_{};
     bool computed_ = false;
+    QDate shownStart_; // the start date as the project was shown or saved
     QList<DetailRow> detailRows_;
 
     QTabWidget* tabs_;

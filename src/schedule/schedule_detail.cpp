@@ -3,6 +3,8 @@
 
 #include "schedule.h"
 
+#include "ui/export_file.h"
+
 #include "detail_table_model.h"
 #include "interchange/exchange_dialogs.h"
 #include "interchange/plan_source.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +32,8 @@ void Schedule::buildDetailTab(QWidget* tab)
 {
     txt_prjname = makeBox(QStringLiteral("txt_prjname"), tab);
     txt_prjname->setEnabled(false);
-    cmd_exp_sch = makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("Export Schedule"), tab);
+    cmd_exp_sch =
+        makeButton(QStringLiteral("cmd_exp_sch"), QStringLiteral("E&xport Schedule"), tab);
     setBold(cmd_exp_sch);
     // A drive whose top folder cannot be read is refused at once, as the
     // export could not write there.
@@ -41,7 +45,7 @@ void Schedule::buildDetailTab(QWidget* tab)
     Drive1 = chooser_->driveList();
     Dir1 = chooser_->folderTree();
     Dir1->setMinimumHeight(160);
-    cmd_exp_go = makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("Export Schedule"), tab);
+    cmd_exp_go = makeButton(QStringLiteral("cmd_exp_go"), QStringLiteral("E&xport Schedule"), tab);
     setBold(cmd_exp_go);
     lvw_det_sch = makeReportList(QStringLiteral("lvw_det_sch"), DetailTableModel(), tab);
     fitColumnsToContents(lvw_det_sch);
@@ -52,7 +56,7 @@ void Schedule::buildDetailTab(QWidget* tab)
     head->addWidget(cmd_exp_sch);
     // The plan for a project scheduler.
     auto* cmd_exp_plan =
-        makeButton(QStringLiteral("cmd_exp_plan"), QStringLiteral("Export Plan..."), tab);
+        makeButton(QStringLiteral("cmd_exp_plan"), QStringLiteral("Export &Plan..."), tab);
     setBold(cmd_exp_plan);
     head->addWidget(cmd_exp_plan);
     connect(cmd_exp_plan, &QPushButton::clicked, this, &Schedule::export_plan);
@@ -90,7 +94,7 @@ void Schedule::export_plan()
         cmb_proj_name->currentText(), efforts_, txt_analysts->text(), txt_pgmrs->text(),
         dt_prj_stdt->date(), *holidays, *activities, &error);
     if (reportFailure(error)) return;
-    interchange::exportPlanFile({this, context(), kAppTitle}, plan);
+    interchange::exportPlanFile({this, context(), kAppTitle}, db(), plan);
 }
 
 // ---- Detailed Schedule ----
@@ -125,6 +129,8 @@ void Schedule::show_detail_rows()
 
 void Schedule::show_export_controls()
 {
+    // The folder tree opens where the last export of any window went.
+    chooser_->startAt(lastExportFolder(db()));
     Drive1->show();
     Dir1->show();
     cmd_exp_go->show();
@@ -148,6 +154,7 @@ void Schedule::export_schedule()
         prompter()->information(kAppTitle, result.error);
         return;
     }
+    rememberExportFolder(db(), QFileInfo(result.path).absolutePath());
     prompter()->information(kAppTitle, QStringLiteral("Excel file is created at - ") + result.path);
     Drive1->hide();
     Dir1->hide();

@@ -11,6 +11,8 @@ namespace tervox {
 
 inline const QString kSettingHoursPerDay = QStringLiteral("hours_per_day");
 inline const QString kSettingSnapshotsKept = QStringLiteral("snapshots_kept");
+// The folder the last export of a window went to, where the next one starts.
+inline const QString kSettingExportFolder = QStringLiteral("last_export_folder");
 
 // The stored text of `key`, or `fallback` when there is no such row.
 Result<QString> settingValue(const QSqlDatabase& db, const QString& key, const QString& fallback);

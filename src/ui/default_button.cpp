@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVariant>
@@ -22,8 +23,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Only a key no field below took for itself reaches the window.
-        if (watched != window_ || event->type() != QEvent::KeyPress) return false;
+        // Only a key no field below took for itself reaches the window; an
+        // editable list would keep Enter for its own text, so it is asked
+        // first, unless its list is open.
+        if (event->type() != QEvent::KeyPress) return false;
+        if (watched != window_) {
+            auto* list = qobject_cast<QComboBox*>(watched);
+            if (!list || !list->isEditable() || (list->view() && list->view()->isVisible()))
+                return false;
+        }
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
@@ -45,7 +53,10 @@ private:
 
 void pressDefaultOnEnter(QWidget* window, QPushButton* button)
 {
-    window->installEventFilter(new EnterFilter(window));
+    auto* filter = new EnterFilter(window);
+    window->installEventFilter(filter);
+    for (QComboBox* list : window->findChildren<QComboBox*>())
+        if (list->isEditable()) list->installEventFilter(filter);
     if (!button) return;
     window->setProperty(kWindowDefault, QVariant::fromValue<QObject*>(button));
     setDefaultButton(window, button);

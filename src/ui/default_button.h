@@ -10,7 +10,8 @@ class QWidget;
 namespace tervox {
 
 // Enter or Return in `window` that no field keeps for itself (a text of
-// several lines, an open list, a list view activating its line) presses the
+// several lines, an open list, a list view activating its line; an editable
+// list's own text does not keep it) presses the
 // push button that has the focus, else the window's default button: the
 // enabled button marked default on the part of the window that is shown.
 // `button`, when given, is marked the window's default.

@@ -1,11 +1,17 @@
 #include "task_window.h"
 
 #include "default_button.h"
+#include "length_limit.h"
 #include "store/database_events.h"
 #include "widgets.h"
 
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 namespace tervox {
 
@@ -23,6 +29,90 @@ TaskWindow::TaskWindow(const AppContext& context, QWidget* parent, Qt::WindowFla
                 [this](const DataNews& news) {
                     if (!con_.isOriginOf(news.origin)) storedElsewhere(news);
                 });
+    // Escape closes the window (asking about typed changes), or clicks the
+    // window's own button for it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (escapeButton_)
+            escapeButton_->click();
+        else
+            closeWindow();
+    });
+}
+
+namespace {
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2) return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           items.last();
+}
+} // namespace
+
+bool TaskWindow::mayClose()
+{
+    if (closeAgreed_) return true;
+    const QStringList unsaved = unsavedChanges();
+    if (unsaved.isEmpty() || !context_.prompter) return closeAgreed_ = true;
+    // The window asking is the one in front.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+    }
+    const QString title = windowTitle().trimmed().isEmpty() ? kAppTitle : windowTitle().trimmed();
+    switch (context_.prompter->saveDiscardCancel(
+        title, QStringLiteral("Save the changes to %1 before closing?").arg(listed(unsaved)))) {
+    case UnsavedChoice::Save:
+        closeAgreed_ = saveUnsaved();
+        break;
+    case UnsavedChoice::Discard:
+        closeAgreed_ = true;
+        break;
+    case UnsavedChoice::Cancel:
+        break;
+    }
+    return closeAgreed_;
+}
+
+void TaskWindow::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool TaskWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !scrollArea_) {
+        putIntoScrollArea();
+        announceLengthLimits(this);
+    }
+    return QWidget::event(event);
+}
+
+void TaskWindow::putIntoScrollArea()
+{
+    QLayout* own = layout();
+    if (!own) return;
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("taskContents"));
+    contents->setLayout(own); // takes the widgets laid out in it along
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName(QStringLiteral("taskScrollArea"));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setWidget(contents);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollArea_);
+}
+
+void TaskWindow::tellSaved(const QString& text)
+{
+    if (context_.showStatus) context_.showStatus(text);
 }
 
 QDate TaskWindow::today() const
@@ -54,10 +144,10 @@ void TaskWindow::inform(const QString& text, QWidget* focus)
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-bool TaskWindow::confirmDeleting(const QString& what)
+bool TaskWindow::confirmDelete(const QString& what)
 {
     return context_.prompter &&
-           context_.prompter->okCancel(kAppTitle, QStringLiteral("You are Deleting : ") + what);
+           context_.prompter->confirmDelete(kAppTitle, QStringLiteral("Delete %1?").arg(what));
 }
 
 void TaskWindow::enterPressesDefault(QPushButton* button)
@@ -72,9 +162,7 @@ void TaskWindow::makeDefault(QPushButton* button)
 
 void TaskWindow::escapeClicks(QPushButton* button)
 {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, button, &QPushButton::click);
+    escapeButton_ = button;
 }
 
 void TaskWindow::closeWindow()

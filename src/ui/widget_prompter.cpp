@@ -37,6 +37,32 @@ bool WidgetPrompter::yesNo(const QString& title, const QString& text)
            QMessageBox::Yes;
 }
 
+bool WidgetPrompter::confirmDelete(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+UnsavedChoice WidgetPrompter::saveDiscardCancel(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedChoice::Save;
+    case QMessageBox::Discard:
+        return UnsavedChoice::Discard;
+    default:
+        return UnsavedChoice::Cancel;
+    }
+}
+
 QString WidgetPrompter::chooseFolder(const QString& title, const QString& startDir)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);

@@ -11,6 +11,8 @@ public:
     void plain(const QString& title, const QString& text) override;
     bool okCancel(const QString& title, const QString& text) override;
     bool yesNo(const QString& title, const QString& text) override;
+    bool confirmDelete(const QString& title, const QString& text) override;
+    UnsavedChoice saveDiscardCancel(const QString& title, const QString& text) override;
     QString chooseFolder(const QString& title, const QString& startDir) override;
     QString chooseOpenFile(const QString& title, const QString& startDir,
                            const QString& filter) override;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
 
 namespace tervox {
@@ -176,11 +178,30 @@ void setBold(QWidget* widget, bool bold)
     widget->setFont(f);
 }
 
+void keepTextWhole(QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QMargins margins = box->textMargins();
+    const int text = box->fontMetrics().horizontalAdvance(box->text()) + margins.left() +
+                     margins.right() + 2 * 2 /* the line edit's own inner margin */ + 2;
+    const QSize needed = box->style()->sizeFromContents(
+        QStyle::CT_LineEdit, &option, QSize(text, box->fontMetrics().height()), box);
+    box->setMinimumWidth(needed.width());
+}
+
 QLineEdit* makeBox(const QString& name, QWidget* parent, BoxUse use, int maxLength)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     if (maxLength > 0) box->setMaxLength(maxLength);
+    // A figure is read whole: the box is never narrower than the text it
+    // shows, so a small window scrolls rather than cutting "160.17" to ".60.17".
+    if (use != BoxUse::Typed)
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { keepTextWhole(box); });
     switch (use) {
     case BoxUse::Typed:
         break;

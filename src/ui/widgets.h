@@ -62,8 +62,12 @@ enum class BoxUse {
     ReadOnly, // shows a figure the user may click into, select and copy
     Display,  // shows a figure only: skipped by the focus, on the window's background
 };
+// A ReadOnly or Display box keeps its whole text in sight (keepTextWhole)
+// whenever it changes.
 QLineEdit* makeBox(const QString& name, QWidget* parent, BoxUse use = BoxUse::Typed,
                    int maxLength = 0);
+// Makes `box` at least as wide as its text needs.
+void keepTextWhole(QLineEdit* box);
 
 // Frame captions in bold orange, labels of user-filled fields in orange.
 inline const char* kOrange = "color: rgb(255,128,0);";

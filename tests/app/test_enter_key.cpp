@@ -1,11 +1,11 @@
 // Enter in a field of a task window presses that window's default button,
-// in the main window as the user meets them.
+// in the main window as the user meets them: in every field of every form.
 
-#include "app/estimator.h"
-#include "app/window_catalog.h"
-#include "support/test_env.h"
+#include "main_window_fixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,6 +39,10 @@ private Q_SLOTS:
         QTest::newRow("factor weights: the weight saves") << "frm_ucwts" << -1 << "txt_wt" << "cmd_save";
         QTest::newRow("organisation: the name saves") << "Frm_CompanyDetails" << -1 << "txt_companyname" << "cmd_csave";
         QTest::newRow("backup: the restore path restores") << "frm_backup" << -1 << "txt_restore" << "cmd_restore";
+        QTest::newRow("sheet: the editable module list saves the use case") << "Frm_Use_Case" << 0 << "cmb_module" << "Cmd_Usave";
+        QTest::newRow("sheet: the productivity saves the project") << "Frm_Use_Case" << 0 << "Txt_UAW7" << "Command1";
+        QTest::newRow("sheet: a rating saves the ratings") << "Frm_Use_Case" << 2 << "Txt_Av1" << "Cmd_TSvae";
+        QTest::newRow("actual effort: the effort saves it") << "frm_actual_effort" << -1 << "txt_effort" << "cmd_save";
         // clang-format on
     }
     void enterPressesTheDefaultButton()
@@ -47,15 +51,8 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(QString, field);
         QFETCH(QString, pressed);
-        TestEnv env;
-        env.addProject("P1", "Alpha");
-        Estimator e(env.context(), taskWindows());
-        e.resize(1200, 800);
-        e.show();
-        QVERIFY(QTest::qWaitForWindowActive(&e));
-        QWidget* w = e.showWindow(window);
-        QVERIFY(w);
-        if (tab >= 0) w->findChild<QTabWidget*>()->setCurrentIndex(tab);
+        MainWindow m;
+        QWidget* w = m.open(window, tab);
         QStringList clicked;
         for (QPushButton* b : w->findChildren<QPushButton*>())
             connect(b, &QPushButton::clicked, this, [&clicked, b] { clicked << b->objectName(); });
@@ -66,6 +63,58 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(clicked.join(u','), pressed);
+    }
+
+    // Enter in any field a window's form has presses a button of it, the
+    // default of the part of the form the field is in.
+    void enterInAnyFieldPressesADefaultButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* name :
+             {"Frm_Use_Case", "frm_cost_estimation", "matls", "holidays", "Schedule", "frm_ucwts",
+              "Frm_CompanyDetails", "Frm_AddNew_Project", "Frm_Report", "frm_actual_effort"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void enterInAnyFieldPressesADefaultButton()
+    {
+        QFETCH(QString, window);
+        MainWindow s;
+        QWidget* w = s.open(window);
+        QStringList silent;
+        auto* tabs = w->findChild<QTabWidget*>();
+        for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+            if (tabs) tabs->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            QList<QWidget*> fields;
+            for (QLineEdit* box : w->findChildren<QLineEdit*>())
+                if (!box->isReadOnly() && box->isEnabled() && box->isVisibleTo(w) &&
+                    !qobject_cast<QComboBox*>(box->parentWidget()) &&
+                    !qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+                    fields << box;
+            for (QComboBox* list : w->findChildren<QComboBox*>())
+                if (list->isEnabled() && list->isVisibleTo(w)) fields << list;
+            for (QDateEdit* date : w->findChildren<QDateEdit*>())
+                if (date->isEnabled() && date->isVisibleTo(w)) fields << date;
+            for (QWidget* field : fields) {
+                // A press that would store or ask is refused by the prompter's No.
+                s.env.prompter.defaultAnswer = false;
+                QStringList clicked;
+                QList<QMetaObject::Connection> hooks;
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    hooks << connect(b, &QPushButton::clicked, this,
+                                     [&clicked, b] { clicked << b->objectName(); });
+                field->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && w->isAncestorOf(focus)) QTest::keyClick(focus, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                for (const auto& hook : hooks)
+                    disconnect(hook);
+                if (clicked.isEmpty() && s.windows() > 0) silent << field->objectName();
+                if (s.windows() == 0) return; // a Save that closed the window
+            }
+        }
+        QVERIFY2(silent.isEmpty(), qPrintable(silent.join(u',')));
     }
 };
 

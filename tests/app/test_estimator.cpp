@@ -92,9 +92,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items");
         // clang-format off
         QTest::newRow("File") << "mnufile" << "&File" << QStringList{"&New Project", "&Open Project", "-", "Cost &Estimation", "-", "&Schedule a Project", "-", "E&xit"};
-        QTest::newRow("View") << "mnuView" << "&View" << QStringList{"ToolBar", "StatusBar"};
+        QTest::newRow("View") << "mnuView" << "&View" << QStringList{"&ToolBar", "&StatusBar"};
         QTest::newRow("Report") << "mnuReport" << "&Report" << QStringList{"Generate &Report"};
-        QTest::newRow("Tools") << "mnuTools" << "&Tools" << QStringList{"&Backup && Restore", "-", "Maintain &Organizational Details", "-", "Maintain Complexity Factors", "-", "Maintain Holidays", "-", "Maintain Cost Items", "-", "&Actual Effort", "Calibrate &Productivity"};
+        QTest::newRow("Tools") << "mnuTools" << "&Tools" << QStringList{"&Backup && Restore", "-", "Maintain &Organizational Details", "-", "Maintain &Complexity Factors", "-", "Maintain &Holidays", "-", "Maintain Cost &Items", "-", "&Actual Effort", "Calibrate &Productivity"};
         QTest::newRow("Help") << "mnuHelp" << "&Help" << QStringList{"&User Guide", "-", "&About"};
         QTest::newRow("Change") << "mnuChange" << "&Change" << QStringList{"&Edit", "&Delete"};
         // clang-format on

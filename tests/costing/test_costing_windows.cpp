@@ -268,8 +268,8 @@ private Q_SLOTS:
         env.prompter.answer(confirm);
         c.click("matlcancel");
         QCOMPARE(env.prompter.prompts.size(), 1);
-        QCOMPARE(env.prompter.prompts.first().kind, Prompt::OkCancel);
-        QCOMPARE(env.prompter.prompts.first().text, QStringLiteral("You are Deleting : Travel"));
+        QCOMPARE(env.prompter.prompts.first().kind, Prompt::Delete);
+        QCOMPARE(env.prompter.prompts.first().text, QStringLiteral("Delete cost item 'Travel'?"));
         QCOMPARE(rowsOf(c.list()), rows);
         QCOMPARE(c.box("cmb_matdesc")->text() + c.box("matrate")->text(), QString());
     }
@@ -378,7 +378,7 @@ private Q_SLOTS:
         c.click("Command2");
         QCOMPARE(rowsOf(c.list()), rows);
         QCOMPARE(env.prompter.texts(),
-                 (QStringList{"You are Deleting : C",
+                 (QStringList{"Delete cost item 'C'?",
                               "You need to Save project Costing for the changes to take effect"}));
         QCOMPARE(env.prompter.prompts.last().kind, Prompt::Information);
         QCOMPARE(c.box("txt_amt")->text(),

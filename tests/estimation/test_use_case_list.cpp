@@ -431,12 +431,12 @@ private Q_SLOTS:
         rightClickLine(s, 2);
         s.sheet->mnuEdit_Click();
         QCOMPARE(EntryShown::of(s),
-                 (EntryShown{0, "Update", "Three", "Simple", "CORE", "cmb_module"}));
+                 (EntryShown{0, "&Update", "Three", "Simple", "CORE", "cmb_module"}));
         s.find<QComboBox>("Cbo_Complexity")->setCurrentIndex(2);
         s.click("Cmd_Usave");
         QCOMPARE(s.texts({"Txt_Simple1", "Txt_Compl1"}), QStringList({"0", "1"}));
         QCOMPARE(s.tabs()->currentIndex(), 1);
-        QCOMPARE(s.find<QPushButton>("Cmd_Usave")->text(), QStringLiteral("Save"));
+        QCOMPARE(s.find<QPushButton>("Cmd_Usave")->text(), QStringLiteral("&Save"));
         QCOMPARE(storedNames(s, "P1"), QStringLiteral("One/Average,Two/Average,Three/Complex"));
         QCOMPARE(s.env.scalar("SELECT fmc_qv_Usecase_Type FROM tmcqv_usecase_list WHERE rowkey = 3")
                      .toString(),
@@ -491,8 +491,8 @@ private Q_SLOTS:
         s.sheet->mnuDelete_Click();
         const Prompt question = s.env.prompter.prompts.value(0);
         QCOMPARE(question.title, QStringLiteral("Tervox"));
-        QCOMPARE(question.text, QStringLiteral("Do you want to delete this record"));
-        QCOMPARE(question.kind, Prompt::YesNo);
+        QCOMPARE(question.text, QStringLiteral("Delete use case 'Sign in'?"));
+        QCOMPARE(question.kind, Prompt::Delete);
         QCOMPARE(s.texts({"Txt_Compl1", "Txt_Simple", "Txt_Compl", "Txt_UAW1", "Txt_simp",
                           "Txt_Aver", "Txt_Complex"}),
                  shown);
@@ -661,9 +661,9 @@ private Q_SLOTS:
         const QString after = s.find<QPushButton>("Cmd_Usave")->text();
         s.type("Txt_Usename_Desc", "Beta two");
         s.click("Cmd_Usave");
-        QCOMPARE(
-            QStringList({during, after, storedNames(s, "P1"), storedNames(s, "P2")}),
-            QStringList({"Update", "Save", "Alpha one/Simple", "Beta one/Simple,Beta two/Simple"}));
+        QCOMPARE(QStringList({during, after, storedNames(s, "P1"), storedNames(s, "P2")}),
+                 QStringList(
+                     {"&Update", "&Save", "Alpha one/Simple", "Beta one/Simple,Beta two/Simple"}));
     }
 
     // A working day on a new project: at every step what the sheet shows, what

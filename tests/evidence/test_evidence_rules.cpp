@@ -52,18 +52,20 @@ private Q_SLOTS:
         QTest::newRow("three poor conditions: 28 h/UCP") << "0,1,3,3,3,3,3,5" << "3 28 0.285714285714286 -";
         QTest::newRow("four poor conditions: 28 h/UCP") << "2,2,2,5,5,5,3,4" << "4 28 0.285714285714286 -";
         QTest::newRow("five poor conditions: no figure but a warning") << "0,0,0,0,5,5,5,3" << "5 - - " + kHighRiskWarning;
+        QTest::newRow("not rated yet: neither a figure nor a warning") << "" << "0 - - " + kRateEnvironmentFirst;
         // clang-format on
     }
     void suggestion()
     {
         QFETCH(QString, ratings);
         QFETCH(QString, expected);
-        const Suggestion s = suggestProductivity(ratings.split(u','), 8);
+        const Suggestion s =
+            suggestProductivity(ratings.isEmpty() ? QStringList() : ratings.split(u','), 8);
         const QString got =
             QStringList{QString::number(s.count),
                         s.hoursPerUcp ? textOf(*s.hoursPerUcp) : QStringLiteral("-"),
                         s.productivity ? textOf(*s.productivity) : QStringLiteral("-"),
-                        s.warning.isEmpty() ? QStringLiteral("-") : s.warning}
+                        s.productivity ? QStringLiteral("-") : suggestionLine(s, 8)}
                 .join(u' ');
         QCOMPARE(got, expected);
     }

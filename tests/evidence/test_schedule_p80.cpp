@@ -65,7 +65,7 @@ private Q_SLOTS:
         p80Box->setChecked(false);
         QCOMPARE(QStringList({p80Box->text(), estimate, planned, storedMeanwhile,
                               effort->text() + u' ' + efforts(w)}),
-                 QStringList({"plan at P80", "13.87 3,2,3,5,3,1,5,5",
+                 QStringList({"&plan at P80", "13.87 3,2,3,5,3,1,5,5",
                               QString::number(std::round(p80 * 100) / 100) + " 3,21,35,49,28,7,5,5",
                               "3,2,3,5,3,1,5,5", "13.87 3,2,3,5,3,1,5,5"}));
     }

@@ -52,6 +52,35 @@ private Q_SLOTS:
                  expected);
     }
 
+    // Unrated environmental factors read 0, which would make every new
+    // project "high risk": the sheet waits for the ratings to be stored.
+    void noSuggestionUntilTheEnvironmentalFactorsAreRated_data()
+    {
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QStringList>("expected"); // before and after rating them 3
+        // clang-format off
+        QTest::newRow("the rule waits") << false << QStringList{"No suggestion until the environmental factors are rated.", "Suggested: 0.4 AUCP/PD (20 h/UCP), 0 of 8 conditions poor"};
+        QTest::newRow("the calibration is shown, the rule waits") << true << QStringList{"Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; rule: none until the environmental factors are rated", "Calibrated: 0.419 AUCP/PD (19.1 h/UCP) from 5 completed projects; rule: 0.4 AUCP/PD (20 h/UCP)"};
+        // clang-format on
+    }
+    void noSuggestionUntilTheEnvironmentalFactorsAreRated()
+    {
+        QFETCH(bool, completed);
+        QFETCH(QStringList, expected);
+        SheetFixture f;
+        addWorkedExample(f.env, "W1", "Worked");
+        f.env.exec("DELETE FROM tmcqv_ef WHERE fmc_qv_project_id = 'W1'");
+        if (completed) addFiveCompleted(f.env);
+        f.open();
+        f.choose("Worked");
+        const QString before = shown(f, "lbl_suggestion");
+        f.showTab(3);
+        for (int i = 1; i <= 8; ++i)
+            f.type(QStringLiteral("Txt_Eav%1").arg(i), "3");
+        f.click("Cmd_Esave");
+        QCOMPARE(QStringList({before, shown(f, "lbl_suggestion")}), expected);
+    }
+
     void applyTypesTheSuggestionAsTheUserWould_data()
     {
         QTest::addColumn<bool>("completed");

@@ -101,6 +101,27 @@ private Q_SLOTS:
         QCOMPARE(cells(list, 2), (QStringList{"New Year", "Christmas", "Christmas", ""}));
     }
 
+    // New Year 2028 is a Saturday: the preview and then the calendar say why
+    // it still moves a plan.
+    void weekendDatesAreMarkedInThePreviewAndTheList()
+    {
+        TestEnv env;
+        holidays window(env.context());
+        env.prompter.choosePath(writeFile(env, "in.ics", kCalendar));
+        bool seen = false;
+        QStringList notes;
+        onPreview(&seen, [&](ImportPreview* p) {
+            notes = cells(p->findChild<QTreeWidget*>("lvw_preview"), 4);
+            click(p, "cmd_preview_import");
+        });
+        click(&window, "cmd_import_hols");
+        QVERIFY(seen);
+        const QString saturday = QStringLiteral("falls on a Saturday: counted as an extra day off");
+        QCOMPARE(notes, (QStringList{"", "", "", "", saturday}));
+        QCOMPARE(cells(window.findChild<QTreeWidget*>("matlist1"), 3),
+                 (QStringList{"", "", "", "", saturday}));
+    }
+
     void cancellingThePreviewStoresNothing()
     {
         TestEnv env;

@@ -4,9 +4,12 @@
 
 #include "estimation/sheet_fixture.h"
 #include "interchange/import_preview.h"
+#include "schedule/holidays.h"
 #include "support/test_files.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHeaderView>
 #include <QTimer>
 
 using namespace tervox;
@@ -109,6 +112,59 @@ private Q_SLOTS:
         QVERIFY(!seen.importEnabled);
         QCOMPARE(f.env.scalar("SELECT count(*) FROM tmcqv_usecase_list").toInt(), 0);
         QCOMPARE(listed(f), QStringList{});
+    }
+
+    // A refused value is shown as the file gives it, and its verdict whole:
+    // the cell wraps and its tool tip holds the full text.
+    void aRefusedValueIsShownWithItsWholeVerdict()
+    {
+        SheetFixture f;
+        f.env.addProject("P1", "Billing");
+        f.open();
+        f.choose("Billing");
+        f.showTab(1);
+        f.env.prompter.choosePath(
+            writeFile(f.env, "in.csv", kFile + "reports,Yearly,Hard,1,0,0\n"));
+        QStringList row;
+        bool wraps = false, verdictInSight = false;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<ImportPreview*>(QApplication::activeModalWidget());
+            if (!preview) return;
+            auto* list = preview->findChild<QTreeWidget*>(QStringLiteral("lvw_preview"));
+            QTreeWidgetItem* refused = list->topLevelItem(3);
+            row << refused->text(2) << refused->text(3) << refused->text(7) << refused->toolTip(7);
+            wraps = list->wordWrap();
+            verdictInSight = list->header()->sectionViewportPosition(7) < list->viewport()->width();
+            preview->reject();
+        });
+        f.click(QStringLiteral("cmd_import_uc"));
+        const QString verdict =
+            QStringLiteral("The complexity must be Simple, Average or Complex, not \"Hard\".");
+        QCOMPARE(row, (QStringList{"Yearly", "Hard", verdict, verdict}));
+        QVERIFY(wraps);
+        QVERIFY(verdictInSight);
+    }
+
+    // Every export offers the folder the last export went to, in any window.
+    void exportsStartWhereTheLastExportWent()
+    {
+        SheetFixture f;
+        f.env.addProject("P1", "Billing");
+        f.open();
+        f.choose("Billing");
+        f.showTab(1);
+        const QString folder = f.env.dataDir() + "/exports";
+        QVERIFY(QDir().mkpath(folder));
+        f.env.prompter.choosePath(folder + "/first.csv");
+        f.click(QStringLiteral("cmd_export_uc"));
+        f.click(QStringLiteral("cmd_export_uc")); // cancelled: no path queued
+        holidays calendar(f.env.context());
+        QTest::mouseClick(calendar.findChild<QPushButton*>("cmd_export_hols"), Qt::LeftButton);
+        QStringList starts;
+        for (const Prompt& p : f.env.prompter.prompts)
+            if (p.kind == Prompt::SaveFile) starts << p.start;
+        QCOMPARE(starts, (QStringList{QDir::home().filePath("Billing.csv"), folder + "/Billing.csv",
+                                      folder + "/holidays.ics"}));
     }
 
     void exportWritesTheList()

@@ -89,8 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("rows");
         // clang-format off
-        QTest::newRow("Cancel keeps the holiday") << false << QStringList{"1 1/1/26", "2 1/13/26", "3 12/25/26"};
-        QTest::newRow("OK deletes it and the list is numbered afresh") << true << QStringList{"1 1/13/26", "2 12/25/26"};
+        QTest::newRow("No keeps the holiday") << false << QStringList{"1 1/1/26", "2 1/13/26", "3 12/25/26"};
+        QTest::newRow("Yes deletes it and the list is numbered afresh") << true << QStringList{"1 1/13/26", "2 12/25/26"};
         // clang-format on
     }
     void deleting()
@@ -105,8 +105,8 @@ private Q_SLOTS:
         env.prompter.answer(confirm);
         QTest::mouseClick(win.remove, Qt::LeftButton);
         QCOMPARE(env.prompter.prompts.size(), 1);
-        QCOMPARE(env.prompter.prompts.first().kind, Prompt::OkCancel);
-        QCOMPARE(env.prompter.lastText(), QStringLiteral("You are Deleting : 1/1/26"));
+        QCOMPARE(env.prompter.prompts.first().kind, Prompt::Delete);
+        QCOMPARE(env.prompter.lastText(), QStringLiteral("Delete holiday 1/1/26?"));
         QCOMPARE(win.rows(), rows);
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         env.exec("DELETE FROM tmcqv_holidays");
         QTest::mouseClick(win.remove, Qt::LeftButton);
         QCOMPARE(env.prompter.texts(),
-                 QStringList({"You are Deleting : 1/13/26", "Non-existent Holiday!!"}));
+                 QStringList({"Delete holiday 1/13/26?", "Non-existent Holiday!!"}));
         QCOMPARE(win.rows(), QStringList());
     }
 

@@ -39,7 +39,7 @@ private Q_SLOTS:
             << headingsOf(DetailTableModel())
             << QStringList{"Sl. NO", "Activity", "Duration", "Start Date", "End Date", "Predecessor", "Resources"};
         QTest::newRow("the holiday calendar")
-            << headingsOf(HolidayTableModel()) << QStringList{"Sl. NO", "Holiday", "Description"};
+            << headingsOf(HolidayTableModel()) << QStringList{"Sl. NO", "Holiday", "Description", "Note"};
         // clang-format on
     }
     void headings()
@@ -103,9 +103,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         // clang-format off
         QTest::newRow("a holiday shows its date in short form")
-            << StoredHoliday{12, QDate(2026, 12, 25), "Christmas"} << QStringList{"2", "12/25/26", "Christmas"};
+            << StoredHoliday{12, QDate(2026, 12, 25), "Christmas"} << QStringList{"2", "12/25/26", "Christmas", ""};
         QTest::newRow("a stored text that is no date shows blank")
-            << StoredHoliday{13, QDate(), "Bad row"} << QStringList{"2", "", "Bad row"};
+            << StoredHoliday{13, QDate(), "Bad row"} << QStringList{"2", "", "Bad row", ""};
+        QTest::newRow("a holiday on a Saturday says why the plan still moves")
+            << StoredHoliday{14, QDate(2026, 12, 26), "Boxing Day"} << QStringList{"2", "12/26/26", "Boxing Day", "falls on a Saturday: counted as an extra day off"};
+        QTest::newRow("a holiday on a Sunday likewise")
+            << StoredHoliday{15, QDate(2027, 12, 26), "Boxing Day"} << QStringList{"2", "12/26/27", "Boxing Day", "falls on a Sunday: counted as an extra day off"};
+        QTest::newRow("a Friday holiday has no note")
+            << StoredHoliday{16, QDate(2027, 12, 24), "Christmas Eve"} << QStringList{"2", "12/24/27", "Christmas Eve", ""};
         // clang-format on
     }
     void holidays()

@@ -11,10 +11,11 @@
 namespace tervox::test {
 
 struct Prompt {
-    enum Kind { Information, Plain, OkCancel, YesNo, Folder, OpenFile, SaveFile };
+    enum Kind { Information, Plain, OkCancel, YesNo, Delete, Unsaved, Folder, OpenFile, SaveFile };
     Kind kind;
     QString title;
     QString text;
+    QString start; // where a file or folder choice started
 };
 
 class RecordingPrompter : public Prompter {
@@ -23,6 +24,11 @@ public:
     // question is answered with `defaultAnswer`.
     void answer(bool yesOrOk) { answers_.append(yesOrOk); }
     bool defaultAnswer = true;
+    // Answers for the next Save / Discard / Cancel questions, in order; when
+    // none is queued the answer is `defaultUnsaved`: Discard, closing as a
+    // window did before it asked.
+    void answerUnsaved(UnsavedChoice choice) { unsaved_.append(choice); }
+    UnsavedChoice defaultUnsaved = UnsavedChoice::Discard;
     // Paths handed back by the file and folder choices, in order.
     void choosePath(const QString& path) { paths_.append(path); }
 
@@ -37,6 +43,8 @@ public:
     void plain(const QString& title, const QString& text) override;
     bool okCancel(const QString& title, const QString& text) override;
     bool yesNo(const QString& title, const QString& text) override;
+    bool confirmDelete(const QString& title, const QString& text) override;
+    UnsavedChoice saveDiscardCancel(const QString& title, const QString& text) override;
     QString chooseFolder(const QString& title, const QString& startDir) override;
     QString chooseOpenFile(const QString& title, const QString& startDir,
                            const QString& filter) override;
@@ -47,6 +55,7 @@ private:
     bool next();
     QString nextPath();
     QList<bool> answers_;
+    QList<UnsavedChoice> unsaved_;
     QStringList paths_;
 };
 

@@ -117,6 +117,7 @@ AppContext TestEnv::context()
     ctx.databasePath = databasePath();
     ctx.database = database_.get();
     ctx.databaseEvents = &database_->events();
+    ctx.showStatus = [this](const QString& text) { statusMessages << text; };
     return ctx;
 }
 

@@ -71,6 +71,8 @@ public:
     AppContext context();
     RecordingPrompter prompter;
     FixedClock clock;
+    // What the windows said in the status bar, in order.
+    QStringList statusMessages;
 
     QString dataDir() const { return folder_.path(); }
     // The database file; empty on the server pass, as for the programs.
