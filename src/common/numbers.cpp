@@ -12,11 +12,6 @@ namespace tervox {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
 // The general form without exponent, from std::to_chars, which is several
 // times faster than Qt's formatting; that tells when the summary prints
 // 100,000 rows. Each gives the digits Qt gives, or nothing.
@@ -64,21 +59,46 @@ std::optional<QString> plainRounded(double value, int digits)
     return QString::fromLatin1(shown, end - shown);
 }
 
+// Qt's rounding to `digits` significant digits, written out in full: the
+// reader takes no exponent, so a figure of 1E+15 or 1E-05 written as such
+// would come back as 1.
+QString plainQtRounded(double value, int digits)
+{
+    const QString text = QString::number(value, 'e', digits - 1); // "-1.36000000000000e+15"
+    const qsizetype e = text.indexOf(u'e');
+    const bool negative = text.startsWith(u'-');
+    QString significant = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    significant.remove(u'.');
+    while (significant.size() > 1 && significant.endsWith(u'0'))
+        significant.chop(1);
+    const int exponent = text.mid(e + 1).toInt();
+    QString plain;
+    if (exponent < 0) {
+        plain = QStringLiteral("0.") + QString(-exponent - 1, u'0') + significant;
+    } else if (exponent + 1 >= significant.size()) {
+        plain = significant + QString(exponent + 1 - significant.size(), u'0');
+    } else {
+        plain = significant.left(exponent + 1) + u'.' + significant.mid(exponent + 1);
+    }
+    return negative ? u'-' + plain : plain;
+}
+
 // Drops "-0" so that a negative zero never shows as "-0".
 QString generalForm(double value, int digits)
 {
     if (value == 0.0 || std::isnan(value)) return QStringLiteral("0");
-    if (std::isfinite(value)) {
-        if (const auto shown = plainShortest(value, digits)) return *shown;
-        if (const auto shown = plainRounded(value, digits)) return *shown;
-    }
-    QString text = QString::number(value, 'g', digits);
-    text.replace(QStringLiteral("e+"), QStringLiteral("E+"));
-    text.replace(QStringLiteral("e-"), QStringLiteral("E-"));
-    return text;
+    if (!std::isfinite(value)) return QString::number(value, 'g', digits);
+    if (const auto shown = plainShortest(value, digits)) return *shown;
+    if (const auto shown = plainRounded(value, digits)) return *shown;
+    return plainQtRounded(value, digits);
 }
 
 } // namespace
+
+bool isBlankInNumber(QChar c)
+{
+    return c.isSpace();
+}
 
 double valueOf(const QString& text)
 {
@@ -87,7 +107,7 @@ double valueOf(const QString& text)
     int i = 0;
     const int n = text.size();
     auto skipBlanks = [&] {
-        while (i < n && isBlank(text.at(i)))
+        while (i < n && isBlankInNumber(text.at(i)))
             ++i;
     };
     skipBlanks();
@@ -99,7 +119,7 @@ double valueOf(const QString& text)
     bool seenDigit = false;
     for (; i < n; ++i) {
         const QChar c = text.at(i);
-        if (isBlank(c)) continue;
+        if (isBlankInNumber(c)) continue;
         if (c >= u'0' && c <= u'9') {
             number.append(char(c.unicode()));
             seenDigit = true;
@@ -133,13 +153,16 @@ QString textOf(qint64 value)
 
 bool isNumeric(const QString& text)
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) ++i;
+    qsizetype i = 0, end = text.size();
+    while (i < end && isBlankInNumber(text.at(i)))
+        ++i;
+    while (end > i && isBlankInNumber(text.at(end - 1)))
+        --end;
+    if (i < end && (text.at(i) == u'-' || text.at(i) == u'+')) ++i;
     int digits = 0;
     int points = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
+    for (; i < end; ++i) {
+        const QChar c = text.at(i);
         if (c >= u'0' && c <= u'9')
             ++digits;
         else if (c == u'.')

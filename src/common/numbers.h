@@ -9,13 +9,21 @@
 
 namespace tervox {
 
+// The blanks a number may carry: every Unicode space (blank, tab, line ends,
+// vertical tab, form feed, no-break space, the wide spaces of typesetting).
+// The check and the reader share them, so a text the check takes is read as
+// the number it shows, whatever a copy from a document put around it.
+bool isBlankInNumber(QChar c);
+
 // Leading number of a text: blanks anywhere are ignored, an optional sign,
 // digits with at most one "."; reading stops at the first other character.
 // A text without digits is 0.
 double valueOf(const QString& text);
 
 // General form of a double: at most 15 significant digits, no trailing zeros,
-// "0" before the "." for values between -1 and 1.
+// "0" before the "." for values between -1 and 1, and never an exponent
+// (1E+15 is written 1000000000000000, 1E-05 0.00001), as the reader takes
+// none.
 QString textOf(double value);
 
 // The same for a single-precision value, at most 7 significant digits.
@@ -28,7 +36,8 @@ inline QString textOf(int value)
     return textOf(static_cast<qint64>(value));
 }
 
-// Trimmed text is an optional sign, at least one digit and at most one ".".
+// The text without blanks at either end (isBlankInNumber) is an optional
+// sign, at least one digit and at most one ".".
 bool isNumeric(const QString& text);
 
 // Rounds to `places` decimals, an exact half going to the even neighbour:

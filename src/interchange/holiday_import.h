@@ -29,8 +29,8 @@ struct HolidayRow {
 
 struct HolidayImport {
     QList<HolidayRow> rows; // in date order
-    int outside = 0;        // dates of the file outside the chosen years
-    int repeated = 0;       // dates the file gives more than once
+    qint64 outside = 0;     // dates of the file outside the chosen years
+    qint64 repeated = 0;    // dates the file gives more than once
     QString error;          // why the file cannot be imported at all
     int refused() const;
     int newDates() const; // accepted and not held yet

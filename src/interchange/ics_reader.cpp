@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace tervox::ics {
@@ -140,15 +141,17 @@ Failure unreadable(const ContentLine& cl, const QString& why)
     return {cl.line, QStringLiteral("%1 cannot be read: %2.").arg(shown(cl.text), why)};
 }
 
-// The start dates of an event's occurrences up to `lastYear`.
-std::optional<Failure> occurrencesOf(const Event& e, const QDate& first, int lastYear,
-                                     const QSet<QDate>& overridden, QList<QDate>* starts)
+// The start dates of an event's occurrences over the chosen years (and the
+// year before them), and how many start earlier.
+std::optional<Failure> occurrencesOf(const Event& e, const QDate& first, const YearRange& years,
+                                     const QSet<QDate>& overridden, Occurrences* occurrences)
 {
+    QList<QDate>* starts = &occurrences->starts;
     if (e.rule.present()) {
         QString why;
         const std::optional<YearlyRule> rule = parseYearlyRule(e.rule.value, &why);
         if (!rule) return unreadable(e.rule, why);
-        *starts = expandYearly(*rule, first, lastYear);
+        *occurrences = expandYearly(*rule, first, years.from, years.to);
     } else {
         *starts = {first};
     }
@@ -172,26 +175,29 @@ std::optional<Failure> occurrencesOf(const Event& e, const QDate& first, int las
 }
 
 // How many days each occurrence covers: all-day events up to the day before
-// their end, timed events only the day they start on.
+// their end, timed events only the day they start on. An event may last a
+// year at most (its end no later than its start's date a year on): a longer
+// one is no holiday, and bounding it bounds the days a rule can give.
 std::optional<Failure> daysOf(const Event& e, const QDate& first, int* days)
 {
     *days = 1;
     if (!isDateOnly(e.start)) return std::nullopt;
+    const qint64 year = first.daysTo(first.addYears(1));
     if (e.end.present()) {
         const QDate end = dateOfValue(e.end.value);
         if (!end.isValid()) return unreadable(e.end, QStringLiteral("it is not a date"));
         const qint64 span = first.daysTo(end);
         if (span < 1) return unreadable(e.end, QStringLiteral("the end is not after the start"));
-        if (span > kMaxEventDays)
-            return unreadable(
-                e.end, QStringLiteral("the event lasts more than %1 days").arg(kMaxEventDays));
+        if (span > year)
+            return unreadable(e.end, QStringLiteral("the event lasts longer than a year"));
         *days = static_cast<int>(span);
     } else if (e.duration.present()) {
         const auto span = durationDays(e.duration.value);
-        if (!span || *span < 1 || *span > kMaxEventDays)
+        if (!span || *span < 1)
             return unreadable(e.duration, QStringLiteral("an all-day event needs a duration of "
-                                                         "1 to %1 days (such as P3D)")
-                                              .arg(kMaxEventDays));
+                                                         "whole days or weeks (such as P3D)"));
+        if (*span > year)
+            return unreadable(e.duration, QStringLiteral("the event lasts longer than a year"));
         *days = *span;
     }
     return std::nullopt;
@@ -272,7 +278,10 @@ public:
                 return unreadable(e.recurrenceId, QStringLiteral("not a date"));
             overridden[e.uid].insert(d->first());
         }
+        const QDate firstDay(years.from, 1, 1);
+        const QDate lastDay(years.to, 12, 31);
         QMap<QDate, CalendarDate> byDate;
+        qint64 daysTaken = 0;
         for (const Event& e : events_) {
             if (!e.start.present())
                 return Failure{e.line, QStringLiteral("the event has no DTSTART.")};
@@ -280,18 +289,26 @@ public:
             if (!first.isValid()) return unreadable(e.start, QStringLiteral("it is not a date"));
             int days = 1;
             if (auto f = daysOf(e, first, &days)) return f;
-            QList<QDate> starts;
+            Occurrences occurrences;
             const QSet<QDate> none;
             const QSet<QDate>& replaced = e.recurrenceId.present() ? none : overridden.value(e.uid);
-            if (auto f = occurrencesOf(e, first, years.to, replaced, &starts)) return f;
+            if (auto f = occurrencesOf(e, first, years, replaced, &occurrences)) return f;
             if (e.cancelled) continue;
-            for (const QDate& s : starts) {
-                for (int k = 0; k < days; ++k) {
-                    const QDate d = s.addDays(k);
-                    if (d.year() < years.from || d.year() > years.to) {
-                        ++out->outside;
-                        continue;
-                    }
+            out->outside += occurrences.earlier * days;
+            for (const QDate& s : std::as_const(occurrences.starts)) {
+                // Only the days within the chosen years are visited.
+                const QDate last = s.addDays(days - 1);
+                const QDate from = std::max(s, firstDay), to = std::min(last, lastDay);
+                const qint64 inside = from <= to ? from.daysTo(to) + 1 : 0;
+                out->outside += days - inside;
+                daysTaken += inside;
+                if (daysTaken > kMaxCalendarDays)
+                    return Failure{e.line,
+                                   QStringLiteral("the events give more than %1 days over the "
+                                                  "chosen years, far more than a holiday "
+                                                  "calendar holds.")
+                                       .arg(kMaxCalendarDays)};
+                for (QDate d = from; d <= to; d = d.addDays(1)) {
                     if (byDate.contains(d)) {
                         ++out->repeated;
                         continue;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace tervox::ics {
 
@@ -173,15 +174,34 @@ std::optional<YearlyRule> parseYearlyRule(const QString& value, QString* error)
     return rule;
 }
 
-QList<QDate> expandYearly(const YearlyRule& rule, const QDate& first, int lastYear)
+Occurrences expandYearly(const YearlyRule& rule, const QDate& first, int fromYear, int lastYear)
 {
-    QList<QDate> out;
-    int emitted = 0;
+    Occurrences out;
+    qint64 emitted = 0;
+    // How many dates a year gives depends only on whether it is a leap year
+    // and on the weekday it begins with.
+    std::array<int, 14> perKind;
+    perKind.fill(-1);
     for (int year = first.year(); year <= lastYear; year += rule.interval) {
+        const bool listed = year >= fromYear - 1 || year == first.year() ||
+                            (rule.until && year >= rule.until->year());
+        if (!listed) {
+            const QDate jan1(year, 1, 1);
+            int& n = perKind[(QDate::isLeapYear(year) ? 7 : 0) + jan1.dayOfWeek() - 1];
+            if (n < 0) n = int(datesOfYear(rule, first, year).size());
+            const qint64 taken = rule.count ? std::min<qint64>(n, *rule.count - emitted) : n;
+            out.earlier += taken;
+            emitted += taken;
+            if (rule.count && emitted >= *rule.count) return out;
+            continue;
+        }
         for (const QDate& d : datesOfYear(rule, first, year)) {
             if (d < first) continue;
             if (rule.until && d > *rule.until) return out;
-            out << d;
+            if (year < fromYear - 1)
+                ++out.earlier;
+            else
+                out.starts << d;
             if (rule.count && ++emitted >= *rule.count) return out;
         }
     }

@@ -30,9 +30,16 @@ struct YearlyRule {
 // that cannot be read.
 std::optional<YearlyRule> parseYearlyRule(const QString& value, QString* error);
 
-// Start dates of the occurrences from `first` (the event's own start, which
-// counts only when it matches the rule) up to the end of year `lastYear`.
-QList<QDate> expandYearly(const YearlyRule& rule, const QDate& first, int lastYear);
+// The occurrences of a rule from `first` (the event's own start, which counts
+// only when it matches the rule) to the end of year `lastYear`: listed from
+// the year before `fromYear` on (an occurrence of up to a year may reach into
+// `fromYear`), counted only before that. A rule from year 1 thus costs a
+// count per year, not a list of every date since.
+struct Occurrences {
+    QList<QDate> starts; // in date order
+    qint64 earlier = 0;  // occurrences starting before the year before `fromYear`
+};
+Occurrences expandYearly(const YearlyRule& rule, const QDate& first, int fromYear, int lastYear);
 
 // A DATE (YYYYMMDD) or DATE-TIME (YYYYMMDDTHHMMSS, optionally Z) value; the
 // calendar day as written. Invalid when the text is neither.

@@ -50,8 +50,13 @@ private Q_SLOTS:
         QTest::newRow("one third") << 1.0 / 3.0 << "0.333333333333333";
         QTest::newRow("a large whole value") << 123456789012.0 << "123456789012";
         QTest::newRow("an exact tie after the fifteenth digit rounds up") << 235476628661002.5 << "235476628661003";
-        QTest::newRow("a tiny value in exponent form") << 0.00001234 << "1.234E-05";
-        QTest::newRow("sixteen digits before the point in exponent form") << 1234567890123456.0 << "1.23456789012346E+15";
+        QTest::newRow("a tiny value is written out, never with an exponent") << 0.00001234 << "0.00001234";
+        QTest::newRow("sixteen digits before the point are written out, rounded to 15") << 1234567890123456.0 << "1234567890123460";
+        QTest::newRow("the first value that had an exponent") << 1e15 << "1000000000000000";
+        QTest::newRow("a product of a history row") << 8.24e17 << "824000000000000000";
+        QTest::newRow("the last tiny value that had none") << 0.0001 << "0.0001";
+        QTest::newRow("a tiny negative value") << -0.000012345678901234567 << "-0.0000123456789012346";
+        QTest::newRow("the largest double") << std::numeric_limits<double>::max() << "17976931348623200" + QString(292, u'0');
         // clang-format on
     }
     void textOfDouble()
@@ -98,6 +103,65 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, numeric);
         QCOMPARE(isNumeric(text), numeric);
+    }
+
+    // The check and the reader trim the same blanks: a text the check takes
+    // is read as the number it shows, and one it refuses never reaches the
+    // reader (a copy from a document brings no-break spaces and the like).
+    void checkAndReaderAgree_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("value");
+        // clang-format off
+        QTest::newRow("a no-break space before") << QStringLiteral("\u00a040") << true << 40.0;
+        QTest::newRow("a no-break space after") << QStringLiteral("40\u00a0") << true << 40.0;
+        QTest::newRow("a vertical tab before") << QStringLiteral("\v40") << true << 40.0;
+        QTest::newRow("a form feed after") << QStringLiteral("40\f") << true << 40.0;
+        QTest::newRow("an em space and an ideographic space") << QStringLiteral("\u2003 40.5\u3000") << true << 40.5;
+        QTest::newRow("a narrow no-break space before a sign") << QStringLiteral("\u202f-7") << true << -7.0;
+        QTest::newRow("a line separator after") << QStringLiteral("3\u2028") << true << 3.0;
+        QTest::newRow("a zero-width space is no blank") << QStringLiteral("\u200b40") << false << 0.0;
+        QTest::newRow("a byte order mark is no blank") << QStringLiteral("\ufeff40") << false << 0.0;
+        QTest::newRow("full-width digits are no digits") << QStringLiteral("\uff14\uff10") << false << 0.0;
+        QTest::newRow("a no-break space inside") << QStringLiteral("4\u00a00") << false << 40.0;
+        QTest::newRow("blanks only") << QStringLiteral("\u00a0\v") << false << 0.0;
+        // clang-format on
+    }
+    void checkAndReaderAgree()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numeric);
+        QFETCH(double, value);
+        QCOMPARE(isNumeric(text), numeric);
+        QCOMPARE(valueOf(text), value);
+    }
+
+    // What textOf writes, valueOf reads back, at every size a figure can
+    // take: the text is the value rounded to 15 significant digits.
+    void writtenFiguresReadBack_data()
+    {
+        QTest::addColumn<double>("value");
+        // clang-format off
+        QTest::newRow("an AUCP of 8.24E+17") << 8.24e17;
+        QTest::newRow("just at 1E+15") << 1e15;
+        QTest::newRow("just below 1E-04") << 0.0000999;
+        QTest::newRow("a tiny productivity") << 1.2345e-9;
+        QTest::newRow("a negative of 1E+20") << -1e20;
+        QTest::newRow("a value near the largest double") << 1.2345e308;
+        QTest::newRow("the smallest normal double") << std::numeric_limits<double>::min();
+        QTest::newRow("a denormal") << std::numeric_limits<double>::denorm_min();
+        // clang-format on
+    }
+    void writtenFiguresReadBack()
+    {
+        QFETCH(double, value);
+        const QString text = textOf(value);
+        QVERIFY2(!text.contains(u'E') && !text.contains(u'e'), qPrintable(text));
+        QVERIFY(isNumeric(text));
+        const double read = valueOf(text);
+        QCOMPARE(read, QString::number(value, 'g', 15).toDouble());
+        QCOMPARE(textOf(read), text);
     }
 
     void rounding_data()

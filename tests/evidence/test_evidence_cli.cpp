@@ -120,6 +120,18 @@ private Q_SLOTS:
                                   "  line 2: actual_days must be above 0: 0\n"
                                   "  line 3: aucp is not a number: \"x\"\n");
         QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString(), QStringLiteral("2"));
+
+        // (40 + 60) x 8240000000000000 x 1 is far beyond any project: once
+        // written as 8.24E+17 and read back as 8.24, it was stored as such.
+        QFile huge(dir.filePath("huge.csv"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write("name,uaw,uucw,tcf,ecf,actual_days\nHuge,40,60,8240000000000000,1,10\n");
+        huge.close();
+        const ProcessRun tooLarge = runCli(env, {"history", "import", huge.fileName()});
+        QCOMPARE(tooLarge.status, 2);
+        QVERIFY2(tooLarge.err.contains("line 2: the adjusted use case points pass"),
+                 qPrintable(tooLarge.err));
+        QCOMPARE(env.scalar("SELECT COUNT(*) FROM tmcqv_history").toString(), QStringLiteral("2"));
     }
 
     // Names are matched as project names are, letter case ignored: a file

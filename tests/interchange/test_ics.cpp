@@ -6,6 +6,7 @@
 #include "interchange/ics_writer.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace tervox;
 using namespace tervox::ics;
@@ -39,6 +40,21 @@ QStringList isoDates(const CalendarRead& r)
 }
 
 const YearRange k2026to2028{2026, 2028};
+
+// `events` events from 1 January of year 1, each lasting as `length` says and
+// repeating on every day of every month: a few hundred bytes that once kept
+// an import busy for minutes. The first event's rule is on line 6, each
+// event takes five lines.
+QByteArray hostileCalendar(int events, const QString& length, const QString& end = {})
+{
+    QStringList body;
+    for (int i = 0; i < events; ++i)
+        body << vevent("00010101", {length, "RRULE:FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;"
+                                            "BYMONTHDAY=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,"
+                                            "18,19,20,21,22,23,24,25,26,27,28,29,30,31" +
+                                                end});
+    return calendar(body);
+}
 
 } // namespace
 
@@ -83,6 +99,36 @@ private Q_SLOTS:
         QCOMPARE(r.outside, outside);
     }
 
+    // Days before the chosen years are counted, not listed, and in 64 bits:
+    // nine events of a year each, on every day from year 1 to 1999, leave out
+    // more days than a 32-bit count holds.
+    void countsDaysOutsideTheYearsWithoutListingThem()
+    {
+        const QByteArray ics = hostileCalendar(9, "DURATION:P365D", ";UNTIL=19991231");
+        const CalendarRead r = readCalendar(ics, k2026to2028);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(r.dates.isEmpty());
+        const qint64 occurrences = QDate(1, 1, 1).daysTo(QDate(2000, 1, 1));
+        QCOMPARE(r.outside, 9 * occurrences * 365);
+        QVERIFY(r.outside > std::numeric_limits<int>::max());
+    }
+
+    // A year-long event on every day, over the chosen years: every day
+    // of them comes once, the rest of each occurrence is counted outside.
+    void aYearLongEventOnEveryDayGivesEachDayOnce()
+    {
+        const CalendarRead r = readCalendar(hostileCalendar(1, "DURATION:P365D"), {2026, 2026});
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.dates.size(), 365);
+        QCOMPARE(r.dates.first().date, QDate(2026, 1, 1));
+        QCOMPARE(r.dates.last().date, QDate(2026, 12, 31));
+        // Every occurrence from 2025 on has 365 days; those are the days
+        // visited or counted.
+        const qint64 listed = QDate(2025, 1, 1).daysTo(QDate(2027, 1, 1));
+        const qint64 earlier = QDate(1, 1, 1).daysTo(QDate(2025, 1, 1));
+        QCOMPARE(r.outside + r.repeated + r.dates.size(), (earlier + listed) * 365);
+    }
+
     void descriptions()
     {
         // A summary folded over three lines (one fold inside a UTF-8
@@ -120,6 +166,11 @@ private Q_SLOTS:
         QTest::newRow("an END that closes another component") << calendar({"BEGIN:VEVENT", "END:VTODO"}) << 4 << "does not close BEGIN:VEVENT";
         QTest::newRow("a line without a colon") << calendar({"BEGIN:VEVENT", "DTSTART 20260101", "END:VEVENT"}) << 4 << "is not a calendar line";
         QTest::newRow("binary data") << QByteArray("BEGIN:VCALENDAR\r\n\0\1\2", 20) << 0 << "binary data";
+        QTest::newRow("an event of 366 days from year 1, on every day of every month") << hostileCalendar(1, "DURATION:P366D") << 6 << "DURATION:P366D cannot be read: the event lasts longer than a year";
+        QTest::newRow("an end a year and a day after the start") << calendar(vevent("20260301", {"DTEND;VALUE=DATE:20270302"})) << 6 << "the event lasts longer than a year";
+        QTest::newRow("a duration of 53 weeks") << calendar(vevent("20260301", {"DURATION:P53W"})) << 6 << "the event lasts longer than a year";
+        QTest::newRow("a leap year's 366 days from 1 March") << calendar(vevent("20270301", {"DURATION:P367D"})) << 6 << "the event lasts longer than a year";
+        QTest::newRow("three year-long events on every day give too many days") << hostileCalendar(3, "DURATION:P365D") << 15 << "more than 1000000 days over the chosen years";
         // clang-format on
     }
     void refuses()
