@@ -2,7 +2,7 @@
 
 #include "common/factor_defaults.h"
 #include "common/numbers.h"
-#include "sql_exec.h"
+#include "stored_text.h"
 #include "store/news.h"
 #include "store/sql.h"
 #include "store/transaction.h"

@@ -11,19 +11,6 @@ QString wholeText(qint64 value)
     return textOf(value);
 }
 
-// The count of `complexity`'s class moved by `step`; nothing for other texts.
-void countClass(Totals& totals, const QString& complexity, int step)
-{
-    QString* count = nullptr;
-    if (complexity == kSimple)
-        count = &totals.useCasesSimple;
-    else if (complexity == kAverage)
-        count = &totals.useCasesAverage;
-    else if (complexity == kComplex)
-        count = &totals.useCasesComplex;
-    if (count) *count = wholeText(wholeOf(*count) + step);
-}
-
 } // namespace
 
 Totals totalsOf(double sumSimple, double sumAverage, double sumComplex, qint64 countSimple,
@@ -151,44 +138,6 @@ QList<QPair<QString, std::optional<QString>>> namedFigures(const Totals& totals,
         {QStringLiteral("aucp"), figures.aucp},
         {QStringLiteral("effort"), figures.effort},
     };
-}
-
-Totals afterAdded(const Totals& totals, const Entry& added)
-{
-    Totals t = totals;
-    t.actorsSimple = wholeText(wholeOf(t.actorsSimple) + wholeOf(added.actorsSimple));
-    t.actorsAverage = wholeText(wholeOf(t.actorsAverage) + wholeOf(added.actorsAverage));
-    t.actorsComplex = wholeText(wholeOf(t.actorsComplex) + wholeOf(added.actorsComplex));
-    countClass(t, added.complexity, +1);
-    return t;
-}
-
-Totals afterChanged(const Totals& totals, const UseCase& before, const Entry& after)
-{
-    Totals t = totals;
-    if (before.complexity != after.complexity && kClasses.contains(before.complexity) &&
-        kClasses.contains(after.complexity)) {
-        countClass(t, before.complexity, -1);
-        countClass(t, after.complexity, +1);
-    }
-    auto move = [](QString& total, const QString& now, double old) {
-        const double value = valueOf(now);
-        if (value != old) total = textOf(value + (valueOf(total) - old));
-    };
-    move(t.actorsSimple, after.actorsSimple, before.actorsSimple);
-    move(t.actorsAverage, after.actorsAverage, before.actorsAverage);
-    move(t.actorsComplex, after.actorsComplex, before.actorsComplex);
-    return t;
-}
-
-Totals afterDeleted(const Totals& totals, const Entry& deleted)
-{
-    Totals t = totals;
-    countClass(t, deleted.complexity, -1);
-    t.actorsSimple = textOf(valueOf(t.actorsSimple) - valueOf(deleted.actorsSimple));
-    t.actorsAverage = textOf(valueOf(t.actorsAverage) - valueOf(deleted.actorsAverage));
-    t.actorsComplex = textOf(valueOf(t.actorsComplex) - valueOf(deleted.actorsComplex));
-    return t;
 }
 
 QString ratingProblem(const QString& factorId, const QString& rating)

@@ -97,16 +97,6 @@ struct Entry {
     QString actorsComplex;
 };
 
-// Keeping the totals up to date between full recounts.
-// Added: actor totals raised by the new counts, the new class counted once.
-Totals afterAdded(const Totals& totals, const Entry& added);
-// Changed: the class count moves from the old class to the new one (only when
-// both are classes and differ); an actor total changes by the difference of
-// each count that changed.
-Totals afterChanged(const Totals& totals, const UseCase& before, const Entry& after);
-// Deleted: the class count goes down by 1, the actor totals by the counts.
-Totals afterDeleted(const Totals& totals, const Entry& deleted);
-
 // Messages of the rating checks.
 inline const QString kEnterIntegers = QStringLiteral("Please Enter Integers");
 inline const QString kAtMostFive = QStringLiteral("Please enter less than  or equal to 5 only");

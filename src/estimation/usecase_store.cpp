@@ -1,7 +1,7 @@
 #include "usecase_store.h"
 
 #include "common/numbers.h"
-#include "sql_exec.h"
+#include "stored_text.h"
 #include "store/sql.h"
 
 #include <QVariant>

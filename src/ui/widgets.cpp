@@ -122,14 +122,6 @@ void fillReportList(QTreeWidget* list, const QAbstractItemModel& model)
     list->viewport()->update();
 }
 
-QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent)
-{
-    auto* list = new QTreeView(parent);
-    list->setModel(model);
-    setUpReportList(list, name);
-    return list;
-}
-
 QTreeWidgetItem* selectedLine(const QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();

@@ -44,8 +44,6 @@ QTreeWidget* makeReportList(const QString& name, const QAbstractItemModel& model
 // Shows the model's rows in the list in place of what it held: the model's
 // headings, each cell's text, and each cell's Qt::UserRole value where it has one.
 void fillReportList(QTreeWidget* list, const QAbstractItemModel& model);
-// The same look over a model, whose header data gives the column headings.
-QTreeView* makeReportView(const QString& name, QAbstractItemModel* model, QWidget* parent);
 
 // A command button, with a tool tip when one is given.
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent,

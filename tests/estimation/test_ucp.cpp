@@ -31,24 +31,6 @@ QList<UseCase> threeUseCases()
     return {{kSimple, 1, 0, 0}, {kAverage, 0, 1, 1}, {kComplex, 2, 0, 1}};
 }
 
-QStringList texts(const Totals& t)
-{
-    return {t.actorsSimple,   t.actorsAverage,   t.actorsComplex,
-            t.useCasesSimple, t.useCasesAverage, t.useCasesComplex};
-}
-
-Totals totalsFrom(const QString& sixTexts)
-{
-    const QStringList p = sixTexts.split(u',');
-    return {p[0], p[1], p[2], p[3], p[4], p[5]};
-}
-
-Entry entryFrom(const QString& text)
-{
-    const QStringList p = text.split(u',');
-    return {p[0], p[1], p[2], p[3]};
-}
-
 } // namespace
 
 class TestUcp : public QObject {
@@ -205,49 +187,6 @@ private Q_SLOTS:
         QFETCH(QString, rating);
         QFETCH(bool, tooHigh);
         QCOMPARE(ratingTooHigh(rating), tooHigh);
-    }
-
-    void upkeep_data()
-    {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<QString>("before"); // actor totals, class counts
-        QTest::addColumn<QString>("oldUseCase");
-        QTest::addColumn<QString>("newUseCase");
-        QTest::addColumn<QString>("after");
-        // clang-format off
-        QTest::newRow("adding raises the actor totals and the class count") << "add" << "3,1,2,1,1,1" << "" << "Average,0,1,1" << "3,2,3,1,2,1";
-        QTest::newRow("adding a use case without a class counts no class") << "add" << "3,1,2,1,1,1" << "" << ",1,0,0" << "4,1,2,1,1,1";
-        QTest::newRow("adding past 16 bits") << "add" << "32767,0,0,32767,0,0" << "" << "Simple,1,0,0" << "32768,0,0,32768,0,0";
-        QTest::newRow("changing Simple to Complex moves one count") << "change" << "3,1,2,1,1,1" << "Simple,1,0,0" << "Complex,1,0,0" << "3,1,2,0,1,2";
-        QTest::newRow("changing to a text outside the classes moves no count") << "change" << "3,1,2,1,1,1" << "Simple,1,0,0" << "simple,1,0,0" << "3,1,2,1,1,1";
-        QTest::newRow("changing from a text outside the classes moves no count") << "change" << "3,1,2,0,1,1" << ",1,0,0" << "Complex,1,0,0" << "3,1,2,0,1,1";
-        QTest::newRow("changing counts moves the totals by the differences") << "change" << "3,1,2,1,1,1" << "Simple,1,0,0" << "Simple,3,0,2" << "5,1,4,1,1,1";
-        QTest::newRow("deleting lowers the class count and the actor totals") << "delete" << "3,1,2,1,1,1" << "" << "Complex,2,0,1" << "1,1,1,1,1,0";
-        QTest::newRow("deleting a use case without a class counts no class") << "delete" << "3,1,2,1,1,1" << "" << ",2,0,1" << "1,1,1,1,1,1";
-        // clang-format on
-    }
-    void upkeep()
-    {
-        QFETCH(QString, operation);
-        QFETCH(QString, before);
-        QFETCH(QString, oldUseCase);
-        QFETCH(QString, newUseCase);
-        QFETCH(QString, after);
-        const Totals totals = totalsFrom(before);
-        const Entry entry = entryFrom(newUseCase);
-        Totals result;
-        if (operation == "add") {
-            result = afterAdded(totals, entry);
-        } else if (operation == "delete") {
-            result = afterDeleted(totals, entry);
-        } else {
-            const Entry old = entryFrom(oldUseCase);
-            result = afterChanged(totals,
-                                  {old.complexity, old.actorsSimple.toDouble(),
-                                   old.actorsAverage.toDouble(), old.actorsComplex.toDouble()},
-                                  entry);
-        }
-        QCOMPARE(texts(result).join(u','), after);
     }
 };
 

@@ -16,6 +16,12 @@ QMutex serverDatabasesLock;
 QHash<QString, QString> serverDatabases;
 } // namespace
 
+void failStoreCall(const QString& reason, const std::source_location& at)
+{
+    QTest::qFail(qPrintable(QStringLiteral("store call failed: ") + reason), at.file_name(),
+                 static_cast<int>(at.line()));
+}
+
 QStringList withTestDatabase(const QStringList& args)
 {
     const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));

@@ -13,19 +13,28 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <source_location>
 
 namespace tervox::test {
 
-// The value of a store call that the test expects to succeed; a failure ends
-// the test program with its reason.
-template <typename T> T must(Result<T> r)
+// The value of a store call that the test expects to succeed. A failure fails
+// the running test case with its reason (the program goes on with the next
+// case) and gives an empty value, so the case's later checks fail too rather
+// than pass on a value nobody stored.
+void failStoreCall(const QString& reason, const std::source_location& at);
+template <typename T>
+T must(Result<T> r, const std::source_location& at = std::source_location::current())
 {
-    if (!r) qFatal("store call failed: %s", qPrintable(r.error()));
+    if (!r) {
+        failStoreCall(r.error(), at);
+        return T{};
+    }
     return std::move(r).value();
 }
-inline void must(const Result<>& r)
+inline void must(const Result<>& r,
+                 const std::source_location& at = std::source_location::current())
 {
-    if (!r) qFatal("store call failed: %s", qPrintable(r.error()));
+    if (!r) failStoreCall(r.error(), at);
 }
 
 // On the server pass, `args` of tervox-cli or tervox with the database of the

@@ -1,4 +1,4 @@
-#include "sql_exec.h"
+#include "stored_text.h"
 
 namespace tervox::estimation {
 

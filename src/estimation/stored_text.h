@@ -1,10 +1,8 @@
 #pragma once
 // Values as the estimation tables store them.
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 
 namespace tervox::estimation {
 
