@@ -95,7 +95,7 @@ private Q_SLOTS:
             {"cost-item add --rate", {"cost-item", "add", "--description", "Disk", "--rate", "%1"}, {}, {"cost-item", "list"}, "40", false},
             {"costing set --cost-per-day", {"costing", "set", "--project", kProject, "--cost-per-day", "%1"}, {}, {"costing", "show", "--project", kProject}, "40", false},
             {"costing set --item quantity", {"costing", "set", "--project", kProject, "--cost-per-day", "400", "--item", "Travel,%1"}, {}, {"costing", "show", "--project", kProject}, "4", false},
-            {"use-case add --actors", {"use-case", "add", "--project", kProject, "--module", "M", "--name", "N", "--complexity", "Simple", "--actors", "%1,0,0"}, {}, {"use-case", "list", "--project", kProject}, "2", false},
+            {"use-case add --actors", {"use-case", "add", "--project", kProject, "--module", "M", "--name", "N", "--complexity", "Simple", "--actors", "%1,0,0"}, {}, {"use-case", "list", "--project", kProject}, "2", true},
             {"an actor count in a use case file", {"import-use-cases", "--project", kProject, "%file"}, "module,use case,complexity,simple actors,average actors,complex actors\nM,Imported,Simple,%1,0,0\n", {"use-case", "list", "--project", kProject}, "2", false},
             {"an effort in a history file", {"history", "import", "%file"}, "name,aucp,actual_days\nOld,%1,80\n", {"--json", "calibrate"}, "40", true},
             {"a productivity, whose box takes digits only", {"productivity", "--project", kProject, "%1"}, {}, {"estimate", "--project", kProject}, "0.5", false},

@@ -239,7 +239,7 @@ private Q_SLOTS:
         TestEnv env;
         addProject(env, "P1", "Alpha", 1e14);
         Window win(env);
-        QCOMPARE(win.efforts(), QStringLiteral("3,1.5E+13,2.5E+13,3.5E+13,2E+13,5E+12,5,5"));
+        QCOMPARE(win.efforts(), QStringLiteral("3,15000000000000,25000000000000,35000000000000,20000000000000,5000000000000,5,5"));
         QCOMPARE(Window::column(win.phases, 5).first(), QStringLiteral("1/7/26"));
         QCOMPARE(Window::column(win.phases, 5).last(), QString());
     }
